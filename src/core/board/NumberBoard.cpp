@@ -1,0 +1,64 @@
+#include "board/NumberBoard.h"
+
+#include "model/NumberModel.h"
+#include "text/Gbk.h"
+
+namespace corvanta::board {
+
+NumberBoard::NumberBoard() {
+  balls_.fill(BallState::Live);
+  checked_.fill(false);
+  hoverColour_.fill(kUnmarkedHoverColour);
+}
+
+void NumberBoard::setBallState(int n, BallState s) {
+  auto& cell = balls_.at(n - 1);
+  if (cell == s) return;
+  cell = s;
+  if (ballObserver_) ballObserver_(n);
+}
+
+void NumberBoard::toggleBall(int n) {
+  setBallState(n, ballState(n) == BallState::Live ? BallState::Killed : BallState::Live);
+}
+
+void NumberBoard::setZodiacMark(int slot, bool marked) {
+  checked_.at(slot - 1) = marked;
+  hoverColour_.at(slot - 1) = marked ? kMarkedHoverColour : kUnmarkedHoverColour;
+  if (zodiacObserver_) zodiacObserver_(slot);
+}
+
+void NumberBoard::setZodiacChecked(int slot, bool checked) {
+  checked_.at(slot - 1) = checked;
+  if (zodiacObserver_) zodiacObserver_(slot);
+}
+
+void NumberBoard::clickZodiac(int slot, bool nowChecked) {
+  setZodiacMark(slot, nowChecked);
+  for (int n : model::numbersOfSlot(slot)) setBallState(n, nowChecked ? BallState::Killed : BallState::Live);
+}
+
+void NumberBoard::updateLiveCount() {
+  int live = 0;
+  for (auto s : balls_)
+    if (s == BallState::Live) ++live;
+  liveCount_ = live;
+  counted_ = true;
+}
+
+std::string NumberBoard::countCaption() const {
+  static const std::string prefix = text::gbk("号码数："), suffix = text::gbk("码");
+  if (!counted_) return prefix;
+  return prefix + std::to_string(liveCount_) + suffix;
+}
+
+int columnOfSlot(int slot, Arrangement a) {
+  if (a == Arrangement::Number) return slot;
+  return slot == 12 ? 12 : 12 - slot;
+}
+
+int columnLeft(int column) { return 20 + 42 * (column - 1); }
+
+int ballTop(int n) { return 48 + 38 * ((n - 1) / 12); }
+
+}  // namespace corvanta::board

@@ -1,0 +1,226 @@
+// The number-attributes page's reference text, laid out from the catalogue.
+// In GBK a Chinese character or full-width sign is two bytes and two display
+// columns, every other character one byte and one column, so display columns
+// are byte offsets here.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "model/NumberModel.h"
+#include "text/Gbk.h"
+
+namespace corvanta::model {
+namespace {
+using text::gbk;
+
+std::string numberList(const std::vector<int>& members) {
+  std::string s;
+  for (int n : members) {
+    if (!s.empty()) s += ' ';
+    s += text::twoDigits(n);
+  }
+  return s;
+}
+
+std::string classLine(const std::string& label, const std::string& members) {
+  return " " + label + gbk("：") + members;
+}
+
+std::string classLine(const std::string& label, const NumberClass& c) {
+  return classLine(label, numberList(c.members));
+}
+
+const NumberClass& cls(const char* utf8) { return classNamed(utf8); }
+
+struct Block {
+  std::vector<std::string> lines;
+  std::vector<int> counts;  // member count per line, when the block carries counts
+};
+
+// Appends the counts of a block, each starting at `column`, or two columns
+// after the block's longest line when column is 0.
+std::vector<std::string> withCounts(const Block& b, std::size_t column = 0) {
+  if (column == 0) {
+    for (const auto& l : b.lines) column = std::max(column, l.size() + 2);
+  }
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < b.lines.size(); ++i) {
+    std::string l = b.lines[i];
+    if (l.size() < column) l.append(column - l.size(), ' ');
+    l += "(" + std::to_string(b.counts[i]) + gbk("码") + ")";
+    out.push_back(l);
+  }
+  return out;
+}
+
+Block countedBlock(std::initializer_list<std::pair<const char*, const char*>> labelAndClass) {
+  Block b;
+  for (auto [label, name] : labelAndClass) {
+    const auto& c = cls(name);
+    b.lines.push_back(classLine(gbk(label), c));
+    b.counts.push_back(static_cast<int>(c.members.size()));
+  }
+  return b;
+}
+
+Block countedBlock(std::initializer_list<const char*> names) {
+  Block b;
+  for (const char* name : names) {
+    const auto& c = cls(name);
+    b.lines.push_back(classLine(gbk(name), c));
+    b.counts.push_back(static_cast<int>(c.members.size()));
+  }
+  return b;
+}
+
+std::string title(const char* t) { return " " + gbk("〓〓【") + gbk(t) + gbk("】〓〓"); }
+
+void append(std::vector<std::string>& to, const std::vector<std::string>& lines) {
+  to.insert(to.end(), lines.begin(), lines.end());
+}
+
+std::string animalList(const std::vector<Animal>& animals) {
+  std::string s;
+  for (Animal a : animals) {
+    if (!s.empty()) s += ' ';
+    s += animalName(a);
+  }
+  return s;
+}
+
+std::string build() {
+  constexpr std::size_t kFixedColumn = 85;
+  std::vector<std::vector<std::string>> sections;
+
+  {  // 尾数类, 合尾类, 合数类
+    std::vector<std::string> s{title("尾数类")};
+    for (int k = 0; k <= 9; ++k) {
+      const auto name = std::to_string(k) + gbk("尾");
+      s.push_back(classLine(name, *findClass(name)));
+    }
+    sections.push_back(s);
+    s = {title("合尾类")};
+    for (int k = 0; k <= 9; ++k) {
+      const auto name = std::to_string(k) + gbk("合尾");
+      s.push_back(classLine(name, *findClass(name)));
+    }
+    sections.push_back(s);
+    s = {title("合数类")};
+    for (int k = 1; k <= 13; ++k) {
+      const auto name = text::twoDigits(k) + gbk("合");
+      s.push_back(classLine(name, *findClass(name)));
+    }
+    sections.push_back(s);
+  }
+  {  // 五行类: number elements for 2004..2018, then the fixed animal elements
+    std::vector<std::string> s{title("五行类"), " " + gbk("号码（每年一变）："), ""};
+    for (int year = 2004; year <= kTableYear; ++year) {
+      if (year != 2004) s.push_back("");
+      s.push_back(" [" + std::to_string(year) + gbk("年五行") + "]");
+      for (auto e : allElements()) {
+        std::vector<int> members;
+        for (int n = 1; n <= kNumbers; ++n)
+          if (numberElement(n, year) == e) members.push_back(n);
+        s.push_back(classLine(elementName(e), numberList(members)));
+      }
+    }
+    s.push_back("");
+    s.push_back(" " + gbk("生肖（固定不变）："));
+    for (auto e : allElements()) {
+      std::vector<Animal> animals;
+      for (Animal a = 0; a < 12; ++a)
+        if (animalElement(a) == e) animals.push_back(a);
+      s.push_back(classLine(elementName(e) + gbk("肖"), animalList(animals)));
+    }
+    sections.push_back(s);
+  }
+  {  // 生肖类
+    std::vector<std::string> s{title("生肖类"), " " + gbk("生肖（01、02、03……肖。固定不变）：")};
+    for (int k = 1; k <= kSlots; ++k) {
+      const auto name = text::twoDigits(k) + gbk("肖");
+      s.push_back(classLine(name, *findClass(name)));
+    }
+    const char* halves[][2] = {{"天肖", "地肖"}, {"前肖", "后肖"}, {"家畜", "野兽"},
+                               {"阴肖", "阳肖"}, {"吉肖", "凶肖"}, {"单笔画生肖", "双笔画生肖"}};
+    for (auto& pair : halves) {
+      s.push_back("");
+      for (const char* half : pair) {
+        // The animals of a half are those whose slot numbers all lie in it.
+        const auto& members = cls(half).members;
+        std::vector<Animal> animals;
+        for (Animal a = 0; a < 12; ++a)
+          if (std::find(members.begin(), members.end(), slotOfAnimal(a)) != members.end())
+            animals.push_back(a);
+        s.push_back(classLine(gbk(half), animalList(animals)));
+      }
+    }
+    sections.push_back(s);
+  }
+  {  // 段数类, 头数（门数）类, 半头类
+    std::vector<std::string> s{title("段数类")};
+    for (int k = 1; k <= 7; ++k) {
+      const auto name = std::to_string(k) + gbk("段");
+      s.push_back(classLine(name, *findClass(name)));
+    }
+    sections.push_back(s);
+    const char* doors[] = {"一门", "二门", "三门", "四门", "五门"};
+    s = {title("头数（门数）类")};
+    for (int k = 0; k <= 4; ++k) {
+      const auto name = std::to_string(k) + gbk("头");
+      s.push_back(classLine(name + gbk("（") + gbk(doors[k]) + gbk("）"), *findClass(name)));
+    }
+    sections.push_back(s);
+    s = {title("半头类")};
+    for (int k = 0; k <= 4; ++k) {
+      for (const char* half : {"头双", "头单"}) {
+        const auto name = std::to_string(k) + gbk(half);
+        s.push_back(classLine(name, *findClass(name)));
+      }
+    }
+    sections.push_back(s);
+  }
+  {  // Sections whose lines carry member counts.
+    auto counted = [&](const char* t, const Block& b, std::size_t column = 0) {
+      std::vector<std::string> s{title(t)};
+      append(s, withCounts(b, column));
+      sections.push_back(s);
+    };
+    counted("波色类", countedBlock({{"红", "红波"}, {"蓝", "蓝波"}, {"绿", "绿波"}}));
+    counted("半波类", countedBlock({"红双", "红单", "蓝双", "蓝单", "绿双", "绿单"}));
+    counted("半单双", countedBlock({"小双", "小单", "大双", "大单"}));
+    counted("模三类", countedBlock({"3余0", "3余1", "3余2"}));
+    counted("模四类", countedBlock({"4余0", "4余1", "4余2", "4余3"}));
+    counted("模六类", countedBlock({"6余0", "6余1", "6余2", "6余3", "6余4", "6余5"}));
+    counted("模七类", countedBlock({"7余0", "7余1", "7余2", "7余3", "7余4", "7余5", "7余6"}));
+    counted("单双类", countedBlock({"单", "双"}), kFixedColumn);
+    counted("合单双", countedBlock({"合单", "合双"}), kFixedColumn);
+    counted("大小类", countedBlock({"小", "大"}), kFixedColumn);
+    counted("大小尾", countedBlock({"小尾", "大尾"}), kFixedColumn);
+    counted("合大小", countedBlock({"合小", "合大"}), kFixedColumn);
+
+    std::vector<std::string> s{title("码　类")};
+    append(s, withCounts(countedBlock({"东　码", "南　码", "西　码", "北　码"})));
+    for (auto pair : {std::pair{"前落码", "后落码"}, std::pair{"内围码", "外围码"},
+                      std::pair{"楼上码", "楼下码"}, std::pair{"左边码", "右边码"}}) {
+      s.push_back("");
+      append(s, withCounts(countedBlock({pair.first, pair.second}), kFixedColumn));
+    }
+    sections.push_back(s);
+  }
+
+  std::string out = "\r\n";
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    if (i) out += "\r\n";
+    for (const auto& l : sections[i]) out += l + "\r\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+const std::string& referenceText() {
+  static const std::string t = build();
+  return t;
+}
+
+}  // namespace corvanta::model

@@ -1,0 +1,268 @@
+#include "ui/app/MainWindow.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTabBar>
+
+#include "ui/app/Artwork.h"
+#include "ui/app/NavButton.h"
+#include "ui/board/BoardPage.h"
+#include "ui/memo/MemoPage.h"
+#include "ui/model/AttributesPage.h"
+#include "ui/platform/Gbk.h"
+#include "ui/predict/PredictPage.h"
+#include "ui/records/RecordsPage.h"
+#include "ui/settings/SettingsPage.h"
+#include "ui/stats/StatsPage.h"
+#include "ui/update/UpdatePage.h"
+#include "ui/web/Browser.h"
+#include "ui/web/HelpPage.h"
+#include "ui/web/LivePage.h"
+
+namespace corvanta::ui {
+
+const std::array<PageEntry, 9>& pageTable() {
+  static const std::array<PageEntry, 9> t{{
+      {"图形按钮1_首页", 0, "首页", 46, "H01"},
+      {"图形按钮2_统计器", 1, "统计器", 96, "T编辑框_统计内容框"},
+      {"图形按钮3_分析预测", 2, "分析预测", 146, "C编辑框_分析结果"},
+      {"图形按钮4_开奖直播", 3, "开奖直播", 196, nullptr},
+      {"图形按钮5_备忘录", 4, "备忘录", 246, "D编辑框"},
+      {"图形按钮6_开奖记录", 5, "开奖记录", 296, nullptr},
+      {"图形按钮7_号码属性", 6, "号码属性", 346, nullptr},
+      {"图形按钮8_软件设置", 7, "软件设置", 396, "F分组框1"},
+      {"图形按钮9_帮助", 8, "帮助", 446, nullptr},
+  }};
+  return t;
+}
+
+const std::array<const char*, 10>& tabTitles() {
+  static const std::array<const char*, 10> t{"挑码", "统计器", "分析预测", "开奖直播", "备忘录",
+                                             "开奖记录", "号码属性", "软件设置", "帮助", "更新"};
+  return t;
+}
+
+namespace {
+const QString kPredictMark = QString::fromUtf8("分析预测=开");
+const QString kLiveMark = QString::fromUtf8("开奖直播=开");
+const QString kHelpMark = QString::fromUtf8("帮助=开");
+}  // namespace
+
+MainWindow::MainWindow(Platform platform, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), ctx_(std::move(platform)) {
+  setObjectName(QStringLiteral("MainWindow"));
+  setWindowTitle(QStringLiteral("Corvanta2018"));
+  setFixedSize(1024, 768);
+
+  for (int k = 1; k <= 9; ++k) {
+    const auto& entry = pageTable()[k - 1];
+    auto* b = new NavButton(k, QString::fromUtf8(entry.button), this);
+    b->setGeometry(46 + 50 * (k - 1), 34, 48, 48);
+    b->setToolTip(u8(entry.title));
+    connect(b, &NavButton::clicked, this, [this, k] { selectPage(k); });
+    connect(b, &NavButton::pointerMoved, this, [this, k] { showHover(k); });
+    nav_[k - 1] = b;
+  }
+  nav_[0]->setSelected(true);
+
+  titleLabel_ = new QLabel(u8("首页"), this);
+  titleLabel_->setObjectName(QStringLiteral("AA标签"));
+  titleLabel_->setGeometry(46, 82, 48, 14);
+  titleLabel_->setAlignment(Qt::AlignCenter);
+  titleLabel_->setStyleSheet(QStringLiteral("color:white; font-size:11px;"));
+
+  tabs_ = new QTabWidget(this);
+  tabs_->setObjectName(QStringLiteral("AAAAA高级选择夹"));
+  tabs_->setGeometry(30, 94, 964, 644);
+  // Pages are switched by the navigation row only, so the tab bar stays hidden.
+  tabs_->tabBar()->hide();
+  tabs_->setDocumentMode(true);
+
+  board_ = new BoardPage(*this);
+  stats_ = new StatsPage(*this);
+  predict_ = new PredictPage(*this);
+  live_ = new LivePage(*this);
+  memo_ = new MemoPage(*this);
+  records_ = new RecordsPage(*this);
+  attributes_ = new AttributesPage(*this);
+  settings_ = new SettingsPage(*this);
+  help_ = new HelpPage(*this);
+  update_ = new UpdatePage(*this);
+  const QList<QWidget*> pages{board_, stats_, predict_, live_, memo_, records_,
+                              attributes_, settings_, help_, update_};
+  for (int i = 0; i < pages.size(); ++i) tabs_->addTab(pages[i], u8(tabTitles()[i]));
+  tabs_->setCurrentIndex(0);
+
+  minimise_ = new WindowButton(false, QStringLiteral("图形按钮_最小化"), this);
+  minimise_->setGeometry(886, 1, 45, 24);
+  connect(minimise_, &QAbstractButton::clicked, this, [this] { setWindowState(windowState() | Qt::WindowMinimized); });
+  close_ = new WindowButton(true, QStringLiteral("图形按钮_关闭"), this);
+  close_->setGeometry(978, 1, 45, 24);
+  connect(close_, &QAbstractButton::clicked, this, [this] { close(); });
+
+  updateTimer_ = new QTimer(this);
+  updateTimer_->setObjectName(QStringLiteral("AA时钟"));
+  updateTimer_->setInterval(5000);
+  connect(updateTimer_, &QTimer::timeout, this, &MainWindow::onUpdateCheckTick);
+  boardTimer_ = new QTimer(this);
+  boardTimer_->setObjectName(QStringLiteral("A时钟1"));
+  boardTimer_->setInterval(100);
+  connect(boardTimer_, &QTimer::timeout, this, &MainWindow::onBoardTick);
+}
+
+MainWindow::~MainWindow() {
+  // Shutdown: a downloaded update, if any, replaces the executable.
+  update_->swapPendingUpdate();
+}
+
+void MainWindow::startUp() {
+  QCoreApplication::processEvents();
+  applyStartupSettings();
+  memo_->loadMemo();
+  // The attribute tips are registered here by the picking board's tip table.
+  predict_->setDateToToday();
+  board_->homeBrowser()->navigate(ctx_.siteUrl(QStringLiteral("/soft/soft.htm")));
+  boardTimer_->start();
+  updateTimer_->start();
+}
+
+void MainWindow::applyStartupSettings() {
+  // The settings page applies Corvanta.ini (window options, skin, arrangement,
+  // page options and live-draw addresses) here; without the file it writes the defaults.
+}
+
+void MainWindow::onBoardTick() {
+  board_->updateLiveCount();
+  refreshPageTitle();
+}
+
+void MainWindow::onUpdateCheckTick() {
+  QCoreApplication::processEvents();
+  if (ctx_.platform.connectivity->hasInternetConnection(ctx_.siteBase())) {
+    updateTimer_->stop();
+    update_->runUpdateCheck();
+  } else {
+    updateTimer_->stop();
+  }
+}
+
+void MainWindow::showHover(int k) {
+  const auto& entry = pageTable()[k - 1];
+  titleLabel_->setText(u8(entry.title));
+  titleLabel_->move(entry.labelLeft, titleLabel_->y());
+}
+
+void MainWindow::refreshPageTitle() {
+  for (int k = 1; k <= 9; ++k)
+    if (nav_[k - 1]->isSelected()) showHover(k);
+}
+
+void MainWindow::loadPageOnce(const QString& marker, Browser* first, const QString& firstPath,
+                              Browser* second, const QString& secondPath) {
+  if (loadedPageMarks_.contains(marker)) return;
+  first->navigate(ctx_.siteUrl(firstPath));
+  second->navigate(ctx_.siteUrl(secondPath));
+  loadedPageMarks_ += marker + QLatin1Char(' ');
+}
+
+void MainWindow::selectPage(int k) {
+  QCoreApplication::processEvents();
+  const auto& entry = pageTable().at(k - 1);
+  for (auto* b : nav_) b->setSelected(b->index() == k);
+  tabs_->setCurrentIndex(entry.tab);
+  if (entry.focus) {
+    if (auto* w = findChild<QWidget*>(QString::fromUtf8(entry.focus))) w->setFocus(Qt::OtherFocusReason);
+  }
+  switch (entry.tab) {
+    case 2:
+      loadPageOnce(kPredictMark, predict_->browser1(), QStringLiteral("/soft/kaijiangriqi.htm#Corvanta"),
+                   predict_->browser2(), QStringLiteral("/soft/FenXiYuCe.htm#Corvanta"));
+      break;
+    case 3:
+      loadPageOnce(kLiveMark, live_->mainBrowser(), QStringLiteral("/#Corvanta"), live_->partnerBrowser(),
+                   QStringLiteral("/soft/HeZuoHuoBan.htm#Corvanta"));
+      break;
+    case 5:
+      records_->openRecordsPage();
+      break;
+    case 8:
+      if (ctx_.platform.connectivity->hasInternetConnection(ctx_.siteBase())) {
+        help_->showOnline();
+        if (!loadedPageMarks_.contains(kHelpMark)) {
+          help_->browser()->navigate(ctx_.siteUrl(QStringLiteral("/soft/help.html#Nimbra")));
+          loadedPageMarks_ += kHelpMark + QLatin1Char(' ');
+        }
+      } else {
+        help_->showOffline();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+bool MainWindow::requestClose() {
+  QCoreApplication::processEvents();
+  if (!memo_->isMemoModified()) return true;
+  const auto answer = ask(u8("提醒"), u8("内容已经被修改，是否保存？"),
+                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Question);
+  if (answer == QMessageBox::Yes) {
+    memo_->saveMemo();
+    return true;
+  }
+  return answer == QMessageBox::No;
+}
+
+QMessageBox::StandardButton MainWindow::ask(const QString& title, const QString& text,
+                                            QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) {
+  setAlwaysOnTop(false);
+  const auto answer = ctx_.platform.questions->ask(this, title, text, buttons, icon);
+  if (settings_->keepOnTopTicked()) setAlwaysOnTop(true);
+  return answer;
+}
+
+void MainWindow::setAlwaysOnTop(bool on) {
+  if (isAlwaysOnTop() == on) return;
+  const bool visible = isVisible();
+  setWindowFlag(Qt::WindowStaysOnTopHint, on);
+  if (visible) show();
+}
+
+bool MainWindow::isAlwaysOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+void MainWindow::enterUpdateMode() {
+  for (auto* b : nav_) b->setEnabled(false);
+  tabs_->setCurrentIndex(9);
+}
+
+void MainWindow::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.drawPixmap(0, 0, artwork::background());
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+  if (closeApproved_ || requestClose()) {
+    closeApproved_ = true;
+    e->accept();
+  } else {
+    e->ignore();
+  }
+}
+
+// The window has no system frame: it is moved by dragging its background.
+void MainWindow::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) {
+    dragging_ = true;
+    dragOffset_ = e->globalPosition().toPoint() - frameGeometry().topLeft();
+  }
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent* e) {
+  if (dragging_ && (e->buttons() & Qt::LeftButton)) move(e->globalPosition().toPoint() - dragOffset_);
+}
+
+void MainWindow::mouseReleaseEvent(QMouseEvent*) { dragging_ = false; }
+
+}  // namespace corvanta::ui

@@ -1,0 +1,64 @@
+#pragma once
+// Page 0: the picking board (49 balls, 12 zodiac buttons and the live count)
+// and the home browser. The board's rules live in the core's NumberBoard; this
+// page draws it and forwards clicks.
+#include <QAbstractButton>
+#include <QLabel>
+#include <QToolButton>
+#include <array>
+
+#include "board/NumberBoard.h"
+#include "ui/app/Page.h"
+
+namespace corvanta::ui {
+
+class Browser;
+
+// A ball: shows its own picture when Live and the shared killed picture when Killed.
+class BallButton : public QAbstractButton {
+  Q_OBJECT
+ public:
+  BallButton(int number, QWidget* parent);
+  int number() const { return number_; }
+  void setKilled(bool killed);
+  bool showsKilled() const { return killed_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  int number_;
+  bool killed_ = false;
+};
+
+class BoardPage : public Page {
+  Q_OBJECT
+ public:
+  explicit BoardPage(MainWindow& window);
+
+  board::NumberBoard& board() { return board_; }
+  BallButton* ball(int n) const { return balls_.at(n - 1); }
+  QToolButton* zodiacButton(int slot) const { return zodiac_.at(slot - 1); }
+  QLabel* countLabel() const { return countLabel_; }
+  Browser* homeBrowser() const { return home_; }
+
+  // The 100 ms refresh: counts the Live balls into the count label.
+  void updateLiveCount();
+  void arrangeByNumber();
+  void arrangeByZodiac();
+  board::Arrangement arrangement() const { return arrangement_; }
+
+ private:
+  void arrange(board::Arrangement a);
+  void showBall(int n);
+  void showZodiac(int slot);
+
+  board::NumberBoard board_;
+  board::Arrangement arrangement_ = board::Arrangement::Number;
+  std::array<BallButton*, 49> balls_{};
+  std::array<QToolButton*, 12> zodiac_{};
+  QLabel* countLabel_ = nullptr;
+  Browser* home_ = nullptr;
+};
+
+}  // namespace corvanta::ui

@@ -1,0 +1,82 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QProcess>
+#include <QTcpSocket>
+
+#include "ui/platform/Platform.h"
+
+namespace corvanta::ui {
+namespace {
+
+class SystemClock : public text::Clock {
+ public:
+  text::LocalDateTime now() const override {
+    const QDateTime t = QDateTime::currentDateTime();
+    return {t.date().year(), t.date().month(), t.date().day(),
+            t.time().hour(), t.time().minute(), t.time().second()};
+  }
+};
+
+class MessageBoxQuestions : public Questions {
+ public:
+  QMessageBox::StandardButton ask(QWidget* parent, const QString& title, const QString& text,
+                                  QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) override {
+    QMessageBox box(icon, title, text, buttons, parent);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+  }
+};
+
+class SystemClipboard : public Clipboard {
+ public:
+  void setText(const QString& text) override { QApplication::clipboard()->setText(text); }
+  QString text() const override { return QApplication::clipboard()->text(); }
+};
+
+// The site counts as reachable when its host accepts a TCP connection within
+// a short time.
+class TcpConnectivity : public Connectivity {
+ public:
+  bool hasInternetConnection(const QUrl& site) override {
+    QTcpSocket socket;
+    socket.connectToHost(site.host(), static_cast<quint16>(site.port(site.scheme() == "https" ? 443 : 80)));
+    const bool ok = socket.waitForConnected(1500);
+    socket.abort();
+    return ok;
+  }
+};
+
+class SystemProcesses : public Processes {
+ public:
+  bool startDetached(const QString& program) override { return QProcess::startDetached(program, {}); }
+};
+
+class SystemBeeper : public Beeper {
+ public:
+  void beep() override { QApplication::beep(); }
+};
+
+}  // namespace
+
+struct RealPlatform::Impl {
+  SystemClock clock;
+  MessageBoxQuestions questions;
+  SystemClipboard clipboard;
+  TcpConnectivity connectivity;
+  SystemProcesses processes;
+  SystemBeeper beeper;
+};
+
+RealPlatform::RealPlatform() : impl_(std::make_unique<Impl>()) {
+  platform.clock = &impl_->clock;
+  platform.questions = &impl_->questions;
+  platform.clipboard = &impl_->clipboard;
+  platform.connectivity = &impl_->connectivity;
+  platform.processes = &impl_->processes;
+  platform.beeper = &impl_->beeper;
+  platform.programDir = QCoreApplication::applicationDirPath();
+}
+
+RealPlatform::~RealPlatform() = default;
+
+}  // namespace corvanta::ui

@@ -1,0 +1,19 @@
+#include "ui/web/HelpPage.h"
+
+#include "ui/web/Browser.h"
+
+namespace corvanta::ui {
+
+HelpPage::HelpPage(MainWindow& window) : Page(window, QStringLiteral("帮助页")) {
+  offline_ = new QPlainTextEdit(this);
+  offline_->setObjectName(QStringLiteral("I编辑框_帮助"));
+  offline_->setReadOnly(true);
+  offline_->setGeometry(10, 10, 940, 600);
+  browser_ = new Browser(QStringLiteral("I超文本浏览框_帮助"), this);
+  browser_->setGeometry(10, 10, 940, 600);
+}
+
+void HelpPage::showOnline() { browser_->raise(); }
+void HelpPage::showOffline() { offline_->raise(); }
+
+}  // namespace corvanta::ui

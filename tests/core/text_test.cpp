@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "support/TempDir.h"
+#include "text/DateTime.h"
+#include "text/Files.h"
+#include "text/Gbk.h"
+
+namespace corvanta::text {
+namespace {
+
+TEST(Gbk, RoundTripAndKnownBytes) {
+  EXPECT_EQ(gbk("龙龍"), "\xC1\xFA\xFD\x88");
+  EXPECT_EQ(utf8(gbk("号码数：49码")), "号码数：49码");
+  EXPECT_EQ(utf8(std::string("ab\0cd", 5)), "ab") << "reading stops at a zero byte";
+}
+
+// A match never begins inside a two-byte character: in "码马" the bytes of
+// 码 (C2EB) followed by 马 (C2ED) contain "EBC2" across the boundary.
+TEST(Gbk, CharacterAwareSearch) {
+  const std::string hay = gbk("码马");
+  const std::string across = hay.substr(1, 2);
+  EXPECT_NE(hay.find(across), std::string::npos) << "byte search finds it";
+  EXPECT_EQ(find(hay, across), std::string::npos);
+  EXPECT_EQ(count(gbk("0101 01"), "01"), 3u);
+  EXPECT_EQ(count("111", "11"), 1u) << "matches do not overlap";
+  EXPECT_EQ(replaceAll(gbk("红波红"), gbk("红"), "R"), "R" + gbk("波") + "R");
+  EXPECT_EQ(split("a\r\nb\r\n", "\r\n"), (std::vector<std::string>{"a", "b", ""}));
+}
+
+TEST(Gbk, Digits) {
+  EXPECT_EQ(twoDigits(7), "07");
+  EXPECT_EQ(fullWidthNumber(120), gbk("１２０"));
+  EXPECT_EQ(fullWidthDigitsToAscii(gbk("第０３号")), gbk("第03号"));
+}
+
+TEST(DateTimeText, DropsTrailingZeroFields) {
+  struct Case { LocalDateTime t; const char* text; };
+  const Case cases[] = {
+      {{2018, 2, 16, 13, 5, 9}, "2018年2月16日13时5分9秒"},
+      {{2018, 2, 16, 13, 0, 9}, "2018年2月16日13时0分9秒"},
+      {{2018, 2, 16, 13, 5, 0}, "2018年2月16日13时5分"},
+      {{2018, 2, 16, 13, 0, 0}, "2018年2月16日13时"},
+      {{2018, 2, 16, 0, 0, 0}, "2018年2月16日"},
+      {{2018, 12, 1, 0, 0, 7}, "2018年12月1日0时0分7秒"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(utf8(dateTimeText(c.t)), c.text);
+}
+
+TEST(Files, AtomicWriteReplacesWholeAndRenameNeverReplaces) {
+  testing::TempDir dir;
+  const auto a = dir / "a.txt", b = dir / "b.txt";
+  ASSERT_TRUE(writeFileAtomically(a, "one"));
+  ASSERT_TRUE(writeFileAtomically(a, "two"));
+  EXPECT_EQ(readFile(a), "two");
+  ASSERT_TRUE(writeFileAtomically(b, "bee"));
+  EXPECT_FALSE(renameNoReplace(a, b));
+  EXPECT_EQ(readFile(b), "bee");
+  EXPECT_TRUE(renameNoReplace(a, dir / "c.txt"));
+  EXPECT_FALSE(fileExists(a));
+  // Writing into a folder that does not exist fails and leaves nothing behind.
+  EXPECT_FALSE(writeFileAtomically(dir / "missing" / "x.txt", "x"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
+}  // namespace
+}  // namespace corvanta::text

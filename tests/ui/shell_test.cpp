@@ -1,0 +1,149 @@
+// The main window: navigation, page titles, first-visit loads, close question.
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "helpers/FakePlatform.h"
+#include "ui/app/NavButton.h"
+#include "ui/board/BoardPage.h"
+#include "ui/memo/MemoPage.h"
+#include "ui/web/Browser.h"
+#include "ui/web/HelpPage.h"
+
+using namespace corvanta;
+using corvanta::testing::find;
+
+class ShellTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void windowShape() {
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    QCOMPARE(w->windowTitle(), QStringLiteral("Corvanta2018"));
+    QCOMPARE(w->size(), QSize(1024, 768));
+    QCOMPARE(find<QWidget>(w.get(), QStringLiteral("图形按钮_最小化"))->geometry(), QRect(886, 1, 45, 24));
+    QCOMPARE(find<QWidget>(w.get(), QStringLiteral("图形按钮_关闭"))->geometry(), QRect(978, 1, 45, 24));
+    QCOMPARE(w->pageTabs()->count(), 10);
+    QCOMPARE(w->pageTabs()->geometry(), QRect(30, 94, 964, 644));
+    QCOMPARE(w->pageTabs()->tabText(9), QString::fromUtf8("更新"));
+    QCOMPARE(w->pageTitleLabel()->text(), QString::fromUtf8("首页"));
+    for (int k = 1; k <= 9; ++k) {
+      const auto* b = find<ui::NavButton>(w.get(), QString::fromUtf8(ui::pageTable()[k - 1].button));
+      QCOMPARE(b->geometry(), QRect(46 + 50 * (k - 1), 34, 48, 48));
+      QCOMPARE(b->isSelected(), k == 1);
+    }
+  }
+
+  void selectPageSwitchesTabTitleAndFocus() {
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    struct Case { int k; int tab; const char* title; int left; const char* focus; };
+    const Case cases[] = {{2, 1, "统计器", 96, "T编辑框_统计内容框"},
+                          {5, 4, "备忘录", 246, "D编辑框"},
+                          {8, 7, "软件设置", 396, "F分组框1"},
+                          {7, 6, "号码属性", 346, nullptr},
+                          {1, 0, "首页", 46, "H01"}};
+    for (const auto& c : cases) {
+      QTest::mouseClick(w->navButton(c.k), Qt::LeftButton);
+      QCOMPARE(w->pageTabs()->currentIndex(), c.tab);
+      for (int k = 1; k <= 9; ++k) QCOMPARE(w->navButton(k)->isSelected(), k == c.k);
+      w->refreshPageTitle();
+      QCOMPARE(w->pageTitleLabel()->text(), QString::fromUtf8(c.title));
+      QCOMPARE(w->pageTitleLabel()->x(), c.left);
+      if (c.focus) QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromUtf8(c.focus));
+    }
+  }
+
+  void hoverTitleLastsUntilTheNextRefresh() {
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    QTest::mouseMove(w->navButton(4), QPoint(10, 10));
+    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), QPointF(10, 10), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w->navButton(4), &move);
+    QCOMPARE(w->pageTitleLabel()->text(), QString::fromUtf8("开奖直播"));
+    QCOMPARE(w->pageTitleLabel()->x(), 196);
+    w->refreshPageTitle();
+    QCOMPARE(w->pageTitleLabel()->text(), QString::fromUtf8("首页"));
+    QCOMPARE(w->pageTitleLabel()->x(), 46);
+  }
+
+  void webPagesLoadOnFirstVisitOnly() {
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    auto* c1 = find<ui::Browser>(w.get(), QStringLiteral("C超文本浏览框1"));
+    auto* c2 = find<ui::Browser>(w.get(), QStringLiteral("C超文本浏览框2"));
+    auto* b4 = find<ui::Browser>(w.get(), QStringLiteral("B超文本浏览框4"));
+    auto* b = find<ui::Browser>(w.get(), QStringLiteral("B超文本浏览框"));
+    w->selectPage(3);
+    w->selectPage(3);
+    QCOMPARE(c1->navigationCount(), 1);
+    QCOMPARE(c2->navigationCount(), 1);
+    QCOMPARE(c1->currentUrl().toString(), QStringLiteral(CORVANTA_DEFAULT_SITE "/soft/kaijiangriqi.htm#Corvanta"));
+    QCOMPARE(c2->currentUrl().toString(), QStringLiteral(CORVANTA_DEFAULT_SITE "/soft/FenXiYuCe.htm#Corvanta"));
+    QCOMPARE(w->loadedPageMarks(), QString::fromUtf8("分析预测=开 "));
+    w->selectPage(4);
+    w->selectPage(4);
+    QCOMPARE(b4->currentUrl().toString(), QStringLiteral(CORVANTA_DEFAULT_SITE "/#Corvanta"));
+    QCOMPARE(b->currentUrl().toString(), QStringLiteral(CORVANTA_DEFAULT_SITE "/soft/HeZuoHuoBan.htm#Corvanta"));
+    QCOMPARE(b4->navigationCount(), 1);
+    QCOMPARE(w->loadedPageMarks(), QString::fromUtf8("分析预测=开 开奖直播=开 "));
+  }
+
+  void helpPageOfflineThenOnline() {
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    auto* help = w->helpPage();
+    auto* text = find<QPlainTextEdit>(w.get(), QStringLiteral("I编辑框_帮助"));
+    auto topOf = [&] { return help->children().last(); };
+    world.connectivity.online = false;
+    w->selectPage(9);
+    QCOMPARE(topOf(), static_cast<QObject*>(text));
+    QCOMPARE(help->browser()->navigationCount(), 0);
+    QVERIFY(!w->loadedPageMarks().contains(QString::fromUtf8("帮助=开")));
+    world.connectivity.online = true;
+    w->selectPage(9);
+    w->selectPage(9);
+    QCOMPARE(topOf(), static_cast<QObject*>(help->browser()));
+    QCOMPARE(help->browser()->navigationCount(), 1);
+    QCOMPARE(help->browser()->currentUrl().toString(), QStringLiteral(CORVANTA_DEFAULT_SITE "/soft/help.html#Nimbra"));
+  }
+
+  void siteAddressComesFromTheSettingsFile() {
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    w->context().settings.write("网站", "地址", "http://127.0.0.1:9/");
+    w->startUp();
+    QCOMPARE(w->boardPage()->homeBrowser()->currentUrl().toString(), QStringLiteral("http://127.0.0.1:9/soft/soft.htm"));
+  }
+
+  void boardTickCountsAndRefreshesTitle() {
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    auto* label = find<QLabel>(w.get(), QStringLiteral("A标签10"));
+    QCOMPARE(label->text(), QString::fromUtf8("号码数："));
+    w->startUp();
+    QTRY_COMPARE_WITH_TIMEOUT(label->text(), QString::fromUtf8("号码数：49码"), 1000);
+    QTest::mouseClick(find<QWidget>(w.get(), QStringLiteral("H07")), Qt::LeftButton);
+    QCOMPARE(label->text(), QString::fromUtf8("号码数：49码"));
+    QTRY_COMPARE_WITH_TIMEOUT(label->text(), QString::fromUtf8("号码数：48码"), 1000);
+  }
+
+  void closeAsksOnlyAboutAChangedMemo() {
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    QVERIFY(w->requestClose());
+    QCOMPARE(world.questions.asked.size(), 0);
+    w->memoPage()->editor()->setPlainText(QStringLiteral("note"));
+    w->memoPage()->editor()->document()->setModified(true);
+    world.questions.answers = {QMessageBox::Cancel, QMessageBox::No};
+    QVERIFY(!w->requestClose());
+    QCOMPARE(world.questions.asked.last().text, QString::fromUtf8("内容已经被修改，是否保存？"));
+    QCOMPARE(world.questions.asked.last().title, QString::fromUtf8("提醒"));
+    QVERIFY(w->requestClose());
+  }
+};
+
+QTEST_MAIN(ShellTest)
+#include "shell_test.moc"
