@@ -60,6 +60,13 @@ BoardPage::BoardPage(MainWindow& window) : Page(window, QStringLiteral("挑码�
   f.setBold(true);
   countLabel_->setFont(f);
 
+  copy_ = new QPushButton(QString::fromUtf8("复制剩余号码"), this);
+  copy_->setObjectName(QStringLiteral("A按钮_复制剩余号码"));
+  copy_->setGeometry(282, 203, 130, 30);
+  reset_ = new QPushButton(QString::fromUtf8("复\u3000位"), this);
+  reset_->setObjectName(QStringLiteral("A按钮_复位"));
+  reset_->setGeometry(418, 203, 100, 30);
+
   home_ = new Browser(QStringLiteral("A超文本浏览框"), this);
   home_->setGeometry(542, 13, 400, 220);
 
@@ -91,6 +98,14 @@ void BoardPage::updateLiveCount() {
 
 void BoardPage::arrangeByNumber() { arrange(board::Arrangement::Number); }
 void BoardPage::arrangeByZodiac() { arrange(board::Arrangement::Zodiac); }
+
+void BoardPage::useArrangement(board::Arrangement a) {
+  const bool zodiac = a == board::Arrangement::Zodiac;
+  copy_->move(zodiac ? 20 : 282, copy_->y());
+  reset_->move(zodiac ? 156 : 418, reset_->y());
+  countLabel_->move(zodiac ? 272 : 104, countLabel_->y());
+  arrange(a);
+}
 
 void BoardPage::arrange(board::Arrangement a) {
   arrangement_ = a;

@@ -4,6 +4,7 @@
 // page draws it and forwards clicks.
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPushButton>
 #include <QToolButton>
 #include <array>
 
@@ -40,12 +41,18 @@ class BoardPage : public Page {
   BallButton* ball(int n) const { return balls_.at(n - 1); }
   QToolButton* zodiacButton(int slot) const { return zodiac_.at(slot - 1); }
   QLabel* countLabel() const { return countLabel_; }
+  QPushButton* copyButton() const { return copy_; }    // A按钮_复制剩余号码
+  QPushButton* resetButton() const { return reset_; }  // A按钮_复位
   Browser* homeBrowser() const { return home_; }
 
   // The 100 ms refresh: counts the Live balls into the count label.
   void updateLiveCount();
+  // Move the 61 cells only.
   void arrangeByNumber();
   void arrangeByZodiac();
+  // Move the cells and the companion controls (copy button, reset button,
+  // count label) to their places in arrangement `a`.
+  void useArrangement(board::Arrangement a);
   board::Arrangement arrangement() const { return arrangement_; }
 
  private:
@@ -58,6 +65,8 @@ class BoardPage : public Page {
   std::array<BallButton*, 49> balls_{};
   std::array<QToolButton*, 12> zodiac_{};
   QLabel* countLabel_ = nullptr;
+  QPushButton* copy_ = nullptr;
+  QPushButton* reset_ = nullptr;
   Browser* home_ = nullptr;
 };
 
