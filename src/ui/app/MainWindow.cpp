@@ -121,7 +121,7 @@ void MainWindow::startUp() {
   QCoreApplication::processEvents();
   applyStartupSettings();
   memo_->loadMemo();
-  // The attribute tips are registered here by the picking board's tip table.
+  board_->registerTips();
   predict_->setDateToToday();
   board_->homeBrowser()->navigate(ctx_.siteUrl(QStringLiteral("/soft/soft.htm")));
   boardTimer_->start();

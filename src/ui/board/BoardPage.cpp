@@ -96,6 +96,10 @@ void BoardPage::updateLiveCount() {
   countLabel_->setText(fromGbk(board_.countCaption()));
 }
 
+// The kill-filter and tip work fills these in.
+void BoardPage::registerTips() {}
+void BoardPage::applyPastedNumbers() {}
+
 void BoardPage::arrangeByNumber() { arrange(board::Arrangement::Number); }
 void BoardPage::arrangeByZodiac() { arrange(board::Arrangement::Zodiac); }
 

@@ -54,6 +54,10 @@ class BoardPage : public Page {
   // count label) to their places in arrangement `a`.
   void useArrangement(board::Arrangement a);
   board::Arrangement arrangement() const { return arrangement_; }
+  // Start-up: registers the attribute tips of every control that has one.
+  void registerTips();
+  // Kill or keep by the numbers in A编辑框_杀码出码 (also fed by the memo's menu).
+  void applyPastedNumbers();
 
  private:
   void arrange(board::Arrangement a);

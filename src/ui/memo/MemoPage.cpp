@@ -12,5 +12,6 @@ MemoPage::MemoPage(MainWindow& window) : Page(window, QStringLiteral("备忘录�
 void MemoPage::loadMemo() {}
 bool MemoPage::isMemoModified() const { return editor_->document()->isModified(); }
 void MemoPage::saveMemo() {}
+void MemoPage::appendMemoText(const QString&) {}
 
 }  // namespace corvanta::ui

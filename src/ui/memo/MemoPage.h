@@ -14,6 +14,8 @@ class MemoPage : public Page {
   void loadMemo();
   bool isMemoModified() const;
   void saveMemo();
+  // Appends text at the end of the memo box (board export, statistics, prediction).
+  void appendMemoText(const QString& text);
 
  private:
   QPlainTextEdit* editor_;

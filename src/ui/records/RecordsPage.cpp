@@ -6,5 +6,6 @@ RecordsPage::RecordsPage(MainWindow& window) : Page(window, QStringLiteral("å¼€å
 
 // The record file, grid and query work fills this in.
 void RecordsPage::openRecordsPage() {}
+void RecordsPage::setDetailColumns(bool) {}
 
 }  // namespace corvanta::ui

@@ -10,6 +10,8 @@ class RecordsPage : public Page {
   explicit RecordsPage(MainWindow& window);
   // First visit: checks the record file and fills the grid once.
   void openRecordsPage();
+  // Start-up: both record grids show 19 columns when `detailed`, else 8.
+  void setDetailColumns(bool detailed);
 };
 
 }  // namespace corvanta::ui

@@ -8,4 +8,8 @@ StatsPage::StatsPage(MainWindow& window) : Page(window, QStringLiteral("统计�
   input_->setGeometry(10, 10, 500, 300);
 }
 
+// The statistics work fills these in.
+void StatsPage::appendInputLines(const QStringList&) {}
+void StatsPage::runStatistics() {}
+
 }  // namespace corvanta::ui

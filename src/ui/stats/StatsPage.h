@@ -11,6 +11,10 @@ class StatsPage : public Page {
  public:
   explicit StatsPage(MainWindow& window);
   QPlainTextEdit* input() const { return input_; }
+  // Appends lines to the statistics input (the record query's feed).
+  void appendInputLines(const QStringList& lines);
+  // The click of T按钮_统计.
+  void runStatistics();
 
  private:
   QPlainTextEdit* input_;

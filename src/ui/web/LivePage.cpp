@@ -11,4 +11,7 @@ LivePage::LivePage(MainWindow& window) : Page(window, QStringLiteral("开奖直�
   partner_->setGeometry(620, 10, 330, 600);
 }
 
+// The live-draw work fills this in (address editor and its states).
+void LivePage::setAddresses(const QStringList&) {}
+
 }  // namespace corvanta::ui

@@ -12,6 +12,8 @@ class LivePage : public Page {
   explicit LivePage(MainWindow& window);
   Browser* mainBrowser() const { return main_; }        // B超文本浏览框4
   Browser* partnerBrowser() const { return partner_; }  // B超文本浏览框
+  // Start-up: the three stored live-draw addresses (GBK values of 网址1..3).
+  void setAddresses(const QStringList& addresses);
 
  private:
   Browser* main_;
