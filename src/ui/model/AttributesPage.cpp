@@ -16,7 +16,7 @@ AttributesPage::AttributesPage(MainWindow& window) : Page(window, QStringLiteral
   // A face in which a Chinese character is exactly two ASCII characters wide,
   // so the member counts line up in their columns.
   QFont font;
-  font.setFamilies({QString::fromUtf8("宋体"), QStringLiteral("WenQuanYi Micro Hei Mono")});
+  font.setFamilies({QStringLiteral("WenQuanYi Zen Hei Mono"), QString::fromUtf8("宋体")});
   font.setStyleHint(QFont::Monospace);
   font.setPixelSize(14);
   text_->setFont(font);
