@@ -8,6 +8,8 @@
 int main(int argc, char** argv) {
   // Chromium's sandbox cannot run as root (as in CI); everywhere else it stays on.
   if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  // The web views share one OpenGL context with the window.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Corvanta2018"));
   corvanta::ui::RealPlatform real;
