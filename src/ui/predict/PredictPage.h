@@ -1,12 +1,16 @@
 #pragma once
 // Page 2: the date-seeded prediction and its two browsers.
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 
 #include "ui/app/Page.h"
 
 namespace corvanta::ui {
 
 class Browser;
+class LunarDateEdit;
 
 class PredictPage : public Page {
   Q_OBJECT
@@ -14,13 +18,32 @@ class PredictPage : public Page {
   explicit PredictPage(MainWindow& window);
   Browser* browser1() const { return browser1_; }
   Browser* browser2() const { return browser2_; }
+  LunarDateEdit* dateControl() const { return date_; }
+  QPlainTextEdit* resultBox() const { return result_; }
+  QLabel* hintLabel() const { return hint_; }
+  QTimer* hintTimer() const { return hintTimer_; }
   // Start-up: the date control shows today.
   void setDateToToday();
 
+  // Appends the prediction text for the control's date to the result box.
+  void runPrediction();
+  void clearResults();
+  // Puts the result box's text on the clipboard.
+  void copyResults();
+  // Appends the result box's text to the memo and saves the memo.
+  void copyResultsToMemo();
+  // Shows the hint line; it hides five seconds after the first of a run of hints.
+  void showPredictionHint(const QString& text);
+
  private:
+  QPushButton* makeButton(const char* name, const char* caption, const QRect& place);
+
+  LunarDateEdit* date_;
   QPlainTextEdit* result_;
   Browser* browser1_;
   Browser* browser2_;
+  QLabel* hint_;
+  QTimer* hintTimer_;
 };
 
 }  // namespace corvanta::ui
