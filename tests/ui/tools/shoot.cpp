@@ -1,8 +1,10 @@
-// corvanta-shoot PAGE OUT.png [WAIT_MS] [PROGRAM_DIR] [SCROLL_TO]
+// corvanta-shoot PAGE OUT.png [WAIT_MS] [PROGRAM_DIR] [SCROLL_TO] [CLICKS]
 // Starts the real window (real seams, real browsers), shows navigation page
 // PAGE (1..9), waits, and saves a picture of the window: the screenshots of
 // the README and the docs are made with it. SCROLL_TO scrolls the page's first
-// plain-text box to the first line holding that text.
+// plain-text box to the first line holding that text ("" for none). CLICKS is a
+// comma-separated list of button objectNames clicked in order after the switch.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -27,8 +29,11 @@ int main(int argc, char** argv) {
   const QString out = QString::fromLocal8Bit(argv[2]);
   const int wait = argc > 3 ? atoi(argv[3]) : 3000;
   const QString scrollTo = argc > 5 ? QString::fromLocal8Bit(argv[5]) : QString();
+  const QStringList clicks = argc > 6 ? QString::fromLocal8Bit(argv[6]).split(',', Qt::SkipEmptyParts) : QStringList();
   QTimer::singleShot(300, &window, [&] {
     window.selectPage(page);
+    for (const QString& name : clicks)
+      if (auto* b = window.findChild<QAbstractButton*>(name)) b->click();
     if (scrollTo.isEmpty()) return;
     if (auto* box = window.pageTabs()->currentWidget()->findChild<QPlainTextEdit*>()) {
       box->moveCursor(QTextCursor::End);
