@@ -71,7 +71,8 @@ class PredictPageTest : public QObject {
     testing::FakeWorld world;
     auto w = world.makeWindow();
     auto* date = find<ui::LunarDateEdit>(w.get(), u("C农历日期框"));
-    w->predictPage()->setDateToToday();
+    date->setDate(QDate(2001, 1, 1));
+    w->startUp();
     QCOMPARE(date->date(), QDate(2018, 2, 16));
     QCOMPARE(date->lunarText(), u("戊戌(狗)年正月初一"));
     world.clock.set({2020, 5, 23, 23, 59, 59});
