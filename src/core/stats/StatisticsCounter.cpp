@@ -1,0 +1,320 @@
+#include "stats/StatisticsCounter.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "model/NumberModel.h"
+#include "stats/BracketFilter.h"
+#include "stats/TextForms.h"
+#include "stats/Vocabulary.h"
+#include "text/Gbk.h"
+
+namespace corvanta::stats {
+namespace {
+
+// Counting works on "words": runs of the characters any counted text is made
+// of (ASCII digits and the Chinese characters of the class names). Every
+// other character is a separator that no deletion removes and no match
+// crosses, so each word counts on its own, and a word that comes back (a
+// composed input repeats the same few tokens) is worked out once and weighed
+// by how often it occurs. A word of digits only holds no class name; in the
+// number section it counts its digit pairs.
+
+constexpr const char* kWordChars = "鼠牛虎兔龙蛇马羊猴鸡狗猪金木水火土尾红绿蓝单双大小合头段余";
+
+struct Alphabet {
+  // Index (1-based) of each two-byte word character by its code, 0 for others.
+  std::vector<std::uint8_t> index = std::vector<std::uint8_t>(65536, 0);
+  int size = 0;
+};
+
+const Alphabet& alphabet() {
+  static const Alphabet a = [] {
+    Alphabet a;
+    const std::string chars = text::gbk(kWordChars);
+    for (std::size_t i = 0; i + 1 < chars.size(); i += 2) {
+      const auto code = static_cast<unsigned char>(chars[i]) << 8 | static_cast<unsigned char>(chars[i + 1]);
+      a.index[code] = static_cast<std::uint8_t>(++a.size);
+    }
+    return a;
+  }();
+  return a;
+}
+
+using CharMask = std::uint64_t;
+
+// Bits of the word characters in a text.
+CharMask maskOf(std::string_view s) {
+  const auto& a = alphabet();
+  CharMask m = 0;
+  for (std::size_t i = 0; i + 1 < s.size();) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    if (b0 < 0x80) {
+      ++i;
+      continue;
+    }
+    if (const int k = a.index[b0 << 8 | static_cast<unsigned char>(s[i + 1])]) m |= CharMask{1} << k;
+    i += 2;
+  }
+  return m;
+}
+
+struct Word {
+  long long times = 0;
+  CharMask mask = 0;
+};
+
+struct Tally {
+  std::unordered_map<std::string_view, Word> words;  // words holding a Chinese word character
+  std::array<long long, 50> digitPairs{};            // numbers counted in digit-only words
+};
+
+// Splits `s` into words. Digit pairs of digit-only words are counted when `pairs`.
+// Adds the two-digit numbers in `w` (positions marked in `skip` hold no digit),
+// weighed by `times`. Each number is searched on its own, left to right
+// without overlap: "2018001" holds 01 twice and 20 and 18 once; "111" holds 11
+// once (a run of r equal digits holds floor(r / 2) of them).
+void countDigitPairs(std::string_view w, const char* skip, long long times, std::array<long long, 50>& counts) {
+  auto digit = [&](std::size_t i) { return (!skip || !skip[i]) && w[i] >= '0' && w[i] <= '9'; };
+  std::size_t run = 0;  // length of the run of equal digits ending at i
+  for (std::size_t i = 0; i < w.size(); ++i) {
+    if (!digit(i)) {
+      run = 0;
+      continue;
+    }
+    if (run > 0 && w[i] == w[i - 1]) {
+      ++run;
+      // Every second digit of a run completes one more non-overlapping pair.
+      if (run % 2 == 0 && w[i] >= '1' && w[i] <= '4') counts[(w[i] - '0') * 11] += times;
+      continue;
+    }
+    if (run > 0) {
+      const int num = (w[i - 1] - '0') * 10 + (w[i] - '0');
+      if (num >= 1 && num <= model::kNumbers) counts[num] += times;
+    }
+    run = 1;
+  }
+}
+
+Tally tally(const std::string& s, bool pairs) {
+  const auto& a = alphabet();
+  Tally t;
+  const std::size_t n = s.size();
+  const char* d = s.data();
+  std::size_t i = 0;
+  while (i < n) {
+    // Skip separators.
+    const auto b0 = static_cast<unsigned char>(d[i]);
+    if (b0 < 0x80) {
+      if (b0 < '0' || b0 > '9') {
+        ++i;
+        continue;
+      }
+    } else if (i + 1 >= n || !a.index[b0 << 8 | static_cast<unsigned char>(d[i + 1])]) {
+      i += (i + 1 < n) ? 2 : 1;
+      continue;
+    }
+    const std::size_t start = i;
+    CharMask mask = 0;
+    while (i < n) {
+      const auto c = static_cast<unsigned char>(d[i]);
+      if (c < 0x80) {
+        if (c < '0' || c > '9') break;
+        ++i;
+      } else {
+        if (i + 1 >= n) break;
+        const int k = a.index[c << 8 | static_cast<unsigned char>(d[i + 1])];
+        if (!k) break;
+        mask |= CharMask{1} << k;
+        i += 2;
+      }
+    }
+    if (mask) {
+      Word& w = t.words[std::string_view(d + start, i - start)];
+      ++w.times;
+      w.mask = mask;
+    } else if (pairs) {
+      countDigitPairs(std::string_view(d + start, i - start), nullptr, 1, t.digitPairs);
+    }
+  }
+  return t;
+}
+
+// --- Number section -------------------------------------------------------
+
+struct ExpansionIndex {
+  // Tokens by their first byte, each with its step in the expansion order.
+  std::array<std::vector<int>, 256> byFirstByte;
+};
+
+const ExpansionIndex& expansionIndex() {
+  static const ExpansionIndex idx = [] {
+    ExpansionIndex x;
+    const auto& ex = expansions();
+    for (int s = 0; s < static_cast<int>(ex.size()); ++s)
+      x.byFirstByte[static_cast<unsigned char>(ex[s].token[0])].push_back(s);
+    return x;
+  }();
+  return idx;
+}
+
+// Adds the numbers of word `w`, weighed by `times`: each token replaced by its
+// class (earlier tokens first, never overlapping a replaced one), then the
+// two-digit numbers of what is left, read left to right without overlap.
+void countNumbers(std::string_view w, long long times, std::array<long long, 50>& counts) {
+  const auto& ex = expansions();
+  const auto& idx = expansionIndex();
+  std::vector<std::pair<int, std::size_t>> found;  // (step, position)
+  for (std::size_t p = 0; p < w.size(); p += text::charLength(w, p))
+    for (int s : idx.byFirstByte[static_cast<unsigned char>(w[p])])
+      if (w.compare(p, ex[s].token.size(), ex[s].token) == 0) found.emplace_back(s, p);
+  std::sort(found.begin(), found.end());
+  std::vector<char> replaced(w.size(), 0);
+  for (const auto& [s, p] : found) {
+    const std::size_t len = ex[s].token.size();
+    if (std::any_of(replaced.begin() + p, replaced.begin() + p + len, [](char c) { return c != 0; })) continue;
+    std::fill(replaced.begin() + p, replaced.begin() + p + len, 1);
+    for (int m : ex[s].members) counts[m] += times;
+  }
+  countDigitPairs(w, replaced.data(), times, counts);
+}
+
+// --- Class sections -------------------------------------------------------
+
+struct SectionPlan {
+  const ClassSection* section;
+  CharMask mask;  // word characters of its deleted and counted texts
+};
+
+const std::vector<SectionPlan>& sectionPlans() {
+  static const std::vector<SectionPlan> plans = [] {
+    std::vector<SectionPlan> v;
+    for (const auto& s : classSections()) {
+      CharMask m = 0;
+      for (const auto* list : {&s.deleted, &s.countedThenDeleted, &s.names})
+        for (const auto& t : *list) m |= maskOf(t);
+      v.push_back({&s, m});
+    }
+    return v;
+  }();
+  return plans;
+}
+
+// Counts of a section's names in one word, its deletions done first.
+void countSection(const ClassSection& sec, std::string_view w, long long times, std::vector<long long>& counts) {
+  std::string t(w);
+  for (const auto& d : sec.deleted) t = text::replaceAll(t, d, "");
+  std::vector<long long> early(sec.names.size(), -1);
+  for (const auto& x : sec.countedThenDeleted) {
+    auto it = std::find(sec.names.begin(), sec.names.end(), x);
+    if (it != sec.names.end()) early[it - sec.names.begin()] = static_cast<long long>(text::count(t, x));
+  }
+  for (const auto& x : sec.countedThenDeleted) t = text::replaceAll(t, x, "");
+  for (std::size_t k = 0; k < sec.names.size(); ++k) {
+    const long long c = early[k] >= 0 ? early[k] : static_cast<long long>(text::count(t, sec.names[k]));
+    counts[k] += c * times;
+  }
+}
+
+// --- Report ---------------------------------------------------------------
+
+struct Literals {
+  std::string numberHeading = text::gbk("【综合统计】(总次数:");
+  std::string headOpen = text::gbk("\r\n【");
+  std::string headMid = text::gbk("】(总次数:");
+  std::string headEnd = text::gbk("次)\r\n");
+  std::string zeroMark = text::gbk("〖００次〗");
+  std::string tailOpen = text::gbk(" (共");
+  std::string tailEnd = text::gbk("码)\r\n");
+  std::string markOpen = text::gbk("〖");
+  std::string markZero = text::gbk("０");
+  std::string markEnd = text::gbk("次〗");
+};
+
+const Literals& literals() {
+  static const Literals l;
+  return l;
+}
+
+// Members grouped by count, ascending: (count, indices in member order).
+template <typename Counts>
+std::map<long long, std::vector<std::size_t>> groups(const Counts& counts, std::size_t from, std::size_t to) {
+  std::map<long long, std::vector<std::size_t>> g;
+  for (std::size_t k = from; k < to; ++k) g[counts[k]].push_back(k);
+  return g;
+}
+
+std::string numberSection(const std::array<long long, 50>& counts) {
+  const auto& L = literals();
+  long long total = 0;
+  for (int n = 1; n <= model::kNumbers; ++n) total += counts[n];
+  std::string out = L.numberHeading + text::fullWidthNumber(total) + L.headEnd;
+  for (const auto& [c, members] : groups(counts, 1, model::kNumbers + 1)) {
+    out += c == 0 ? L.zeroMark : groupMark(c);
+    for (auto n : members) {
+      out += text::twoDigits(static_cast<int>(n));
+      out += ' ';
+    }
+    out += L.tailOpen + text::fullWidthNumber(static_cast<long long>(members.size())) + L.tailEnd;
+  }
+  return out;
+}
+
+std::string classSectionText(const ClassSection& sec, const std::vector<long long>& counts) {
+  const auto& L = literals();
+  long long total = 0;
+  for (auto c : counts) total += c;
+  if (total == 0) return {};
+  std::string out = L.headOpen + sec.title + L.headMid + text::fullWidthNumber(total) + L.headEnd;
+  for (const auto& [c, names] : groups(counts, 0, counts.size())) {
+    out += c == 0 ? L.zeroMark : groupMark(c);
+    for (auto k : names) {
+      out += sec.names[k];
+      out += ' ';
+    }
+    out += "\r\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string groupMark(long long count) {
+  const auto& L = literals();
+  return L.markOpen + (count < 10 ? L.markZero : std::string()) + text::fullWidthNumber(count) + L.markEnd;
+}
+
+std::string statisticsReport(std::string_view gbkInput, bool filter) {
+  std::string work(text::cutAtZero(gbkInput));
+  work += "\r\n\r\n";
+  if (filter) work = filterBrackets(work);
+  simplifyInPlace(work);
+  std::string wide = work;
+  const bool widened = fullWidthToAsciiInPlace(wide);
+
+  const Tally wideTally = tally(wide, true);
+  std::unique_ptr<Tally> narrowOwn;
+  if (widened) narrowOwn = std::make_unique<Tally>(tally(work, false));
+  const Tally& narrowTally = widened ? *narrowOwn : wideTally;
+
+  std::array<long long, 50> numbers = wideTally.digitPairs;
+  for (const auto& [w, info] : wideTally.words) countNumbers(w, info.times, numbers);
+  std::string report = numberSection(numbers);
+
+  for (const auto& plan : sectionPlans()) {
+    const ClassSection& sec = *plan.section;
+    const Tally& t = sec.fullWidth ? wideTally : narrowTally;
+    std::vector<long long> counts(sec.names.size(), 0);
+    for (const auto& [w, info] : t.words)
+      if (info.mask & plan.mask) countSection(sec, w, info.times, counts);
+    report += classSectionText(sec, counts);
+  }
+  return report;
+}
+
+}  // namespace corvanta::stats

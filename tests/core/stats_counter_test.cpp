@@ -1,0 +1,175 @@
+// The statistics counter: the report byte for byte, its edge cases, and the
+// fast counter against the step-by-step reference on many generated inputs.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "stats/StatisticsCounter.h"
+#include "stats/Vocabulary.h"
+#include "stats_reference.h"
+#include "text/Gbk.h"
+
+namespace {
+
+using corvanta::stats::statisticsReport;
+using corvanta::testing::referenceReport;
+using corvanta::text::gbk;
+using corvanta::text::utf8;
+
+std::string report(const std::string& utf8Input, bool filter = true) {
+  return utf8(statisticsReport(gbk(utf8Input), filter));
+}
+
+std::string numbersFrom(int from, int to) {
+  std::string s;
+  for (int n = from; n <= to; ++n) s += corvanta::text::twoDigits(n) + " ";
+  return s;
+}
+
+TEST(StatisticsReport, NumbersOnlyGiveTheNumberSectionAlone) {
+  EXPECT_EQ(report("01 01 02"),
+            "【综合统计】(总次数:３次)\r\n"
+            "〖００次〗" + numbersFrom(3, 49) + " (共４７码)\r\n"
+            "〖０１次〗02  (共１码)\r\n"
+            "〖０２次〗01  (共１码)\r\n");
+}
+
+TEST(StatisticsReport, EmptyInputListsEveryNumberAsZero) {
+  const std::string expected = "【综合统计】(总次数:０次)\r\n〖００次〗" + numbersFrom(1, 49) + " (共４９码)\r\n";
+  EXPECT_EQ(report(""), expected);
+  EXPECT_EQ(report("没有号码的文字 5"), expected);
+}
+
+TEST(StatisticsReport, HalfWaveAndWaveTokens) {
+  const std::string redOdd = "01 07 13 19 23 29 35 45 ";
+  const std::string redEven = "02 08 12 18 24 30 34 40 46 ";
+  std::string zero;
+  for (int n = 1; n <= 49; ++n) {
+    const auto t = corvanta::text::twoDigits(n) + " ";
+    if (redOdd.find(t) == std::string::npos && redEven.find(t) == std::string::npos) zero += t;
+  }
+  EXPECT_EQ(report("红单 红"),
+            "【综合统计】(总次数:２５次)\r\n"
+            "〖００次〗" + zero + " (共３２码)\r\n"
+            "〖０１次〗" + redEven + " (共９码)\r\n"
+            "〖０２次〗" + redOdd + " (共８码)\r\n"
+            "\r\n【波色统计】(总次数:１次)\r\n〖００次〗绿 蓝 \r\n〖０１次〗红 \r\n"
+            "\r\n【半波统计】(总次数:１次)\r\n〖００次〗红双 蓝单 蓝双 绿单 绿双 \r\n〖０１次〗红单 \r\n");
+}
+
+TEST(StatisticsReport, GroupMarksPadCountsBelowTen) {
+  EXPECT_EQ(utf8(corvanta::stats::groupMark(0)), "〖００次〗");
+  EXPECT_EQ(utf8(corvanta::stats::groupMark(9)), "〖０９次〗");
+  EXPECT_EQ(utf8(corvanta::stats::groupMark(10)), "〖１０次〗");
+  EXPECT_EQ(utf8(corvanta::stats::groupMark(125)), "〖１２５次〗");
+  std::string tenTimes;
+  for (int i = 0; i < 10; ++i) tenTimes += "07 ";
+  EXPECT_NE(report(tenTimes).find("〖１０次〗07  (共１码)\r\n"), std::string::npos);
+}
+
+struct Case {
+  const char* input;
+  bool filter;
+  std::vector<const char*> present;
+  std::vector<const char*> absent;
+};
+
+TEST(StatisticsReport, EdgeCases) {
+  const std::vector<Case> cases = {
+      {"0101", true, {"〖０１次〗10  (共１码)", "〖０２次〗01  (共１码)"}, {}},
+      {"111", true, {"(总次数:１次)", "〖０１次〗11  (共１码)"}, {}},
+      {"2018", true, {"〖０１次〗01 18 20  (共３码)"}, {}},
+      {"100", true, {"〖０１次〗10  (共１码)"}, {}},
+      {"０５", true, {"〖０１次〗05  (共１码)"}, {}},
+      {"龍", true, {"〖０１次〗07 19 31 43  (共４码)", "【生肖统计】(总次数:１次)", "〖０１次〗龙 \r\n"}, {}},
+      {"３余０", true, {"(共１６码)", "〖０１次〗03 06 09 12 15 18 21 24 27 30 33 36 39 42 45 48"}, {"模三类"}},
+      {"3余0", true, {"【模三类统计】(总次数:１次)\r\n〖００次〗3余1 3余2 \r\n〖０１次〗3余0 \r\n"}, {}},
+      {"０尾", true, {"【尾数统计】(总次数:１次)", "〖０１次〗0尾 \r\n"}, {}},
+      {"红单", true, {"【半波统计】(总次数:１次)", "〖０１次〗红单 \r\n"}, {"波色统计", "【单双统计】"}},
+      {"1合尾", true, {"【合尾统计】", "〖０１次〗1合尾 \r\n"}, {"合数统计"}},
+      {"11合", true, {"【合数统计】(总次数:１次)", "〖０１次〗11合 \r\n"}, {}},
+      {"01合", true, {"【合数统计】(总次数:１次)", "〖０１次〗1合 \r\n", "〖０１次〗01 10  (共２码)"}, {}},
+      {"大尾", true, {"【尾数大小统计】"}, {"【大小统计】"}},
+      {"合大", true, {"【合数大小统计】"}, {"【大小统计】"}},
+      {"大单", true, {"【半单双统计】"}, {"【大小统计】", "【单双统计】"}},
+      // 0尾 is expanded before 3余0 in the number section; the class sections count both names.
+      {"3余0尾", true, {"〖０１次〗10 20 30 40  (共４码)", "〖０１次〗0尾 \r\n", "〖０１次〗3余0 \r\n"}, {}},
+      {"(2018001期)05", true, {"(总次数:１次)", "〖０１次〗05  (共１码)"}, {}},
+      {"(2018001期)05", false, {"(总次数:５次)", "〖０１次〗05 18 20  (共３码)", "〖０２次〗01  (共１码)"}, {}},
+      {"【综合统计】(总次数:３次)\r\n〖０１次〗02  (共１码)", true, {"(总次数:１次)", "〖０１次〗02  (共１码)"}, {}},
+  };
+  for (const auto& c : cases) {
+    const std::string r = report(c.input, c.filter);
+    for (const char* p : c.present) EXPECT_NE(r.find(p), std::string::npos) << c.input << " lacks " << p << "\n" << r;
+    for (const char* a : c.absent) EXPECT_EQ(r.find(a), std::string::npos) << c.input << " has " << a << "\n" << r;
+  }
+}
+
+TEST(StatisticsReport, SectionsAreSeparatedByExactlyOneEmptyLine) {
+  const std::string r = report("鼠 金 红单 3余1");
+  EXPECT_EQ(r.find("\r\n\r\n\r\n"), std::string::npos);
+  EXPECT_NE(r.find("\r\n\r\n【五行统计】"), std::string::npos);
+  EXPECT_EQ(r.find("波色统计"), std::string::npos);
+  EXPECT_EQ(r.substr(r.size() - 2), "\r\n");
+}
+
+TEST(StatisticsReport, StopsAtAZeroByte) {
+  const std::string withZero = gbk("01 02") + std::string(1, '\0') + gbk(" 03");
+  EXPECT_EQ(statisticsReport(withZero, true), statisticsReport(gbk("01 02"), true));
+}
+
+// Pieces the generated inputs are made of: every token, numbers, traditional
+// and full-width forms, brackets of every pair, overlapping tokens, text the
+// counter ignores, and stray bytes.
+std::vector<std::string> pieces() {
+  std::vector<std::string> p;
+  for (const auto& e : corvanta::stats::expansions()) p.push_back(e.token);
+  for (int n = 0; n <= 52; ++n) p.push_back(corvanta::text::twoDigits(n));
+  for (const char* s :
+       {"0", "1", "2", "3", "4", "5", "9", " ", " ", " ", "\r\n", "龍", "馬", "雞", "豬", "紅", "綠", "藍", "頭", "單",
+        "雙", "餘", "０", "１", "２", "３", "４", "５", "９", "　", "～", "Ａ", "【", "】", "（", "）", "〔", "〕", "(",
+        ")", "[", "]", "{", "}", "<", ">", "《", "》", "〖", "〗", "〈", "〉", "［", "］", "｛", "｝", "「", "」", "『",
+        "』", "期", "特码", "1合单", "3余0尾", "0101", "111", "(2018001期)", "(2018002期)", "〖０１次〗",
+        "【综合统计】", "合尾", "头单", "余", "尾", "大小", "单双"})
+    p.push_back(gbk(s));
+  p.push_back("\xA1\xEE");
+  p.push_back("\x81");
+  p.push_back("\xFF");
+  return p;
+}
+
+std::string generate(std::mt19937& rng, const std::vector<std::string>& p, int maxPieces) {
+  std::uniform_int_distribution<int> count(0, maxPieces);
+  std::uniform_int_distribution<std::size_t> pick(0, p.size() - 1);
+  std::string s;
+  for (int k = count(rng); k > 0; --k) s += p[pick(rng)];
+  return s;
+}
+
+TEST(StatisticsReport, MatchesTheStepByStepCounterOnGeneratedInputs) {
+  const auto p = pieces();
+  std::mt19937 rng(20180216);
+  for (int i = 0; i < 1500; ++i) {
+    const std::string input = generate(rng, p, i < 1000 ? 12 : 60);
+    for (bool filter : {true, false}) {
+      ASSERT_EQ(statisticsReport(input, filter), referenceReport(input, filter))
+          << "input (UTF-8): " << utf8(input) << " filter " << filter;
+    }
+  }
+}
+
+TEST(StatisticsReport, MatchesTheStepByStepCounterOnRepeatedTokens) {
+  // Long runs of the same few tokens, as the token buttons compose them.
+  std::mt19937 rng(7);
+  std::vector<std::string> few;
+  for (const char* s : {"01 ", "红 ", "红单 ", "3余1 ", "11合 ", "1合 ", "单", "双", "大", "尾", "0", "1", "(1期)", "(2期)"})
+    few.push_back(gbk(s));
+  for (int i = 0; i < 200; ++i) {
+    const std::string input = generate(rng, few, 200);
+    ASSERT_EQ(statisticsReport(input, true), referenceReport(input, true)) << utf8(input);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// The statistics counter's text steps: the bracket filter, traditional to
+// simplified, full-width to ASCII.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "stats/BracketFilter.h"
+#include "stats/TextForms.h"
+#include "stats_reference.h"
+#include "text/Gbk.h"
+
+namespace {
+
+using corvanta::stats::filterBrackets;
+using corvanta::testing::referenceBracketFilter;
+using corvanta::text::gbk;
+using corvanta::text::utf8;
+
+std::string filtered(const std::string& utf8Text) { return utf8(filterBrackets(gbk(utf8Text))); }
+
+TEST(BracketFilter, Examples) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"(2018001期)01", "01"},
+      {"(a(b)c)", "c)"},
+      {"(a) x (a) y", " x  y"},
+      {"(unpaired 01", "(unpaired 01"},
+      {"01) 02", "01) 02"},
+      {"1) 01 (02)", "1) 01 "},          // a closing bracket before every opening one is skipped
+      {"【综合统计】(总次数:３次)\r\n〖０１次〗02  (共１码)", "\r\n02  "},
+      {"x(a)(a)b)", "xb)"},               // both spans go in one pass
+      {"(a)x((a)a)", "x"},                // the join makes the span again; the next round takes it
+      {"x((a)a)", "xa)"},
+      {"（全角）［方］｛花｝「引」『书』《名》〈角〉〔龟〕", ""},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(filtered(in), out) << in;
+}
+
+TEST(BracketFilter, NeverMatchesInsideATwoByteCharacter) {
+  // 0x5D (']') is the second byte of the character 0x81 0x5D.
+  const std::string text = std::string("[a\x81]b]c");
+  EXPECT_EQ(filterBrackets(text), "c");
+  EXPECT_EQ(referenceBracketFilter(text), "c");
+}
+
+TEST(BracketFilter, MatchesTheStepByStepFilterOnGeneratedTexts) {
+  // Few distinct characters, so spans repeat, nest, join and reappear.
+  const std::vector<std::string> alphabet = {"(", ")", "(", ")", "a", "b", " ", gbk("【"), gbk("】"), gbk("〖"),
+                                             gbk("〗"), "[", "]", "\x81", gbk("期")};
+  std::mt19937 rng(49);
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+  for (int i = 0; i < 20000; ++i) {
+    std::string s;
+    const int len = static_cast<int>(rng() % (i < 15000 ? 24 : 120));
+    for (int k = 0; k < len; ++k) s += alphabet[pick(rng)];
+    ASSERT_EQ(filterBrackets(s), referenceBracketFilter(s)) << s;
+  }
+}
+
+TEST(TextForms, TraditionalBecomesSimplifiedKeepingTheLength) {
+  const std::string trad = gbk("龍馬雞豬紅綠藍頭單雙餘 and 01");
+  const std::string simp = corvanta::stats::toSimplified(trad);
+  EXPECT_EQ(utf8(simp), "龙马鸡猪红绿蓝头单双余 and 01");
+  EXPECT_EQ(simp.size(), trad.size());
+  EXPECT_EQ(utf8(corvanta::stats::toSimplified(gbk("红波 鼠"))), "红波 鼠");
+  // Bytes that are no GBK character stay as they are.
+  const std::string odd = "\x81\x30\xFF";
+  EXPECT_EQ(corvanta::stats::toSimplified(odd), odd);
+}
+
+TEST(TextForms, FullWidthBecomesAscii) {
+  EXPECT_EQ(utf8(corvanta::stats::fullWidthToAscii(gbk("０１２３４５６７８９　～ＡｚＺ！"))), "0123456789 ~AzZ!");
+  EXPECT_EQ(corvanta::stats::fullWidthToAscii("\xA1\xEE\xA1\xEF"), "**");
+  EXPECT_EQ(utf8(corvanta::stats::fullWidthToAscii(gbk("红波３余０"))), "红波3余0");
+  const std::string mixed = gbk("（０１）〖ａ〗") + "\x81";
+  EXPECT_EQ(corvanta::stats::fullWidthToAscii(mixed), corvanta::testing::referenceFullWidth(mixed));
+}
+
+}  // namespace
