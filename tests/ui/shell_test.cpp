@@ -130,6 +130,19 @@ class ShellTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(label->text(), QString::fromUtf8("号码数：48码"), 1000);
   }
 
+  void updateCheckTimerFiresOnceAndStops() {
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    w->startUp();
+    QCOMPARE(w->updateCheckTimer()->interval(), 5000);
+    QVERIFY(w->updateCheckTimer()->isActive());
+    QCOMPARE(w->boardTimer()->interval(), 100);
+    world.connectivity.online = false;
+    QVERIFY(QMetaObject::invokeMethod(w->updateCheckTimer(), "timeout"));
+    QVERIFY(!w->updateCheckTimer()->isActive());
+    QCOMPARE(world.connectivity.checks, 1);
+  }
+
   void closeAsksOnlyAboutAChangedMemo() {
     testing::FakeWorld world;
     auto w = world.makeWindow();
