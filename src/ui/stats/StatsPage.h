@@ -1,6 +1,16 @@
 #pragma once
-// Page 1: the statistics counter.
+// Page 1: the statistics counter. The input box is composed by hand or with
+// the token buttons and the segment range; T按钮_统计 puts the report of the
+// core's counter into the result box; two buttons copy the report out.
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <memory>
+#include <string>
 
 #include "ui/app/Page.h"
 
@@ -10,14 +20,53 @@ class StatsPage : public Page {
   Q_OBJECT
  public:
   explicit StatsPage(MainWindow& window);
+  ~StatsPage() override;
+
   QPlainTextEdit* input() const { return input_; }
+  QPlainTextEdit* result() const { return result_; }
+  QLabel* hintLabel() const { return hint_; }
+  QTimer* hintTimer() const { return hintTimer_; }
+
   // Appends lines to the statistics input (the record query's feed).
   void appendInputLines(const QStringList& lines);
-  // The click of T按钮_统计.
+  // The click of T按钮_统计: the report of the input replaces the result box.
+  // A large input is counted in a worker thread so the window stays
+  // responsive; the report appears when it is done.
   void runStatistics();
+  // Whether a count in the worker thread is still running.
+  bool isCounting() const { return !workers_.isEmpty(); }
+
+  // A token button's click: the token and one space at the end of the input.
+  void appendInputToken(const QString& token);
+  // T按钮_段: the run of numbers between the two bounds.
+  void appendSegmentRange();
+  // The hint line: shown at once, hidden 5 s after the first hint of a series.
+  void showCounterHint(const QString& text);
+  // The tick of T时钟.
+  void hideCounterHint();
+
+  void copyResultToClipboard();  // T按钮_复制统计结果
+  void copyResultToMemo();       // T按钮_复制统计结果到备忘录
+
+  // Inputs of at least this many bytes are counted in a worker thread.
+  static constexpr std::size_t kBackgroundBytes = 256 * 1024;
 
  private:
-  QPlainTextEdit* input_;
+  void buildTokenButtons();
+  QPushButton* addButton(const QString& name, const QString& caption, QRect place);
+  bool bracketFilterOn() const;
+  std::string exportText() const;
+  void appendToInput(const QString& text);
+
+  QPlainTextEdit* input_ = nullptr;
+  QPlainTextEdit* result_ = nullptr;
+  QPlainTextEdit* scratch_ = nullptr;
+  QLabel* hint_ = nullptr;
+  QTimer* hintTimer_ = nullptr;
+  QLineEdit* bound1_ = nullptr;
+  QLineEdit* bound2_ = nullptr;
+  QList<QThread*> workers_;
+  int generation_ = 0;  // the latest count; older results are dropped
 };
 
 }  // namespace corvanta::ui

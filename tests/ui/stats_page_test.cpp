@@ -1,0 +1,255 @@
+// The statistics page: its controls, the token and segment buttons, the hint
+// line's timer rule, the count (small inputs at once, large ones in a worker
+// thread) and the two export buttons.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "helpers/FakePlatform.h"
+#include "settings/SettingsFile.h"
+#include "stats/StatisticsCounter.h"
+#include "stats/StatsExport.h"
+#include "ui/app/NavButton.h"
+#include "ui/platform/Gbk.h"
+#include "ui/stats/StatsPage.h"
+
+using namespace corvanta;
+using corvanta::testing::find;
+using ui::u8;
+
+namespace {
+
+QString reportOf(const QString& input, bool filter = true) {
+  return ui::fromGbkText(stats::statisticsReport(ui::toGbkText(input), filter));
+}
+
+void click(QWidget* root, const char* name) { find<QPushButton>(root, u8(name))->click(); }
+
+}  // namespace
+
+class StatsPageTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void controlsStandAtTheirPlaces() {
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    struct Expect {
+      const char* name;
+      const char* caption;
+      QRect place;
+    };
+    const Expect expected[] = {
+        {"T按钮1", "01", {668, 95, 36, 36}},
+        {"T按钮7", "07", {916, 95, 36, 36}},
+        {"T按钮49", "49", {916, 341, 36, 36}},
+        {"T按钮_红波", "红", {376, 28, 56, 24}},
+        {"T按钮_蓝波", "蓝", {490, 28, 56, 24}},
+        {"T按钮_大", "大", {604, 28, 56, 24}},
+        {"T按钮_合单", "合单", {376, 112, 46, 24}},
+        {"T按钮_小双", "小双", {614, 112, 46, 24}},
+        {"T按钮_13合", "13合", {604, 196, 56, 24}},
+        {"T按钮_4尾", "4尾", {604, 476, 56, 24}},
+        {"T按钮_鼠", "鼠", {668, 28, 46, 24}},
+        {"T按钮_猪", "猪", {906, 56, 46, 24}},
+        {"T按钮_段", "段", {782, 392, 56, 24}},
+        {"T按钮_1段", "1段", {839, 392, 56, 24}},
+        {"T按钮_7段", "7段", {896, 420, 56, 24}},
+        {"T按钮_土", "土", {896, 448, 56, 24}},
+        {"T按钮_9尾", "9尾", {896, 476, 56, 24}},
+        {"T按钮_清空", "清 空", {668, 510, 217, 56}},
+        {"T按钮_清空上", "上", {887, 510, 64, 28}},
+        {"T按钮_清空下", "下", {887, 538, 64, 28}},
+        {"T按钮_统计", "统　计", {668, 576, 283, 56}},
+        {"T按钮_复制统计结果", "复制统计结果", {376, 510, 283, 56}},
+        {"T按钮_复制统计结果到备忘录", "复制到备忘录", {376, 576, 283, 56}},
+    };
+    for (const auto& e : expected) {
+      auto* b = find<QPushButton>(w.get(), u8(e.name));
+      QCOMPARE(b->text(), u8(e.caption));
+      QCOMPARE(b->geometry(), e.place);
+    }
+    // 164 token buttons: 49 numbers and 115 classes, each appending its caption.
+    auto* page = w->statsPage();
+    int tokens = 0;
+    for (auto* b : page->findChildren<QPushButton*>()) {
+      const QString n = b->objectName();
+      const bool number = n.startsWith(u8("T按钮")) && n.mid(3).toInt() > 0;
+      const bool control = n == u8("T按钮_段") || n.startsWith(u8("T按钮_清空")) || n.startsWith(u8("T按钮_复制")) ||
+                           n == u8("T按钮_统计");
+      if (!number && !control && n.startsWith(u8("T按钮_"))) ++tokens;
+      if (number) ++tokens;
+    }
+    QCOMPARE(tokens, 164);
+    QVERIFY(page->hintLabel()->isHidden());
+    QCOMPARE(page->hintLabel()->geometry(), QRect(12, 280, 355, 88));
+    QCOMPARE(page->hintTimer()->objectName(), u8("T时钟"));
+    QCOMPARE(find<QWidget>(w.get(), u8("T编辑框_统计内容框"))->geometry(), QRect(12, 28, 355, 285));
+    QCOMPARE(find<QWidget>(w.get(), u8("T编辑框_统计结果框"))->geometry(), QRect(12, 347, 355, 285));
+    QVERIFY(find<QWidget>(w.get(), u8("T编辑框_统计结果后台"))->isHidden());
+  }
+
+  void tokenButtonsAppendTheirCaptionAndASpace() {
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    auto* page = w->statsPage();
+    page->input()->setPlainText(u8("旧"));
+    click(w.get(), "T按钮5");
+    click(w.get(), "T按钮5");
+    click(w.get(), "T按钮_红波");
+    click(w.get(), "T按钮_3余1");
+    click(w.get(), "T按钮_鼠");
+    QCOMPARE(page->input()->toPlainText(), u8("旧05 05 红 3余1 鼠 "));
+    QCOMPARE(page->input()->textCursor().position(), page->input()->toPlainText().size());
+    page->result()->setPlainText(u8("结果"));
+    click(w.get(), "T按钮_清空上");
+    QVERIFY(page->input()->toPlainText().isEmpty());
+    QCOMPARE(page->result()->toPlainText(), u8("结果"));
+    page->input()->setPlainText(u8("01"));
+    click(w.get(), "T按钮_清空下");
+    QVERIFY(page->result()->toPlainText().isEmpty());
+    page->result()->setPlainText(u8("结果"));
+    click(w.get(), "T按钮_清空");
+    QVERIFY(page->input()->toPlainText().isEmpty());
+    QVERIFY(page->result()->toPlainText().isEmpty());
+    QVERIFY(page->hintLabel()->isHidden());
+  }
+
+  void segmentRangeAppendsOrHints() {
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    auto* page = w->statsPage();
+    auto* b1 = find<QLineEdit>(w.get(), u8("T编辑框_段数1"));
+    auto* b2 = find<QLineEdit>(w.get(), u8("T编辑框_段数2"));
+
+    b2->setText(u8("7"));
+    click(w.get(), "T按钮_段");
+    QCOMPARE(world.beeper.beeps, 1);
+    QVERIFY(page->hintLabel()->isVisible() || !page->hintLabel()->isHidden());
+    QCOMPARE(page->hintLabel()->text(), u8("请输入段数 --->"));
+    QVERIFY(page->input()->toPlainText().isEmpty());
+
+    page->hideCounterHint();
+    b1->setText(u8("5"));
+    b2->setText(u8("05"));
+    click(w.get(), "T按钮_段");
+    QCOMPARE(world.beeper.beeps, 2);
+    QCOMPARE(page->hintLabel()->text(), u8("请输入正确的段数 --->"));
+
+    page->hideCounterHint();
+    b1->setText(u8("3.5"));
+    b2->setText(u8("7"));
+    click(w.get(), "T按钮_段");
+    b1->setText(u8("7"));
+    b2->setText(u8("3"));
+    click(w.get(), "T按钮_段");
+    QCOMPARE(page->input()->toPlainText(), u8("3.5 04 05 06 07 07 06 05 04 03 "));
+    QCOMPARE(b1->text(), u8("7"));
+    QCOMPARE(world.beeper.beeps, 2);
+    QVERIFY(page->hintLabel()->isHidden());
+  }
+
+  void aSecondHintKeepsTheFirstHintsSchedule() {
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    auto* page = w->statsPage();
+    auto* timer = page->hintTimer();
+    QVERIFY(!timer->isActive());
+    page->showCounterHint(u8("一"));
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 5000);
+    const int firstSchedule = timer->timerId();
+    page->showCounterHint(u8("二"));
+    // The text is replaced, the running timer is not restarted.
+    QCOMPARE(page->hintLabel()->text(), u8("二"));
+    QCOMPARE(timer->timerId(), firstSchedule);
+    page->hideCounterHint();  // the tick
+    QVERIFY(page->hintLabel()->isHidden());
+    QVERIFY(!timer->isActive());
+    page->showCounterHint(u8("三"));
+    QVERIFY(timer->isActive());
+    QVERIFY(!page->hintLabel()->isHidden());
+  }
+
+  void countingReplacesTheResultAndHonoursTheBracketOption() {
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    auto* page = w->statsPage();
+    page->input()->setPlainText(u8("01 01 02"));
+    page->result()->setPlainText(u8("旧结果"));
+    click(w.get(), "T按钮_统计");
+    QCOMPARE(page->result()->toPlainText(), reportOf(u8("01 01 02")));
+    QCOMPARE(page->input()->toPlainText(), u8("01 01 02"));
+
+    // With the bracket filter off, the period's digits count too.
+    page->input()->setPlainText(u8("(2018001期)05"));
+    if (auto* box = w->findChild<QCheckBox*>(u8("F选择框_统计时过滤括号内容"))) box->setChecked(false);
+    else w->context().settings.writeBool("统计器", "统计时过滤括号内容", false);
+    page->runStatistics();
+    QVERIFY(page->result()->toPlainText().startsWith(u8("【综合统计】(总次数:５次)")));
+
+    // The record query's feed: lines appended, then counted.
+    page->input()->clear();
+    page->appendInputLines({u8("01 02"), u8("03")});
+    page->runStatistics();
+    QCOMPARE(page->result()->toPlainText(), reportOf(u8("01 02\n03"), false));
+  }
+
+  void aLargeInputIsCountedInAWorkerThread() {
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    auto* page = w->statsPage();
+    QString big;
+    while (static_cast<std::size_t>(big.size()) < ui::StatsPage::kBackgroundBytes) big += u8("(2018001期) 01 红单 鼠\n");
+    page->input()->setPlainText(big);
+    page->runStatistics();
+    QVERIFY(page->isCounting());
+    // The page stays usable meanwhile.
+    click(w.get(), "T按钮_统计");  // a second press starts over; the last count's report is the one shown
+    click(w.get(), "T按钮7");
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isCounting(), 60000);
+    QCOMPARE(page->result()->toPlainText(), reportOf(big));
+
+    // A count started later wins over a large one still running.
+    page->runStatistics();
+    QVERIFY(page->isCounting());
+    page->input()->setPlainText(u8("01"));
+    page->runStatistics();
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isCounting(), 60000);
+    QCOMPARE(page->result()->toPlainText(), reportOf(u8("01")));
+  }
+
+  void exportButtons() {
+    testing::FakeWorld world;
+    world.clock.set({2018, 2, 16, 14, 30, 0});
+    auto w = world.makeWindow();
+    auto* page = w->statsPage();
+    world.clipboard.value = u8("剪贴板");
+    click(w.get(), "T按钮_复制统计结果");
+    QCOMPARE(page->hintLabel()->text(), u8("请先进行统计。"));
+    QCOMPARE(world.clipboard.value, u8("剪贴板"));
+    click(w.get(), "T按钮_复制统计结果到备忘录");
+    QCOMPARE(w->pageTabs()->currentIndex(), 0);
+
+    page->input()->setPlainText(u8("01 01 02"));
+    page->runStatistics();
+    page->hideCounterHint();
+    click(w.get(), "T按钮_复制统计结果");
+    const QString expected = u8("\nCorvanta2018\n官方网站：") + w->context().siteBase().toString() + u8("\n\n") +
+                             reportOf(u8("01 01 02")) + u8("\n\n【2018年2月16日14时30分】\n");
+    QCOMPARE(world.clipboard.value, expected);
+    QCOMPARE(page->hintLabel()->text(), u8("统计结果已经复制到剪贴板。"));
+
+    w->selectPage(2);
+    page->hideCounterHint();
+    click(w.get(), "T按钮_复制统计结果到备忘录");
+    QCOMPARE(w->pageTabs()->currentIndex(), 4);
+    QVERIFY(w->navButton(5)->isSelected());
+    QVERIFY(!w->navButton(2)->isSelected());
+    QVERIFY(page->hintLabel()->isHidden());
+  }
+};
+
+QTEST_MAIN(StatsPageTest)
+#include "stats_page_test.moc"
