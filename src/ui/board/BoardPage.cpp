@@ -1,11 +1,18 @@
 #include "ui/board/BoardPage.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QPainter>
 
+#include "board/Arrangement.h"
+#include "board/KillFilters.h"
+#include "board/PastedNumbers.h"
+#include "board/Tips.h"
 #include "model/NumberModel.h"
 #include "text/Gbk.h"
 #include "ui/app/Artwork.h"
+#include "ui/app/MainWindow.h"
+#include "ui/board/TipBalloon.h"
 #include "ui/platform/Gbk.h"
 #include "ui/web/Browser.h"
 
@@ -70,9 +77,141 @@ BoardPage::BoardPage(MainWindow& window) : Page(window, QStringLiteral("挑码�
   home_ = new Browser(QStringLiteral("A超文本浏览框"), this);
   home_->setGeometry(542, 13, 400, 220);
 
+  connect(reset_, &QPushButton::clicked, this, &BoardPage::resetBoard);
+
+  buildKillFilters();
+  buildPasteGroup();
+  tips_ = new TipBalloon(this);
+
   board_.setBallObserver([this](int n) { showBall(n); });
   board_.setZodiacObserver([this](int slot) { showZodiac(slot); });
-  arrange(board::Arrangement::Number);
+  useArrangement(board::Arrangement::Number);
+}
+
+namespace {
+
+// Where the 13 filter group boxes stand: three columns below the board and a
+// fourth below the pasted-number box, read column by column in the form's order;
+// each group's boxes stand in rows (the counts per row follow the form's order).
+struct Column {
+  int left, top, width;
+};
+constexpr Column kColumns[] = {{8, 244, 197}, {211, 244, 222}, {439, 244, 196}, {643, 330, 300}};
+struct GroupPlace {
+  int column;
+  std::vector<int> rows;
+};
+const GroupPlace kGroupPlaces[] = {
+    {0, {2, 5, 5}},     // A分组框2  杀大小尾、尾数
+    {0, {4, 5, 5, 3}},  // A分组框6  杀合数
+    {0, {2, 3, 3}},     // A分组框10 杀大小、半波
+    {1, {4, 4, 2}},     // A分组框11 杀半头
+    {1, {5, 5}},        // A分组框3  杀合尾
+    {1, {5, 5}},        // A分组框1  杀五行 (号码 / 生肖)
+    {2, {4, 4}},        // A分组框9  杀单双、家野、半单双
+    {2, {3, 2, 3}},     // A分组框4  杀波色、头数（门数）
+    {2, {2, 4}},        // A分组框15 杀阴阳肖、吉凶肖、单双笔画肖
+    {3, {4, 7}},        // A分组框8  杀段数、天地肖、前后肖
+    {3, {4, 3}},        // A分组框12 杀模三、模四
+    {3, {6}},           // A分组框7  杀模六
+    {3, {4, 3}},        // A分组框5  杀模七
+};
+constexpr int kGroupGap = 8, kRowTop = 19, kRowPitch = 22, kBoxHeight = 20, kGroupBottom = 5;
+constexpr int kInnerLeft = 6, kCellGap = 3, kRowLabelWidth = 40;
+
+}  // namespace
+
+void BoardPage::buildKillFilters() {
+  const auto& groups = board::filterGroups();
+  const auto& filters = board::killFilters();
+  QFont font = this->font();
+  font.setPixelSize(12);
+  std::array<int, std::size(kColumns)> columnTop{};
+  for (std::size_t c = 0; c < std::size(kColumns); ++c) columnTop[c] = kColumns[c].top;
+  std::size_t next = 0;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    const auto& place = kGroupPlaces[g];
+    auto* box = new QGroupBox(fromGbk(groups[g].caption), this);
+    box->setObjectName(fromGbk(groups[g].control));
+    box->setFont(font);
+    box->setStyleSheet(QStringLiteral("QCheckBox{spacing:3px;}"));
+    const int rows = static_cast<int>(place.rows.size());
+    const int height = kRowTop + kRowPitch * rows + kGroupBottom;
+    const auto& column = kColumns[place.column];
+    box->setGeometry(column.left, columnTop[place.column], column.width, height);
+    columnTop[place.column] += height + kGroupGap;
+    filterGroups_.push_back(box);
+
+    for (int r = 0; r < rows; ++r) {
+      int x = kInnerLeft;
+      if (groups[g].control == text::gbk("A分组框1")) {
+        // The five-element group labels its two rows: numbers, then zodiac animals.
+        auto* label = new QLabel(r == 0 ? u8("(号码)") : u8("(生肖)"), box);
+        label->setObjectName(r == 0 ? QStringLiteral("A标签1") : QStringLiteral("A标签2"));
+        label->setFont(font);
+        label->setGeometry(x, kRowTop + kRowPitch * r, kRowLabelWidth, kBoxHeight);
+        x += kRowLabelWidth;
+      }
+      // The boxes of a row share one cell width, so the rows line up.
+      std::vector<QCheckBox*> row;
+      int cell = 0;
+      for (int i = 0; i < place.rows[r]; ++i, ++next) {
+        const auto& f = filters[next];
+        auto* cb = new QCheckBox(fromGbk(f.caption), box);
+        cb->setObjectName(fromGbk(f.control));
+        cb->setFont(font);
+        cell = std::max(cell, cb->sizeHint().width() + kCellGap);
+        connect(cb, &QCheckBox::clicked, this, [this, cb, &f] {
+          QCoreApplication::processEvents();
+          board::applyKillFilter(board_, f, cb->isChecked());
+        });
+        row.push_back(cb);
+        filterBoxes_.push_back(cb);
+      }
+      for (auto* cb : row) {
+        cb->setGeometry(x, kRowTop + kRowPitch * r, cell, kBoxHeight);
+        x += cell;
+      }
+    }
+  }
+}
+
+void BoardPage::buildPasteGroup() {
+  pasteGroup_ = new QGroupBox(u8("杀码、出码"), this);
+  pasteGroup_->setObjectName(QStringLiteral("A分组框16"));
+  pasteGroup_->setGeometry(643, 250, 300, 72);
+  killRadio_ = new QRadioButton(u8("杀码"), pasteGroup_);
+  killRadio_->setObjectName(QStringLiteral("A单选框_杀码"));
+  killRadio_->setGeometry(6, 12, 64, 24);
+  killRadio_->setChecked(true);
+  keepRadio_ = new QRadioButton(u8("出码"), pasteGroup_);
+  keepRadio_->setObjectName(QStringLiteral("A单选框_出码"));
+  keepRadio_->setGeometry(76, 12, 64, 24);
+  cumulative_ = new QCheckBox(u8("累计"), pasteGroup_);
+  cumulative_->setObjectName(QStringLiteral("A选择框_累计"));
+  cumulative_->setGeometry(146, 12, 64, 24);
+  pasteEdit_ = new QPlainTextEdit(pasteGroup_);
+  pasteEdit_->setObjectName(QStringLiteral("A编辑框_杀码出码"));
+  pasteEdit_->setPlainText(u8("注意：先把号码(两位数)粘贴到这里，执行杀码或出码后，再去杀其他项，否则会冲突。"));
+  pasteEdit_->setGeometry(6, 36, 228, 30);
+  pasteEdit_->installEventFilter(this);
+  pasteApply_ = new QPushButton(u8("确定"), pasteGroup_);
+  pasteApply_->setObjectName(QStringLiteral("A按钮_确定"));
+  pasteApply_->setGeometry(240, 36, 50, 30);
+  connect(pasteApply_, &QPushButton::clicked, this, &BoardPage::applyPastedNumbers);
+}
+
+bool BoardPage::eventFilter(QObject* watched, QEvent* event) {
+  // The pasted-number box grows while it has the focus, drawn over what is below.
+  if (watched == pasteEdit_ && event->type() == QEvent::FocusIn) {
+    pasteGroup_->resize(pasteGroup_->width(), 378);
+    pasteEdit_->resize(pasteEdit_->width(), 335);
+    pasteGroup_->raise();
+  } else if (watched == pasteEdit_ && event->type() == QEvent::FocusOut) {
+    pasteGroup_->resize(pasteGroup_->width(), 72);
+    pasteEdit_->resize(pasteEdit_->width(), 34);
+  }
+  return Page::eventFilter(watched, event);
 }
 
 void BoardPage::showBall(int n) {
@@ -96,18 +235,39 @@ void BoardPage::updateLiveCount() {
   countLabel_->setText(fromGbk(board_.countCaption()));
 }
 
-// The kill-filter and tip work fills these in.
-void BoardPage::registerTips() {}
-void BoardPage::applyPastedNumbers() {}
+void BoardPage::registerTips() {
+  // Controls of any page carry their tip by existing: each is found by name in
+  // the whole main window.
+  for (const auto& tip : board::tipTable()) {
+    auto* target = window().findChild<QWidget*>(fromGbk(tip.control));
+    if (target) tips_->setTip(target, tip.text, -1);
+  }
+}
+
+void BoardPage::applyPastedNumbers() {
+  QCoreApplication::processEvents();
+  const std::string text = toGbkText(pasteEdit_->toPlainText());
+  const auto mode = killRadio_->isChecked() ? board::PasteMode::Kill : board::PasteMode::Keep;
+  board::applyPastedNumbers(board_, text, mode, cumulative_->isChecked());
+}
+
+void BoardPage::resetBoard() {
+  QCoreApplication::processEvents();
+  // The buttons are released and shown black again under the pointer.
+  for (int slot = 1; slot <= model::kSlots; ++slot) board_.setZodiacMark(slot, false);
+  // Clearing a box from here runs none of the filters' own click handling.
+  for (auto* cb : filterBoxes_) cb->setChecked(false);
+  for (int n = 1; n <= model::kNumbers; ++n) board_.setBallState(n, board::BallState::Live);
+}
 
 void BoardPage::arrangeByNumber() { arrange(board::Arrangement::Number); }
 void BoardPage::arrangeByZodiac() { arrange(board::Arrangement::Zodiac); }
 
 void BoardPage::useArrangement(board::Arrangement a) {
-  const bool zodiac = a == board::Arrangement::Zodiac;
-  copy_->move(zodiac ? 20 : 282, copy_->y());
-  reset_->move(zodiac ? 156 : 418, reset_->y());
-  countLabel_->move(zodiac ? 272 : 104, countLabel_->y());
+  const auto lefts = board::companionLefts(a);
+  copy_->move(lefts.copyButton, copy_->y());
+  reset_->move(lefts.resetButton, reset_->y());
+  countLabel_->move(lefts.countLabel, countLabel_->y());
   arrange(a);
 }
 

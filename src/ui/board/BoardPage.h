@@ -3,10 +3,15 @@
 // and the home browser. The board's rules live in the core's NumberBoard; this
 // page draws it and forwards clicks.
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 #include <array>
+#include <vector>
 
 #include "board/NumberBoard.h"
 #include "ui/app/Page.h"
@@ -14,6 +19,7 @@
 namespace corvanta::ui {
 
 class Browser;
+class TipBalloon;
 
 // A ball: shows its own picture when Live and the shared killed picture when Killed.
 class BallButton : public QAbstractButton {
@@ -54,15 +60,33 @@ class BoardPage : public Page {
   // count label) to their places in arrangement `a`.
   void useArrangement(board::Arrangement a);
   board::Arrangement arrangement() const { return arrangement_; }
-  // Start-up: registers the attribute tips of every control that has one.
+  // Start-up: registers the attribute tips of every control of the main window
+  // that has one (found by objectName, on any page).
   void registerTips();
+  TipBalloon* tips() const { return tips_; }
   // Kill or keep by the numbers in A编辑框_杀码出码 (also fed by the memo's menu).
   void applyPastedNumbers();
+  // 复位: every ball Live, every zodiac button released, every kill filter cleared.
+  void resetBoard();
+
+  // The 120 kill-filter boxes in form order, and their 13 group boxes.
+  const std::vector<QCheckBox*>& filterBoxes() const { return filterBoxes_; }
+  const std::vector<QGroupBox*>& filterGroupBoxes() const { return filterGroups_; }
+  QGroupBox* pasteGroup() const { return pasteGroup_; }        // A分组框16
+  QPlainTextEdit* pasteEdit() const { return pasteEdit_; }     // A编辑框_杀码出码
+  QRadioButton* killRadio() const { return killRadio_; }       // A单选框_杀码
+  QRadioButton* keepRadio() const { return keepRadio_; }       // A单选框_出码
+  QCheckBox* cumulativeBox() const { return cumulative_; }     // A选择框_累计
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void arrange(board::Arrangement a);
   void showBall(int n);
   void showZodiac(int slot);
+  void buildKillFilters();
+  void buildPasteGroup();
 
   board::NumberBoard board_;
   board::Arrangement arrangement_ = board::Arrangement::Number;
@@ -72,6 +96,15 @@ class BoardPage : public Page {
   QPushButton* copy_ = nullptr;
   QPushButton* reset_ = nullptr;
   Browser* home_ = nullptr;
+  TipBalloon* tips_ = nullptr;
+  std::vector<QCheckBox*> filterBoxes_;
+  std::vector<QGroupBox*> filterGroups_;
+  QGroupBox* pasteGroup_ = nullptr;
+  QPlainTextEdit* pasteEdit_ = nullptr;
+  QRadioButton* killRadio_ = nullptr;
+  QRadioButton* keepRadio_ = nullptr;
+  QCheckBox* cumulative_ = nullptr;
+  QPushButton* pasteApply_ = nullptr;
 };
 
 }  // namespace corvanta::ui

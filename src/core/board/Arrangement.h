@@ -1,0 +1,25 @@
+#pragma once
+// The places that change with the board's arrangement besides the 61 cells:
+// the copy button, the reset button and the count label move as one block.
+#include "board/NumberBoard.h"
+
+namespace corvanta::board {
+
+struct CompanionLefts {
+  int copyButton;   // A按钮_复制剩余号码
+  int resetButton;  // A按钮_复位, always 136 right of the copy button
+  int countLabel;   // A标签10
+};
+
+constexpr CompanionLefts companionLefts(Arrangement a) {
+  return a == Arrangement::Zodiac ? CompanionLefts{20, 156, 272} : CompanionLefts{282, 418, 104};
+}
+
+// The two settings-page boxes always hold opposite values: a click on either
+// (its ticked state already flipped) picks the arrangement of the box that is
+// ticked afterwards.
+constexpr Arrangement arrangementAfterClick(bool zodiacBoxClicked, bool nowTicked) {
+  return zodiacBoxClicked == nowTicked ? Arrangement::Zodiac : Arrangement::Number;
+}
+
+}  // namespace corvanta::board

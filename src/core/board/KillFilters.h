@@ -1,0 +1,41 @@
+#pragma once
+// The 120 attribute kill filters of the picking board. Each filter is a check
+// box bound to one number class: ticking it kills every member of the class,
+// clearing it brings every member back to Live. Thirty filters whose class is
+// made of whole zodiac slots also mark those slots' zodiac buttons.
+// The writes are unconditional: the board shows the last write to each cell.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "board/NumberBoard.h"
+
+namespace corvanta::board {
+
+// A group box of filters on the board page. Texts are GBK.
+struct FilterGroup {
+  std::string control;  // "A分组框2"
+  std::string caption;  // "杀大小尾、尾数"
+};
+
+struct KillFilter {
+  std::string control;      // check box name, "A选择框_红波" (GBK)
+  std::string caption;      // check box caption (GBK)
+  std::string className;    // the NumberClass it kills (GBK)
+  int group = 0;            // index into filterGroups()
+  std::vector<int> markedSlots;  // zodiac slots it marks, ascending; empty for most
+};
+
+// The 13 group boxes in the order of the form.
+const std::vector<FilterGroup>& filterGroups();
+// The 120 filters, group by group, each group in the order of the form.
+const std::vector<KillFilter>& killFilters();
+// A filter by its check box name (GBK), or nullptr.
+const KillFilter* findKillFilter(std::string_view gbkControl);
+
+// The click of a filter's check box, whose ticked state the click has already
+// flipped to `ticked`: marks (or releases) its slots and kills (or revives)
+// every member of its class.
+void applyKillFilter(NumberBoard& board, const KillFilter& filter, bool ticked);
+
+}  // namespace corvanta::board
