@@ -233,11 +233,18 @@ class BoardFiltersTest : public QObject {
     testing::FakeWorld world;
     auto w = world.makeWindow();
     auto* page = w->boardPage();
-    // Controls of other pages get their tip by existing when the tips are registered.
-    auto* metal = new QPushButton(u("金"), w->pageTabs()->widget(1));
-    metal->setObjectName(u("T按钮_金"));
-    auto* number = new QPushButton(u("07"), w->pageTabs()->widget(1));
-    number->setObjectName(u("T按钮7"));
+    // Controls of other pages get their tip by existing when the tips are
+    // registered: use the statistics page's buttons, or stand-ins while it has none.
+    auto control = [&w](const char* name, const char* caption) {
+      QWidget* c = w->findChild<QWidget*>(u(name));
+      if (!c) {
+        c = new QPushButton(u(caption), w->pageTabs()->widget(1));
+        c->setObjectName(u(name));
+      }
+      return c;
+    };
+    QWidget* metal = control("T按钮_金", "金");
+    QWidget* number = control("T按钮7", "07");
     page->registerTips();
     auto* tips = find<ui::TipBalloon>(w.get(), u("A气球提示框1"));
     QCOMPARE(tips, page->tips());
@@ -252,11 +259,10 @@ class BoardFiltersTest : public QObject {
     QVERIFY(number->toolTip().isEmpty());
     QVERIFY(page->ball(1)->toolTip().isEmpty());
     QVERIFY(page->cumulativeBox()->toolTip().isEmpty());
-    int expected = 120 + 1;
+    int expected = 0;
     for (const auto& t : board::tipTable())
-      if (!t.control.starts_with(text::gbk("A选择框_")) && t.control != text::gbk("T按钮_金") &&
-          w->findChild<QWidget*>(ui::fromGbk(t.control)))
-        ++expected;  // controls other pages already build
+      if (w->findChild<QWidget*>(ui::fromGbk(t.control))) ++expected;
+    QVERIFY(expected >= 121);
     QCOMPARE(tips->tipCount(), expected);
   }
 
