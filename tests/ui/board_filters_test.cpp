@@ -263,6 +263,13 @@ class BoardFiltersTest : public QObject {
     for (const auto& t : board::tipTable())
       if (w->findChild<QWidget*>(ui::fromGbk(t.control))) ++expected;
     QVERIFY(expected >= 121);
+    // Every control of the statistics page has a tip exactly when it is a class button of the table.
+    for (auto* c : w->pageTabs()->widget(1)->findChildren<QWidget*>()) {
+      if (!c->objectName().startsWith(u("T"))) continue;
+      const bool inTable = board::findTip(ui::toGbk(c->objectName())) != nullptr;
+      QCOMPARE(!tips->tipText(c).empty(), inTable);
+      QCOMPARE(!c->toolTip().isEmpty(), inTable);
+    }
     QCOMPARE(tips->tipCount(), expected);
   }
 
