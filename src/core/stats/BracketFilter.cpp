@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "text/Gbk.h"
@@ -57,6 +56,35 @@ const std::array<std::uint64_t, 2>& inverseBase() {
   return inv;
 }
 
+// Powers of the bases and of their inverses for short exponents (most spans
+// and cells are short); longer ones are computed.
+constexpr std::size_t kPowTable = 4096;
+struct PowerTables {
+  std::array<std::vector<std::uint64_t>, 2> pow, inv;
+};
+const PowerTables& powerTables() {
+  static const PowerTables t = [] {
+    PowerTables t;
+    for (int k = 0; k < 2; ++k) {
+      t.pow[k].resize(kPowTable);
+      t.inv[k].resize(kPowTable);
+      t.pow[k][0] = t.inv[k][0] = 1;
+      for (std::size_t e = 1; e < kPowTable; ++e) {
+        t.pow[k][e] = mulMod(t.pow[k][e - 1], kBase[k]);
+        t.inv[k][e] = mulMod(t.inv[k][e - 1], inverseBase()[k]);
+      }
+    }
+    return t;
+  }();
+  return t;
+}
+std::uint64_t basePow(int k, std::size_t e) {
+  return e < kPowTable ? powerTables().pow[k][e] : powMod(kBase[k], e);
+}
+std::uint64_t inversePow(int k, std::size_t e) {
+  return e < kPowTable ? powerTables().inv[k][e] : powMod(inverseBase()[k], e);
+}
+
 struct Hash {
   std::uint64_t a = 0, b = 0;
   bool operator==(const Hash&) const = default;
@@ -67,10 +95,76 @@ struct Key {
   Hash h;
   bool operator==(const Key&) const = default;
 };
-struct KeyHasher {
-  std::size_t operator()(const Key& k) const {
+// Opening brackets by the key of their text to the end of their cell: an
+// open-addressing table of keys, each with a list of entries. Entries go stale
+// when a bracket is deleted or re-keyed; readers check them.
+class KeyIndex {
+ public:
+  explicit KeyIndex(std::size_t expected) {
+    std::size_t cap = 16;
+    while (cap < expected * 2) cap <<= 1;
+    slots_.resize(cap);
+    entries_.reserve(expected + expected / 2);
+  }
+  void add(const Key& k, int id) {
+    Slot& s = slotFor(k);
+    entries_.push_back({id, s.head});
+    s.head = static_cast<int>(entries_.size() - 1);
+  }
+  // Calls f(id) for every entry under k, then empties k's list.
+  template <typename F>
+  void take(const Key& k, F f) {
+    Slot& s = slotFor(k);
+    for (int e = s.head; e >= 0; e = entries_[e].next) f(entries_[e].id);
+    s.head = -1;
+  }
+
+ private:
+  // A key's length is never 0 (a span holds two brackets at least), so 0 marks a free slot.
+  struct Slot {
+    std::uint64_t a = 0, b = 0;
+    std::uint32_t len = 0;
+    std::int32_t head = -1;
+    bool used() const { return len != 0; }
+    bool holds(const Key& k) const { return len == k.len && a == k.h.a && b == k.h.b; }
+  };
+  struct Entry {
+    int id, next;
+  };
+  static std::size_t hashOf(const Key& k) {
     return static_cast<std::size_t>(k.h.a ^ (k.h.b * 0x9E3779B97F4A7C15ULL) ^ (k.len * 0xC2B2AE3D27D4EB4FULL));
   }
+  Slot& slotFor(const Key& k) {
+    if ((used_ + 1) * 2 > slots_.size()) grow();
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hashOf(k) & mask;; i = (i + 1) & mask) {
+      Slot& s = slots_[i];
+      if (!s.used()) {
+        s.a = k.h.a;
+        s.b = k.h.b;
+        s.len = static_cast<std::uint32_t>(k.len);
+        ++used_;
+        return s;
+      }
+      if (s.holds(k)) return s;
+    }
+  }
+  void grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& s : old) {
+      if (!s.used() || s.head < 0) continue;
+      std::size_t i = hashOf(Key{s.len, {s.a, s.b}}) & mask;
+      while (slots_[i].used()) i = (i + 1) & mask;
+      slots_[i] = s;
+    }
+    used_ = 0;
+    for (const Slot& s : slots_) used_ += s.used();
+  }
+  std::vector<Slot> slots_;
+  std::vector<Entry> entries_;
+  std::size_t used_ = 0;
 };
 
 // Text X followed by a text of length `tailLen` and hash `tail`, given the hash
@@ -85,13 +179,20 @@ struct Rejoin {
   }
 };
 
+// A run of bytes of the original text still in a cell.
+struct Range {
+  std::size_t from = 0, to = 0;
+  int prev = -1, next = -1;
+};
+
 struct Cell {
-  std::size_t end = 0;  // original position just after its closing bracket
+  std::size_t start = 0, end = 0;  // original positions: first byte, just after its closing bracket
   int next = -1;
   bool open = false;    // the tail: no closing bracket ends it
-  std::size_t len = 0;  // bytes still in it
-  Hash h;               // hash of those bytes
   int head = -1, tail = -1;  // its opening brackets still in the text, in order
+  // Its bytes once it has changed (a cut or a join): a list of ranges of the
+  // original text. Until then it is [start, end) whole.
+  int firstRange = -1, lastRange = -1;
 };
 
 struct Opening {
@@ -107,7 +208,7 @@ class PairFilter {
  public:
   PairFilter(const std::string& text, std::string_view close,
              const std::vector<std::size_t>& opens, const std::vector<std::size_t>& closes)
-      : text_(text), closeLen_(close.size()) {
+      : text_(text), closeLen_(close.size()), index_(opens.size()) {
     build(opens, closes);
   }
 
@@ -121,13 +222,16 @@ class PairFilter {
       const Opening& first = opens_[cells_[scan].head];
       deleteSpan(Key{first.len, first.h});
     }
+    // Keep what no dropped range covers.
+    std::sort(dropped_.begin(), dropped_.end());
     std::string out;
     out.reserve(text_.size());
-    int depth = 0;
-    for (std::size_t i = 0; i < text_.size(); ++i) {
-      depth += dropDelta_[i];
-      if (depth == 0) out += text_[i];
+    std::size_t kept = 0;
+    for (const auto& [from, to] : dropped_) {
+      if (from > kept) out.append(text_, kept, from - kept);
+      kept = std::max(kept, to);
     }
+    if (kept < text_.size()) out.append(text_, kept, std::string::npos);
     return out;
   }
 
@@ -136,44 +240,79 @@ class PairFilter {
     const std::size_t m = closePos.size();
     cells_.resize(m + 1);
     parent_.resize(m + 1);
+    opens_.reserve(openPos.size());
+    dropped_.reserve(openPos.size());
     for (std::size_t i = 0; i <= m; ++i) {
       parent_[i] = static_cast<int>(i);
       cells_[i].next = i < m ? static_cast<int>(i + 1) : -1;
+      cells_[i].start = i == 0 ? 0 : closePos[i - 1] + closeLen_;
       cells_[i].end = i < m ? closePos[i] + closeLen_ : text_.size();
       cells_[i].open = i == m;
     }
-    dropDelta_.assign(text_.size() + 1, 0);
-
-    // Hash every closed cell, and every opening bracket's text to its cell's end.
+    // Hash every opening bracket's text to its cell's end, from the cell's
+    // last opening bracket backwards; bytes before a cell's first opening
+    // bracket are never hashed here.
     std::size_t o = 0;
-    std::size_t start = 0;
-    std::vector<std::pair<std::size_t, Hash>> prefixAtOpen;
-    for (std::size_t i = 0; i < m; ++i) {
+    std::vector<std::size_t> inCell;
+    for (std::size_t i = 0; i < m && o < openPos.size(); ++i) {
       Cell& c = cells_[i];
-      prefixAtOpen.clear();
-      Hash h;
-      for (std::size_t p = start; p < c.end; ++p) {
-        if (o < openPos.size() && openPos[o] == p) {
-          prefixAtOpen.emplace_back(p, h);
-          ++o;
-        }
-        const std::uint64_t byte = static_cast<unsigned char>(text_[p]) + 1u;
-        h.a = addMod(mulMod(h.a, kBase[0]), byte);
-        h.b = addMod(mulMod(h.b, kBase[1]), byte);
+      inCell.clear();
+      while (o < openPos.size() && openPos[o] < c.end) inCell.push_back(openPos[o++]);
+      if (inCell.empty()) continue;
+      const int first = static_cast<int>(opens_.size());
+      opens_.resize(opens_.size() + inCell.size());
+      Hash after;
+      std::size_t afterLen = 0;
+      std::size_t segEnd = c.end;
+      for (std::size_t k = inCell.size(); k-- > 0;) {
+        const Hash seg = hashBytes(inCell[k], segEnd);
+        const std::size_t segLen = segEnd - inCell[k];
+        after = {addMod(mulMod(seg.a, basePow(0, afterLen)), after.a), addMod(mulMod(seg.b, basePow(1, afterLen)), after.b)};
+        afterLen += segLen;
+        segEnd = inCell[k];
+        Opening& e = opens_[first + static_cast<int>(k)];
+        e.pos = inCell[k];
+        e.cell = static_cast<int>(i);
+        e.len = afterLen;
+        e.h = after;
       }
-      c.len = c.end - start;
-      c.h = h;
-      for (const auto& [pos, before] : prefixAtOpen) {
-        const std::size_t len = c.end - pos;
-        const Hash sh{subMod(h.a, mulMod(before.a, powMod(kBase[0], len))),
-                      subMod(h.b, mulMod(before.b, powMod(kBase[1], len)))};
-        const int id = static_cast<int>(opens_.size());
-        opens_.push_back({pos, static_cast<int>(i), len, sh});
+      for (std::size_t k = 0; k < inCell.size(); ++k) {
+        const int id = first + static_cast<int>(k);
         append(c, id);
-        index_[Key{len, sh}].push_back(id);
+        index_.add(Key{opens_[id].len, opens_[id].h}, id);
       }
-      start = c.end;
     }
+  }
+
+  Hash hashBytes(std::size_t from, std::size_t to) const {
+    Hash h;
+    for (std::size_t p = from; p < to; ++p) {
+      const std::uint64_t byte = static_cast<unsigned char>(text_[p]) + 1u;
+      h.a = addMod(mulMod(h.a, kBase[0]), byte);
+      h.b = addMod(mulMod(h.b, kBase[1]), byte);
+    }
+    return h;
+  }
+
+  // Gives a cell that is still whole its one range.
+  void materialise(Cell& c) {
+    if (c.firstRange >= 0 || c.start == c.end) return;
+    ranges_.push_back({c.start, c.end, -1, -1});
+    c.firstRange = c.lastRange = static_cast<int>(ranges_.size() - 1);
+  }
+
+  // Length and hash of what is left of a cell.
+  std::pair<std::size_t, Hash> cellContent(const Cell& c) const {
+    if (c.firstRange < 0) return {c.end - c.start, hashBytes(c.start, c.end)};
+    std::size_t len = 0;
+    Hash h;
+    for (int r = c.firstRange; r >= 0; r = ranges_[r].next) {
+      const Hash seg = hashBytes(ranges_[r].from, ranges_[r].to);
+      const std::size_t segLen = ranges_[r].to - ranges_[r].from;
+      h = {addMod(mulMod(h.a, basePow(0, segLen)), seg.a), addMod(mulMod(h.b, basePow(1, segLen)), seg.b)};
+      len += segLen;
+    }
+    return {len, h};
   }
 
   int find(int c) {
@@ -195,16 +334,12 @@ class PairFilter {
   // Deletes every occurrence of the span with this key: each is the end of its
   // cell, from one of its opening brackets.
   void deleteSpan(const Key& key) {
-    auto it = index_.find(key);
-    std::vector<int> found;
-    if (it != index_.end()) {
-      for (int id : it->second) {
-        const Opening& e = opens_[id];
-        if (e.deleted || e.len != key.len || !(e.h == key.h) || cells_[find(e.cell)].open) continue;
-        found.push_back(id);
-      }
-      index_.erase(it);
-    }
+    found_.clear();
+    index_.take(key, [&](int id) {
+      const Opening& e = opens_[id];
+      if (!e.deleted && e.len == key.len && e.h == key.h && !cells_[find(e.cell)].open) found_.push_back(id);
+    });
+    auto& found = found_;
     std::sort(found.begin(), found.end(), [this](int x, int y) { return opens_[x].pos > opens_[y].pos; });
     found.erase(std::unique(found.begin(), found.end()), found.end());
     // Right to left: a cell whose next cell also held the span joins that cell
@@ -216,8 +351,7 @@ class PairFilter {
     const int j = find(opens_[id].cell);
     Cell& c = cells_[j];
     const Opening span = opens_[id];
-    ++dropDelta_[span.pos];
-    --dropDelta_[c.end];
+    dropped_.emplace_back(span.pos, c.end);
     // Drop this opening bracket and those after it in the cell.
     for (int k = c.tail; k >= 0;) {
       const int prev = opens_[k].prev;
@@ -228,29 +362,57 @@ class PairFilter {
       if (k == id) break;
       k = prev;
     }
+    // Cut the cell's bytes at the span.
+    if (c.firstRange < 0 && c.start == c.end) {
+      // nothing to cut
+    } else {
+      materialise(c);
+      while (c.lastRange >= 0 && ranges_[c.lastRange].from >= span.pos) {
+        c.lastRange = ranges_[c.lastRange].prev;
+        if (c.lastRange >= 0) ranges_[c.lastRange].next = -1;
+        else c.firstRange = -1;
+      }
+      if (c.lastRange >= 0 && ranges_[c.lastRange].to > span.pos) ranges_[c.lastRange].to = span.pos;
+      if (c.firstRange < 0) c.start = c.end = span.pos;  // nothing left: an empty whole cell
+    }
     const int n = c.next;
     Cell& nx = cells_[n];
     parent_[n] = j;
     c.next = nx.next;
-    c.end = nx.end;
     if (nx.open) {
       c.open = true;
-    } else {
-      const auto& inv = inverseBase();
+    } else if (c.head >= 0) {
+      // The opening brackets left in front now reach to the end of the next cell.
+      const auto [nxLen, nxHash] = cellContent(nx);
       Rejoin r;
       r.removed = span.h;
-      r.tail = nx.h;
-      r.factor = {mulMod(powMod(inv[0], span.len), powMod(kBase[0], nx.len)),
-                  mulMod(powMod(inv[1], span.len), powMod(kBase[1], nx.len))};
-      c.h = r.apply(c.h);
-      c.len = c.len - span.len + nx.len;
+      r.tail = nxHash;
+      r.factor = {mulMod(inversePow(0, span.len), basePow(0, nxLen)),
+                  mulMod(inversePow(1, span.len), basePow(1, nxLen))};
       for (int k = c.head; k >= 0; k = opens_[k].next) {
         Opening& e = opens_[k];
         e.h = r.apply(e.h);
-        e.len = e.len - span.len + nx.len;
-        index_[Key{e.len, e.h}].push_back(k);
+        e.len = e.len - span.len + nxLen;
+        index_.add(Key{e.len, e.h}, k);
       }
     }
+    // Join the next cell's bytes.
+    if (c.firstRange < 0 && c.start == c.end) {
+      // Nothing left of this cell: it takes the next cell's bytes as they are.
+      c.start = nx.start;
+      c.firstRange = nx.firstRange;
+      c.lastRange = nx.lastRange;
+    } else {
+      materialise(c);
+      Cell copy = nx;
+      materialise(copy);
+      if (copy.firstRange >= 0) {
+        ranges_[c.lastRange].next = copy.firstRange;
+        ranges_[copy.firstRange].prev = c.lastRange;
+        c.lastRange = copy.lastRange;
+      }
+    }
+    c.end = nx.end;
     if (nx.head >= 0) {
       if (c.tail >= 0) {
         opens_[c.tail].next = nx.head;
@@ -264,11 +426,13 @@ class PairFilter {
 
   const std::string& text_;
   std::size_t closeLen_;
+  std::vector<int> found_;
   std::vector<Cell> cells_;
   std::vector<int> parent_;
   std::vector<Opening> opens_;
-  std::unordered_map<Key, std::vector<int>, KeyHasher> index_;
-  std::vector<int> dropDelta_;
+  std::vector<Range> ranges_;
+  KeyIndex index_;
+  std::vector<std::pair<std::size_t, std::size_t>> dropped_;  // original byte ranges to drop
 };
 
 struct BracketPair {
@@ -297,16 +461,22 @@ std::string filterBrackets(std::string_view gbkText) {
   std::string text(gbkText);
   const auto& pairs = bracketPairs();
   // Which bracket characters occur at all: deleting never adds one.
-  std::vector<bool> present(pairs.size() * 2, false);
-  for (std::size_t i = 0; i < text.size(); i += text::charLength(text, i)) {
-    const unsigned char b = static_cast<unsigned char>(text[i]);
-    if (b != '(' && b != ')' && b != '[' && b != ']' && b != '{' && b != '}' && b != '<' && b != '>' &&
-        b != 0xA1 && b != 0xA3)
-      continue;
+  static const std::array<std::vector<std::pair<std::size_t, const std::string*>>, 256> byFirstByte = [&pairs] {
+    std::array<std::vector<std::pair<std::size_t, const std::string*>>, 256> t;
     for (std::size_t k = 0; k < pairs.size(); ++k) {
-      if (startsWith(text, i, pairs[k].open)) present[2 * k] = true;
-      if (startsWith(text, i, pairs[k].close)) present[2 * k + 1] = true;
+      t[static_cast<unsigned char>(pairs[k].open[0])].emplace_back(2 * k, &pairs[k].open);
+      t[static_cast<unsigned char>(pairs[k].close[0])].emplace_back(2 * k + 1, &pairs[k].close);
     }
+    return t;
+  }();
+  std::vector<bool> present(pairs.size() * 2, false);
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n;) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const std::size_t len = (b >= 0x80 && i + 1 < n) ? 2 : 1;
+    for (const auto& [slot, bracket] : byFirstByte[b])
+      if (bracket->size() == len && (len == 1 || text[i + 1] == (*bracket)[1])) present[slot] = true;
+    i += len;
   }
   std::vector<std::size_t> opens, closes;
   for (std::size_t k = 0; k < pairs.size(); ++k) {
@@ -314,7 +484,8 @@ std::string filterBrackets(std::string_view gbkText) {
     const auto& [open, close] = pairs[k];
     opens.clear();
     closes.clear();
-    for (std::size_t i = 0; i < text.size(); i += text::charLength(text, i)) {
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size; i += (static_cast<unsigned char>(text[i]) >= 0x80 && i + 1 < size) ? 2 : 1) {
       if (text[i] == open[0] && startsWith(text, i, open)) opens.push_back(i);
       else if (text[i] == close[0] && startsWith(text, i, close)) closes.push_back(i);
     }
