@@ -201,14 +201,28 @@ struct Opening {
   std::size_t len = 0;  // bytes from it to the end of its cell
   Hash h;               // hash of those bytes
   int prev = -1, next = -1;
+  int group = 0;         // its place in the sorted first keys
   bool deleted = false;
+  bool rekeyed = false;  // its key changed since the start (it is then in the index)
+};
+
+// The first key of every opening bracket, sorted, so that the brackets sharing
+// a key are neighbours; most spans occur once and need no lookup at all.
+struct SortedKey {
+  std::uint32_t len;
+  std::uint64_t a, b;
+  int id;
+  bool operator<(const SortedKey& o) const {
+    return len != o.len ? len < o.len : a != o.a ? a < o.a : b < o.b;
+  }
+  bool sameKey(const SortedKey& o) const { return len == o.len && a == o.a && b == o.b; }
 };
 
 class PairFilter {
  public:
   PairFilter(const std::string& text, std::string_view close,
              const std::vector<std::size_t>& opens, const std::vector<std::size_t>& closes)
-      : text_(text), closeLen_(close.size()), index_(opens.size()) {
+      : text_(text), closeLen_(close.size()), index_(0) {
     build(opens, closes);
   }
 
@@ -220,7 +234,7 @@ class PairFilter {
       while (!cells_[scan].open && cells_[scan].head < 0) scan = cells_[scan].next;
       if (cells_[scan].open) break;
       const Opening& first = opens_[cells_[scan].head];
-      deleteSpan(Key{first.len, first.h});
+      deleteSpan(Key{first.len, first.h}, first);
     }
     // Keep what no dropped range covers.
     std::sort(dropped_.begin(), dropped_.end());
@@ -242,6 +256,7 @@ class PairFilter {
     parent_.resize(m + 1);
     opens_.reserve(openPos.size());
     dropped_.reserve(openPos.size());
+    ranges_.reserve(2 * openPos.size() + 2);
     for (std::size_t i = 0; i <= m; ++i) {
       parent_[i] = static_cast<int>(i);
       cells_[i].next = i < m ? static_cast<int>(i + 1) : -1;
@@ -276,11 +291,19 @@ class PairFilter {
         e.len = afterLen;
         e.h = after;
       }
-      for (std::size_t k = 0; k < inCell.size(); ++k) {
-        const int id = first + static_cast<int>(k);
-        append(c, id);
-        index_.add(Key{opens_[id].len, opens_[id].h}, id);
-      }
+      for (std::size_t k = 0; k < inCell.size(); ++k) append(c, first + static_cast<int>(k));
+    }
+    sorted_.reserve(opens_.size());
+    for (int id = 0; id < static_cast<int>(opens_.size()); ++id)
+      sorted_.push_back({static_cast<std::uint32_t>(opens_[id].len), opens_[id].h.a, opens_[id].h.b, id});
+    std::sort(sorted_.begin(), sorted_.end());
+    groupEnd_.assign(sorted_.size(), 0);
+    for (std::size_t i = 0; i < sorted_.size();) {
+      std::size_t j = i + 1;
+      while (j < sorted_.size() && sorted_[j].sameKey(sorted_[i])) ++j;
+      for (std::size_t k = i; k < j; ++k) opens_[sorted_[k].id].group = static_cast<int>(i);
+      groupEnd_[i] = static_cast<int>(j);
+      i = j;
     }
   }
 
@@ -333,12 +356,29 @@ class PairFilter {
 
   // Deletes every occurrence of the span with this key: each is the end of its
   // cell, from one of its opening brackets.
-  void deleteSpan(const Key& key) {
+  void deleteSpan(const Key& key, const Opening& head) {
     found_.clear();
-    index_.take(key, [&](int id) {
+    auto consider = [&](int id) {
       const Opening& e = opens_[id];
       if (!e.deleted && e.len == key.len && e.h == key.h && !cells_[find(e.cell)].open) found_.push_back(id);
-    });
+    };
+    // Brackets that still have their first key: the group of that key.
+    int group = -1;
+    if (!head.rekeyed) {
+      group = head.group;
+    } else {
+      const SortedKey probe{static_cast<std::uint32_t>(key.len), key.h.a, key.h.b, 0};
+      auto it = std::lower_bound(sorted_.begin(), sorted_.end(), probe);
+      if (it != sorted_.end() && it->sameKey(probe)) group = static_cast<int>(it - sorted_.begin());
+    }
+    if (group >= 0 && groupEnd_[group] > 0) {
+      for (int i = group; i < groupEnd_[group]; ++i) consider(sorted_[i].id);
+      // Every bracket of the group that still has this key goes now; the
+      // others left it for good.
+      groupEnd_[group] = 0;
+    }
+    // Brackets whose key changed on the way.
+    if (rekeyedEntries_ > 0) index_.take(key, consider);
     auto& found = found_;
     std::sort(found.begin(), found.end(), [this](int x, int y) { return opens_[x].pos > opens_[y].pos; });
     found.erase(std::unique(found.begin(), found.end()), found.end());
@@ -393,7 +433,9 @@ class PairFilter {
         Opening& e = opens_[k];
         e.h = r.apply(e.h);
         e.len = e.len - span.len + nxLen;
+        e.rekeyed = true;
         index_.add(Key{e.len, e.h}, k);
+        ++rekeyedEntries_;
       }
     }
     // Join the next cell's bytes.
@@ -431,7 +473,10 @@ class PairFilter {
   std::vector<int> parent_;
   std::vector<Opening> opens_;
   std::vector<Range> ranges_;
-  KeyIndex index_;
+  KeyIndex index_;  // brackets by their changed keys
+  std::size_t rekeyedEntries_ = 0;
+  std::vector<SortedKey> sorted_;
+  std::vector<int> groupEnd_;  // at a group's first place: its end (0 once the group is done)
   std::vector<std::pair<std::size_t, std::size_t>> dropped_;  // original byte ranges to drop
 };
 
