@@ -220,6 +220,18 @@ class StatsPageTest : public QObject {
     QCOMPARE(page->result()->toPlainText(), reportOf(u8("01")));
   }
 
+  void closingDuringACountWaitsForIt() {
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    QString big;
+    while (static_cast<std::size_t>(big.size()) < ui::StatsPage::kBackgroundBytes) big += u8("01 红单 (1期) ");
+    w->statsPage()->input()->setPlainText(big);
+    w->statsPage()->runStatistics();
+    QVERIFY(w->statsPage()->isCounting());
+    w.reset();  // the page ends with the count, not before it
+    QCoreApplication::processEvents();
+  }
+
   void exportButtons() {
     testing::FakeWorld world;
     world.clock.set({2018, 2, 16, 14, 30, 0});

@@ -145,7 +145,10 @@ StatsPage::StatsPage(MainWindow& window) : Page(window, QStringLiteral("统计�
 
 StatsPage::~StatsPage() {
   // A count still running works on its own copy of the input; let it end.
-  for (QThread* t : workers_) t->wait();
+  for (QThread* t : workers_) {
+    t->wait();
+    delete t;
+  }
 }
 
 QPushButton* StatsPage::addButton(const QString& name, const QString& caption, QRect place) {
