@@ -1,11 +1,342 @@
 #include "ui/records/RecordsPage.h"
 
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+
+#include "records/RecordGrid.h"
+#include "records/RecordQuery.h"
+#include "records/RecordUpdate.h"
+#include "text/Files.h"
+#include "ui/app/MainWindow.h"
+#include "ui/platform/Gbk.h"
+#include "ui/platform/HttpClient.h"
+#include "ui/records/RecordGridView.h"
+#include "ui/stats/StatsPage.h"
+
 namespace corvanta::ui {
+namespace {
 
-RecordsPage::RecordsPage(MainWindow& window) : Page(window, QStringLiteral("开奖记录页")) {}
+// The page's texts.
+const char* const kMissingFile = "错误！找不到开奖记录，请更新数据。";
+const char* const kImporting = "正在努力导入开奖记录，请稍候...";
+const char* const kImported = "导入开奖记录成功！^_^";
+const char* const kFontSaved = "设置开奖记录字体颜色、大小成功！";
+const char* const kNoConnection = "未与互联网连接！@_@ 请检查网络连接！";
+const char* const kChecking = "正在检查开奖记录，请耐心等待。。。";
+const char* const kFetchFailed = "读取开奖记录失败！@_@ 请重新更新或检查网络连接！";
+const char* const kWriteFailed = "保存开奖记录失败！@_@ 请检查软件所在文件夹是否可写！";
+const char* const kUpdated = "更新开奖记录成功！^_^";
+const char* const kUpToDate = "开奖记录是最新的！";
+const char* const kNoBackup = "找不到备份文件！@_@ 恢复失败！";
+const char* const kRestoring = "正在恢复上一次备份的开奖记录，请耐心等待几分钟。。。";
+const char* const kRestoreWriteFailed = "恢复失败！@_@ 无法写入开奖记录文件！";
+const char* const kRestored = "恢复到上一次备份成功！^_^";
+const char* const kQuerying = "正在查询数据，请稍候。。。";
+const char* const kQueried = "查询数据成功！^_^";
+const char* const kRecordFilePath = "/soft/kaijiangjilu.txt";
+const char* const kRecordSection = "开奖记录参数";
 
-// The record file, grid and query work fills this in.
-void RecordsPage::openRecordsPage() {}
-void RecordsPage::setDetailColumns(bool) {}
+// The records grid alternates white and a pale blue-grey.
+constexpr int kRecordsEvenRow = records::colourValue(240, 244, 250);
+
+QPushButton* button(const char* name, const char* caption, QWidget* parent, QRect place) {
+  auto* b = new QPushButton(u8(caption), parent);
+  b->setObjectName(u8(name));
+  b->setGeometry(place);
+  return b;
+}
+
+void showSwatch(QPushButton* picker, int colour) {
+  picker->setStyleSheet(QStringLiteral("background-color:%1; border:1px solid #606060;")
+                            .arg(colourFromValue(colour).name()));
+}
+
+}  // namespace
+
+FontSizeBox::FontSizeBox(QWidget* parent) : QSpinBox(parent) {
+  setRange(0, 999);
+  setWrapping(false);
+}
+
+void FontSizeBox::stepBy(int steps) {
+  int size = value() + steps;
+  if (size < 8) size = 30;
+  else if (size > 30) size = 8;
+  setValue(size);
+  emit stepped(size);
+}
+
+RecordsPage::RecordsPage(MainWindow& window) : Page(window, QStringLiteral("开奖记录页")) {
+  queryGrid_ = new RecordGridView(u8("G高级表格_查询"), this);
+  queryGrid_->setGeometry(8, 8, 946, 470);
+  recordsGrid_ = new RecordGridView(u8("G高级表格"), this);
+  recordsGrid_->setGeometry(8, 8, 946, 470);
+  recordsGrid_->records()->setAlternatingColours(records::kWhite, kRecordsEvenRow);
+
+  message_ = new QLabel(this);
+  message_->setObjectName(u8("G标签_开奖记录提示"));
+  message_->setGeometry(8, 482, 946, 22);
+  message_->setStyleSheet(QStringLiteral("color:#d00000; font-weight:bold;"));
+  messageTimer_ = new QTimer(this);
+  messageTimer_->setObjectName(u8("G时钟1"));
+  messageLine_ = std::make_unique<MessageLine>(message_, messageTimer_);
+
+  queryBox_ = new QGroupBox(u8("查询数据（平码、特码、期数、日期、年份）"), this);
+  queryBox_->setObjectName(u8("G分组框1"));
+  queryBox_->setGeometry(8, 506, 440, 124);
+  auto* prompt = new QLabel(u8("请输入数据："), queryBox_);
+  prompt->setObjectName(u8("G标签1"));
+  prompt->setGeometry(12, 32, 90, 26);
+  queryText_ = new QLineEdit(u8("0118"), queryBox_);
+  queryText_->setObjectName(u8("G编辑框_数据"));
+  queryText_->setGeometry(100, 32, 100, 26);
+  queryButton_ = button("G按钮_查询", "查  询", queryBox_, {212, 30, 100, 30});
+  cancelQueryButton_ = button("G按钮_取消查询", "取消查询", queryBox_, {322, 30, 104, 30});
+  showNextBox_ = new QCheckBox(u8("显示下一期"), queryBox_);
+  showNextBox_->setObjectName(u8("G选择框_同时显示下一期开奖记录"));
+  showNextBox_->setGeometry(12, 78, 130, 26);
+  feedBox_ = new QCheckBox(u8("加入统计"), queryBox_);
+  feedBox_->setObjectName(u8("G选择框_加入统计"));
+  feedBox_->setGeometry(150, 78, 130, 26);
+  feedBox_->setEnabled(false);
+  connect(queryButton_, &QPushButton::clicked, this, &RecordsPage::runRecordQuery);
+  connect(queryText_, &QLineEdit::returnPressed, this, &RecordsPage::runRecordQuery);
+  connect(cancelQueryButton_, &QPushButton::clicked, this, &RecordsPage::cancelQuery);
+  connect(showNextBox_, &QCheckBox::clicked, this, [this](bool checked) {
+    if (!checked) feedBox_->setChecked(false);
+    feedBox_->setEnabled(checked);
+  });
+
+  updateBox_ = new QGroupBox(u8("更新开奖记录"), this);
+  updateBox_->setObjectName(u8("G分组框2"));
+  updateBox_->setGeometry(456, 506, 196, 124);
+  updateButton_ = button("G按钮_更新数据", "更新数据", updateBox_, {14, 44, 80, 34});
+  restoreButton_ = button("G按钮_恢复", "恢复", updateBox_, {102, 44, 80, 34});
+  connect(updateButton_, &QPushButton::clicked, this, &RecordsPage::updateDrawRecords);
+  connect(restoreButton_, &QPushButton::clicked, this, &RecordsPage::restoreDrawRecords);
+
+  fontBox_ = new QGroupBox(u8("设置开奖记录字体颜色、大小"), this);
+  fontBox_->setObjectName(u8("G分组框3"));
+  fontBox_->setGeometry(660, 506, 294, 124);
+  colourPicker_ = new QPushButton(fontBox_);
+  colourPicker_->setObjectName(u8("G颜色选择器"));
+  colourPicker_->setGeometry(14, 46, 70, 30);
+  showSwatch(colourPicker_, pickerColour_);
+  fontSize_ = new FontSizeBox(fontBox_);
+  fontSize_->setObjectName(u8("G编辑框_字体大小"));
+  fontSize_->setGeometry(94, 46, 70, 30);
+  saveButton_ = button("G按钮_保存", "保存", fontBox_, {174, 44, 100, 34});
+  connect(colourPicker_, &QPushButton::clicked, this, [this] {
+    const QColor c = QColorDialog::getColor(colourFromValue(pickerColour_), this);
+    if (c.isValid()) chooseFontColour(c);
+  });
+  connect(fontSize_, &FontSizeBox::stepped, this, [this](int size) { applyFontSize(size); });
+  connect(saveButton_, &QPushButton::clicked, this, &RecordsPage::saveRecordFont);
+
+  http_ = new HttpClient(this);
+}
+
+RecordsPage::~RecordsPage() = default;
+
+std::filesystem::path RecordsPage::programDir() const {
+  return std::filesystem::path(ctx().platform.programDir.toStdString());
+}
+
+std::string RecordsPage::passPhrase() const { return records::passPhrase(ctx().settings); }
+
+bool RecordsPage::detailOptionTicked() const {
+  // The settings page's check box as it is at this moment; before that page
+  // exists, the saved option.
+  if (auto* box = window().findChild<QCheckBox*>(u8("F选择框_开奖记录显示详细项目"))) return box->isChecked();
+  return ctx().settings.readBool(kRecordSection, "开奖记录显示详细项目");
+}
+
+void RecordsPage::setDetailColumns(bool detailed) {
+  const int columns = detailed ? records::kColumns : records::kBasicColumns;
+  for (auto* grid : {recordsGrid_, queryGrid_}) {
+    grid->records()->setShownColumns(columns);
+    grid->setUpColumns();
+  }
+}
+
+void RecordsPage::showRecordsMessage(const QString& text, int milliseconds) {
+  messageLine_->show(text, milliseconds);
+}
+
+void RecordsPage::openRecordsPage() {
+  if (!text::fileExists(programDir() / records::kRecordFileName)) {
+    showRecordsMessage(u8(kMissingFile));
+    return;
+  }
+  if (recordsGrid_->records()->gridRowCount() > 1) return;
+  showRecordsMessage(u8(kImporting));
+  loadDrawRecords();
+  provisionGridRows();
+  fillRecordsGrid();
+  recordsGrid_->setUpColumns();
+  applyRecordGridFont();
+}
+
+void RecordsPage::loadDrawRecords() {
+  store_ = records::loadDrawRecords(programDir() / records::kRecordFileName, passPhrase());
+}
+
+void RecordsPage::provisionGridRows() { recordsGrid_->records()->provision(store_.size()); }
+
+void RecordsPage::fillRecordsGrid() {
+  recordsGrid_->records()->fill(store_, detailOptionTicked());
+  showRecordsMessage(u8(kImported));
+}
+
+void RecordsPage::applyFontColour(int colour) {
+  for (auto* grid : {recordsGrid_, queryGrid_}) grid->records()->setFontColour(colour);
+}
+
+void RecordsPage::applyFontSize(int size) {
+  for (auto* grid : {recordsGrid_, queryGrid_}) {
+    grid->records()->setFontSize(size);
+    QFont f = grid->font();
+    if (size > 0) f.setPointSize(size);
+    grid->verticalHeader()->setDefaultSectionSize(std::max(38, QFontMetrics(f).height() + 8));
+  }
+}
+
+void RecordsPage::applyRecordGridFont() {
+  const auto colour = static_cast<int>(ctx().settings.readNumber(kRecordSection, "字体颜色") & 0xFFFFFF);
+  const auto size = static_cast<int>(std::clamp<long long>(ctx().settings.readNumber(kRecordSection, "字体大小"), 0, 999));
+  applyFontColour(colour);
+  applyFontSize(size);
+  for (auto* grid : {recordsGrid_, queryGrid_}) {
+    grid->records()->setCentred(true);
+    grid->showLastRow();
+  }
+  pickerColour_ = colour;
+  showSwatch(colourPicker_, colour);
+  fontSize_->setValue(size);
+}
+
+void RecordsPage::chooseFontColour(const QColor& colour) {
+  pickerColour_ = valueFromColour(colour);
+  showSwatch(colourPicker_, pickerColour_);
+  applyFontColour(pickerColour_);
+}
+
+void RecordsPage::saveRecordFont() {
+  ctx().settings.write(kRecordSection, "字体大小", toGbk(fontSize_->text()));
+  ctx().settings.write(kRecordSection, "字体颜色", std::to_string(pickerColour_));
+  showRecordsMessage(u8(kFontSaved));
+}
+
+void RecordsPage::updateDrawRecords() {
+  if (updating_) return;
+  updating_ = true;
+  updateButton_->setEnabled(false);
+  restoreButton_->setEnabled(false);
+  if (!ctx().platform.connectivity->hasInternetConnection(ctx().siteBase())) {
+    finishUpdate(u8(kNoConnection));
+    return;
+  }
+  // The fetch runs in the background; the notice stands while it does.
+  showRecordsMessage(u8(kChecking), 10000);
+  http_->get(ctx().siteUrl(QString::fromLatin1(kRecordFilePath)),
+             [this](bool ok, const QByteArray& body) { onRecordsFetched(ok, body); });
+}
+
+void RecordsPage::onRecordsFetched(bool ok, const QByteArray& body) {
+  if (!ok) {
+    finishUpdate(u8(kFetchFailed));
+    return;
+  }
+  switch (records::storeDownloadedRecords(programDir(), std::string_view(body.constData(), body.size()),
+                                          passPhrase())) {
+    case records::StoreOutcome::Refused: finishUpdate(u8(kFetchFailed)); return;
+    case records::StoreOutcome::WriteFailed: finishUpdate(u8(kWriteFailed)); return;
+    case records::StoreOutcome::Stored: break;
+  }
+  loadDrawRecords();
+  provisionGridRows();
+  auto* model = recordsGrid_->records();
+  const bool same = !store_.empty() &&
+                    model->grid().cellText(model->gridRowCount() - 1, 1) == records::periodKey(store_.back());
+  if (same) {
+    finishUpdate(u8(kUpToDate));
+    return;
+  }
+  fillRecordsGrid();
+  recordsGrid_->setUpColumns();
+  applyRecordGridFont();
+  finishUpdate(u8(kUpdated));
+}
+
+void RecordsPage::finishUpdate(const QString& message) {
+  showRecordsMessage(message);
+  updateButton_->setEnabled(true);
+  restoreButton_->setEnabled(true);
+  updating_ = false;
+  emit recordsUpdateFinished();
+}
+
+void RecordsPage::restoreDrawRecords() {
+  switch (records::restoreRecordBackup(programDir())) {
+    case records::RestoreOutcome::NoBackup: showRecordsMessage(u8(kNoBackup)); return;
+    case records::RestoreOutcome::WriteFailed: showRecordsMessage(u8(kRestoreWriteFailed)); return;
+    case records::RestoreOutcome::Restored: break;
+  }
+  recordsGrid_->records()->reset();
+  showRecordsMessage(u8(kRestoring), 10000);
+  loadDrawRecords();
+  provisionGridRows();
+  fillRecordsGrid();
+  recordsGrid_->setUpColumns();
+  applyRecordGridFont();
+  showRecordsMessage(u8(kRestored));
+}
+
+void RecordsPage::cancelQuery() {
+  recordsGrid_->raise();
+  message_->raise();
+}
+
+void RecordsPage::runRecordQuery() {
+  queryText_->setEnabled(false);
+  showNextBox_->setEnabled(false);
+  feedBox_->setEnabled(false);
+  auto* model = queryGrid_->records();
+  model->reset();
+  queryGrid_->raise();
+  message_->raise();
+  showRecordsMessage(u8(kQuerying));
+  queryGrid_->setUpColumns();
+
+  const records::QueryResult result = records::runRecordQuery(
+      store_, toGbk(queryText_->text()), {showNextBox_->isChecked(), feedBox_->isChecked()});
+  StatsPage* stats = window().statsPage();
+  if (result.clearFeedInput) stats->input()->clear();
+  const bool detailed = detailOptionTicked();
+  std::vector<records::GridRow> rows;
+  rows.reserve(result.rows.size());
+  for (const auto& row : result.rows)
+    rows.push_back(records::recordRow(store_[static_cast<std::size_t>(row.index)],
+                                      static_cast<int>(rows.size()) + 1, detailed, false));
+  if (!rows.empty())
+    model->setAlternatingColours(result.greenOddRows ? records::kGreen : records::kWhite, records::kWhite);
+  model->appendRows(std::move(rows));
+  if (!result.feedLines.empty()) {
+    QStringList lines;
+    for (const auto& line : result.feedLines) lines << fromGbk(std::string_view(line).substr(0, line.size() - 2));
+    stats->appendInputLines(lines);
+  }
+  showNextBox_->setChecked(result.optionsAfter.showNext);
+  feedBox_->setChecked(result.optionsAfter.feed);
+
+  queryText_->setEnabled(true);
+  showNextBox_->setEnabled(true);
+  feedBox_->setEnabled(true);
+  applyRecordGridFont();
+  showRecordsMessage(u8(kQueried));
+  if (feedBox_->isChecked()) stats->runStatistics();
+}
 
 }  // namespace corvanta::ui

@@ -1,17 +1,106 @@
 #pragma once
-// Page 5: the draw records.
+// Page 5: the draw records. The grid of every draw, the update from the
+// maker's site with its backup and restore, the query with its own grid over
+// the records grid, and the font colour and size of both grids.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <memory>
+
+#include "records/DrawRecords.h"
+#include "ui/app/MessageLine.h"
 #include "ui/app/Page.h"
 
 namespace corvanta::ui {
+
+class HttpClient;
+class RecordGridView;
+
+// G编辑框_字体大小: its arrows step by one and wrap from 8 down to 30 and from 30 up to 8.
+class FontSizeBox : public QSpinBox {
+  Q_OBJECT
+ public:
+  explicit FontSizeBox(QWidget* parent);
+  void stepBy(int steps) override;
+ signals:
+  void stepped(int size);
+
+ protected:
+  StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
+};
 
 class RecordsPage : public Page {
   Q_OBJECT
  public:
   explicit RecordsPage(MainWindow& window);
+  ~RecordsPage() override;
+
   // First visit: checks the record file and fills the grid once.
   void openRecordsPage();
   // Start-up: both record grids show 19 columns when `detailed`, else 8.
   void setDetailColumns(bool detailed);
+
+  // G按钮_更新数据: fetches the record file from the site; recordsUpdateFinished() when done.
+  void updateDrawRecords();
+  // G按钮_恢复: goes back to the backup of the record file.
+  void restoreDrawRecords();
+  // G按钮_查询 and Enter in G编辑框_数据.
+  void runRecordQuery();
+  // G按钮_取消查询: the records grid in front again.
+  void cancelQuery();
+  // G颜色选择器: a colour was chosen (not saved).
+  void chooseFontColour(const QColor& colour);
+  // G按钮_保存: saves the font colour and size.
+  void saveRecordFont();
+  void showRecordsMessage(const QString& text, int milliseconds = 5000);
+
+  RecordGridView* recordsGrid() const { return recordsGrid_; }
+  RecordGridView* queryGrid() const { return queryGrid_; }
+  const records::DrawRecordStore& store() const { return store_; }
+  bool updateRunning() const { return updating_; }
+
+ signals:
+  void recordsUpdateFinished();
+
+ private:
+  std::filesystem::path programDir() const;
+  std::string passPhrase() const;
+  bool detailOptionTicked() const;
+  void loadDrawRecords();
+  void provisionGridRows();
+  void fillRecordsGrid();
+  void applyRecordGridFont();
+  void applyFontColour(int colour);
+  void applyFontSize(int size);
+  void finishUpdate(const QString& message);
+  void onRecordsFetched(bool ok, const QByteArray& body);
+
+  records::DrawRecordStore store_;
+  RecordGridView* recordsGrid_;
+  RecordGridView* queryGrid_;
+  QLabel* message_;
+  QTimer* messageTimer_;
+  std::unique_ptr<MessageLine> messageLine_;
+  QGroupBox* queryBox_;
+  QLineEdit* queryText_;
+  QPushButton* queryButton_;
+  QPushButton* cancelQueryButton_;
+  QCheckBox* showNextBox_;
+  QCheckBox* feedBox_;
+  QGroupBox* updateBox_;
+  QPushButton* updateButton_;
+  QPushButton* restoreButton_;
+  QGroupBox* fontBox_;
+  QPushButton* colourPicker_;
+  FontSizeBox* fontSize_;
+  QPushButton* saveButton_;
+  int pickerColour_ = 0;
+  HttpClient* http_;
+  bool updating_ = false;
 };
 
 }  // namespace corvanta::ui

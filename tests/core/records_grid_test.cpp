@@ -1,0 +1,122 @@
+// The record grid's derived columns and its incremental fill.
+#include <gtest/gtest.h>
+
+#include "model/NumberModel.h"
+#include "records/RecordGrid.h"
+#include "text/Gbk.h"
+
+using namespace corvanta;
+using namespace corvanta::records;
+
+namespace {
+
+std::string line(const char* key, const char* date, const char* regular, const char* special,
+                 const char* zodiac, const char* element) {
+  return std::string(key) + " " + date + " " + regular + " " + special + " " + text::gbk(zodiac) + " " +
+         text::gbk(element);
+}
+
+TEST(RecordGrid, SpecialDetailsTextsAndColours) {
+  struct Case {
+    const char* special;
+    const char* zodiac;
+    std::vector<const char*> texts;  // columns 9..18
+    std::vector<int> colours;        // columns 12..18
+  };
+  const Case cases[] = {
+      {"08", "狗", {"0头", "8尾", "8合", "双", "小", "红", "合双", "合大", "大尾", "家畜"},
+       {kLightGrey, kLightGrey, kRed, kLightGrey, kGrey, kGrey, kGrey}},
+      {"49", "鼠", {"4头", "9尾", "13合", "单", "大", "绿", "合单", "合大", "大尾", "野兽"},
+       {kGrey, kGrey, kGreen, kGrey, kGrey, kGrey, kLightGrey}},
+      {"25", "龙", {"2头", "5尾", "7合", "单", "大", "蓝", "合单", "合大", "大尾", "野兽"},
+       {kGrey, kGrey, kBlue, kGrey, kGrey, kGrey, kLightGrey}},
+      {"24", "猪", {"2头", "4尾", "6合", "双", "小", "红", "合双", "合小", "小尾", "家畜"},
+       {kLightGrey, kLightGrey, kRed, kLightGrey, kLightGrey, kLightGrey, kGrey}},
+  };
+  for (const auto& c : cases) {
+    const SpecialDetails d = specialDetails(c.special, text::gbk(c.zodiac), 100);
+    EXPECT_EQ(d.texts[0], std::to_string(100 + std::stoi(c.special)));
+    for (int col = 9; col <= 18; ++col) EXPECT_EQ(text::utf8(d.texts[col - 8]), c.texts[col - 9]) << c.special << " col " << col;
+    for (int col = 8; col <= 11; ++col) EXPECT_EQ(d.backgrounds[col - 8], kNoColour);
+    for (int col = 12; col <= 18; ++col) EXPECT_EQ(d.backgrounds[col - 8], c.colours[col - 12]) << c.special << " col " << col;
+  }
+  // A special number in none of the wave sets gets no wave text and no colour.
+  const SpecialDetails none = specialDetails("00", text::gbk("狗"), 0);
+  EXPECT_EQ(none.texts[6], "");
+  EXPECT_EQ(none.backgrounds[6], kNoColour);
+  EXPECT_EQ(specialDetails("", "", 0).texts[6], "");
+}
+
+TEST(RecordGrid, WaveColoursAgreeWithTheNumberModel) {
+  // The grid's fixed sets are the number model's wave classes.
+  for (int n = 1; n <= 49; ++n) {
+    const SpecialDetails d = specialDetails(text::twoDigits(n), "", 0);
+    const model::Wave w = model::attributes(n).wave;
+    EXPECT_EQ(d.texts[6], model::waveName(w)) << n;
+    EXPECT_EQ(d.backgrounds[6], w == model::Wave::Red ? kRed : w == model::Wave::Green ? kGreen : kBlue) << n;
+  }
+}
+
+TEST(RecordGrid, SortedRegularNumbersAndTheirSum) {
+  int sum = 0;
+  const std::string l = line("2014118", "20141009", "33 05 41 12 27 08", "08", "狗", "金");
+  EXPECT_EQ(sortedRegularNumbers(l, &sum), "05 08 12 27 33 41 ");
+  EXPECT_EQ(sum, 126);
+  // Numbers that do not parse count as 0.
+  EXPECT_EQ(sortedRegularNumbers("2014118 20141009 33 xx 41", &sum), "00 00 00 00 33 41 ");
+  EXPECT_EQ(sum, 74);
+  const GridRow row = recordRow(l, 7, true, true);
+  EXPECT_EQ(row.cells[0], "7");
+  EXPECT_EQ(row.cells[3], "05 08 12 27 33 41 ");
+  EXPECT_EQ(row.cells[4], "33 05 41 12 27 08");
+  EXPECT_EQ(row.cells[8], "134");  // 126 + 8
+  EXPECT_EQ(row.ball(), 8);
+  EXPECT_EQ(recordRow("2014118 20141009 33 05 41 12 27 08 50 x", 1, false, false).ball(), 0);
+  EXPECT_EQ(recordRow("2014118 20141009 33 05 41 12 27 08 00 x", 1, false, false).ball(), 0);
+}
+
+TEST(RecordGrid, FillWritesOnlyRowsThatChanged) {
+  DrawRecordStore store;
+  for (int p = 1; p <= 5; ++p)
+    store.push_back(line(("2018" + std::string(p < 10 ? "00" : "0") + std::to_string(p)).c_str(), "20180105",
+                         "01 02 03 04 05 06", "07", "鸡", "火"));
+  RecordGrid grid;
+  EXPECT_EQ(grid.rowCount(), 1);
+  grid.provision(store.size());
+  EXPECT_EQ(grid.rowCount(), 6);
+  EXPECT_EQ(grid.fill(store, true), (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(grid.cellText(5, 1), "2018005");
+  EXPECT_EQ(grid.cellText(5, 12), text::gbk("单"));
+  EXPECT_EQ(grid.row(5).backgrounds[12], kGrey);
+  EXPECT_TRUE(grid.fill(store, true).empty());  // unchanged data: nothing written
+
+  for (int p = 6; p <= 8; ++p)
+    store.push_back(line(("201800" + std::to_string(p)).c_str(), "20180120", "11 12 13 14 15 16", "17", "狗", "木"));
+  grid.provision(store.size());
+  EXPECT_EQ(grid.rowCount(), 9);
+  EXPECT_EQ(grid.fill(store, false), (std::vector<int>{6, 7, 8}));
+  // Filled with the detail option off: columns 8..18 stay empty on the new rows.
+  EXPECT_EQ(grid.cellText(8, 8), "");
+  EXPECT_EQ(grid.cellText(8, 18), "");
+  EXPECT_EQ(grid.cellText(1, 8), "28");  // 1 + 2 + ... + 6 + 7
+
+  // Provisioning never removes rows.
+  grid.provision(2);
+  EXPECT_EQ(grid.rowCount(), 9);
+  grid.reset();
+  EXPECT_EQ(grid.rowCount(), 1);
+  EXPECT_EQ(grid.cellText(1, 1), "");
+}
+
+TEST(RecordGrid, ColumnTable) {
+  const auto& c = recordColumns();
+  EXPECT_STREQ(c[0].header, "序号");
+  EXPECT_STREQ(c[5].header, "特别号码");
+  EXPECT_EQ(c[5].width, 70);
+  EXPECT_STREQ(c[18].header, "家野");
+  int total = 0;
+  for (const auto& col : c) total += col.width;
+  EXPECT_EQ(total, 60 + 100 + 100 + 160 + 160 + 70 + 60 * 9 + 70 * 4);
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include "support/LoopbackServer.h"
+
+#include <httplib.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+namespace corvanta::testing {
+
+struct LoopbackServer::Impl {
+  struct Answer {
+    int status;
+    std::string body, contentType;
+  };
+  httplib::Server server;
+  std::thread thread;
+  int port = 0;
+  mutable std::mutex mutex;
+  std::map<std::string, Answer> answers;
+  std::map<std::string, int> hits;
+  std::filesystem::path directory;
+};
+
+LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>()) {
+  Impl& d = *impl_;
+  d.server.Get(R"(/.*)", [&d](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard lock(d.mutex);
+    ++d.hits[req.path];
+    if (auto it = d.answers.find(req.path); it != d.answers.end()) {
+      res.status = it->second.status;
+      res.set_content(it->second.body, it->second.contentType.c_str());
+      return;
+    }
+    if (!d.directory.empty() && req.path.find("..") == std::string::npos) {
+      std::ifstream in(d.directory / req.path.substr(1), std::ios::binary);
+      if (in) {
+        std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        res.status = 200;
+        res.set_content(body, "application/octet-stream");
+        return;
+      }
+    }
+    res.status = 404;
+    res.set_content("not found", "text/plain");
+  });
+  d.port = d.server.bind_to_any_port("127.0.0.1");
+  if (d.port <= 0) throw std::runtime_error("loopback server: no free port");
+  d.thread = std::thread([&d] { d.server.listen_after_bind(); });
+  // Requests sent before the accept loop runs wait in the listen queue, so the
+  // server is usable as soon as it is bound; waiting here only keeps stop() safe.
+  while (!d.server.is_running()) std::this_thread::yield();
+}
+
+LoopbackServer::~LoopbackServer() {
+  impl_->server.stop();
+  if (impl_->thread.joinable()) impl_->thread.join();
+}
+
+void LoopbackServer::serve(const std::string& path, std::string body, int status, const std::string& contentType) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->answers[path] = {status, std::move(body), contentType};
+}
+
+void LoopbackServer::serveDirectory(const std::filesystem::path& dir) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->directory = dir;
+}
+
+std::string LoopbackServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(impl_->port); }
+
+int LoopbackServer::port() const { return impl_->port; }
+
+int LoopbackServer::hits(const std::string& path) const {
+  std::lock_guard lock(impl_->mutex);
+  auto it = impl_->hits.find(path);
+  return it == impl_->hits.end() ? 0 : it->second;
+}
+
+}  // namespace corvanta::testing

@@ -1,0 +1,35 @@
+#pragma once
+// A small HTTP server on 127.0.0.1 at a free port, running in its own thread
+// for the life of the object. Tests give it the bodies and statuses to answer
+// with, per path, and point the program's site address at baseUrl().
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace corvanta::testing {
+
+class LoopbackServer {
+ public:
+  LoopbackServer();
+  ~LoopbackServer();
+  LoopbackServer(const LoopbackServer&) = delete;
+  LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+  // GET `path` answers `status` with `body` from now on (replacing an earlier answer).
+  void serve(const std::string& path, std::string body, int status = 200,
+             const std::string& contentType = "application/octet-stream");
+  // GET of a path not given to serve() answers the file under `dir` at that
+  // path, or 404 when there is none.
+  void serveDirectory(const std::filesystem::path& dir);
+  // "http://127.0.0.1:PORT", without a trailing slash.
+  std::string baseUrl() const;
+  int port() const;
+  // How many GET requests reached `path` so far.
+  int hits(const std::string& path) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace corvanta::testing

@@ -1,0 +1,322 @@
+// The records page: first load, font controls, update and restore against a
+// loopback site, and the query with its grid and check boxes.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "helpers/FakePlatform.h"
+#include "records/DrawRecords.h"
+#include "records/RecordGrid.h"
+#include "support/LoopbackServer.h"
+#include "text/Files.h"
+#include "text/Gbk.h"
+#include "ui/app/MainWindow.h"
+#include "ui/records/RecordGridView.h"
+#include "ui/records/RecordsPage.h"
+#include "ui/stats/StatsPage.h"
+
+using namespace corvanta;
+using corvanta::testing::find;
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// Draw lines (UTF-8) as an encrypted record file's bytes.
+std::string recordFile(const QStringList& lines) {
+  std::string plain;
+  for (const auto& l : lines) plain += text::gbk(l.toStdString()) + "\r\n";
+  return records::rc4(records::defaultPassPhrase(), plain);
+}
+
+const QStringList kTwo = {u("2014118 20141009 33 05 41 12 27 08 08 狗 金"),
+                          u("2014119 20141011 01 02 03 04 05 06 49 马 火")};
+const QStringList kFive = kTwo + QStringList{u("2014120 20141014 10 20 30 40 41 42 25 龙 木"),
+                                             u("2014121 20141016 11 21 31 41 42 43 24 蛇 土"),
+                                             u("2014122 20141018 12 22 32 42 43 44 01 马 水")};
+
+struct Page {
+  testing::FakeWorld world;
+  std::unique_ptr<ui::MainWindow> window = world.makeWindow();
+  ui::RecordsPage* page = window->recordsPage();
+  ui::RecordTableModel* grid = page->recordsGrid()->records();
+  ui::RecordTableModel* query = page->queryGrid()->records();
+
+  std::filesystem::path file() const { return world.dir / records::kRecordFileName; }
+  std::filesystem::path backup() const { return world.dir / records::kBackupFileName; }
+  void writeRecords(const QStringList& lines) const { QVERIFY(text::writeFileAtomically(file(), recordFile(lines))); }
+  QLabel* message() const { return find<QLabel>(window.get(), u("G标签_开奖记录提示")); }
+  QString shown() const { return message()->isVisibleTo(page) ? message()->text() : QString(); }
+  template <typename T>
+  T* control(const char* name) const { return find<T>(window.get(), u(name)); }
+  void setDetail(bool on) {
+    if (auto* box = window->findChild<QCheckBox*>(u("F选择框_开奖记录显示详细项目"))) box->setChecked(on);
+    else window->context().settings.writeBool("开奖记录参数", "开奖记录显示详细项目", on);
+    page->setDetailColumns(on);
+  }
+};
+
+}  // namespace
+
+class RecordsPageTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void missingFileShowsTheNoticeAndLeavesTheGridEmpty() {
+    Page p;
+    p.window->selectPage(6);
+    QCOMPARE(p.window->pageTabs()->currentIndex(), 5);
+    QCOMPARE(p.shown(), u("错误！找不到开奖记录，请更新数据。"));
+    QCOMPARE(p.grid->rowCount(), 0);
+    QCOMPARE(p.control<QTimer>("G时钟1")->interval(), 5000);
+  }
+
+  void firstVisitFillsTheGridOnce() {
+    Page p;
+    p.setDetail(true);
+    p.writeRecords(kTwo);
+    p.window->selectPage(6);
+    QCOMPARE(p.grid->rowCount(), 2);
+    QCOMPARE(p.grid->columnCount(), 19);
+    QCOMPARE(p.shown(), u("导入开奖记录成功！^_^"));
+    QCOMPARE(p.grid->cellText(1, 0), u("1"));
+    QCOMPARE(p.grid->cellText(1, 1), u("2014118"));
+    QCOMPARE(p.grid->cellText(1, 3), u("05 08 12 27 33 41 "));
+    QCOMPARE(p.grid->cellText(1, 14), u("红"));
+    QCOMPARE(p.grid->cellText(2, 11), u("13合"));
+    QCOMPARE(p.grid->headerData(5, Qt::Horizontal, Qt::DisplayRole).toString(), u("特别号码"));
+    const QModelIndex ball = p.grid->index(0, 5);
+    QVERIFY(p.grid->data(ball, Qt::DecorationRole).canConvert<QPixmap>());
+    QCOMPARE(p.grid->data(ball, Qt::DisplayRole).toString(), QString());
+    QCOMPARE(p.grid->data(p.grid->index(0, 14), Qt::BackgroundRole).value<QColor>(), QColor(255, 128, 192));
+    QCOMPARE(p.grid->data(p.grid->index(0, 12), Qt::BackgroundRole).value<QColor>(), QColor(236, 236, 236));
+    QCOMPARE(p.page->recordsGrid()->columnWidth(3), 160);
+    QCOMPARE(p.page->recordsGrid()->currentIndex().row(), 1);  // the last row is current
+
+    // Reopening does not load again, even when the file changed meanwhile.
+    p.writeRecords(kFive);
+    p.page->openRecordsPage();
+    QCOMPARE(p.grid->rowCount(), 2);
+  }
+
+  void detailOptionOffLeavesTheDetailColumnsEmpty() {
+    Page p;
+    p.setDetail(false);
+    p.writeRecords(kTwo);
+    p.page->openRecordsPage();
+    QCOMPARE(p.grid->columnCount(), 8);
+    QCOMPARE(p.grid->grid().cellText(1, 14), std::string_view());
+  }
+
+  void fontControlsApplyWrapAndSave() {
+    Page p;
+    auto& ini = p.window->context().settings;
+    ini.write("开奖记录参数", "字体颜色", "255");
+    ini.write("开奖记录参数", "字体大小", "12");
+    p.writeRecords(kTwo);
+    p.page->openRecordsPage();
+    QCOMPARE(p.grid->fontColour(), 255);
+    QCOMPARE(p.query->fontSize(), 12);
+    QCOMPARE(p.grid->data(p.grid->index(0, 1), Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+    QCOMPARE(p.grid->data(p.grid->index(0, 1), Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+    auto* size = p.control<ui::FontSizeBox>("G编辑框_字体大小");
+    QCOMPARE(size->value(), 12);
+
+    struct Step { int from, steps, to; };
+    for (const Step s : {Step{8, -1, 30}, Step{30, 1, 8}, Step{12, 1, 13}, Step{9, -1, 8}}) {
+      size->setValue(s.from);
+      size->stepBy(s.steps);
+      QCOMPARE(size->value(), s.to);
+      QCOMPARE(p.grid->fontSize(), s.to);
+      QCOMPARE(p.query->fontSize(), s.to);
+    }
+    p.page->chooseFontColour(QColor(0, 0, 255));
+    QCOMPARE(p.grid->fontColour(), 0xFF0000);
+    QCOMPARE(ini.read("开奖记录参数", "字体颜色"), std::string("255"));  // nothing saved yet
+    QTest::mouseClick(p.control<QPushButton>("G按钮_保存"), Qt::LeftButton);
+    QCOMPARE(ini.read("开奖记录参数", "字体颜色"), std::to_string(0xFF0000));
+    QCOMPARE(ini.read("开奖记录参数", "字体大小"), std::string("8"));
+    QCOMPARE(p.shown(), u("设置开奖记录字体颜色、大小成功！"));
+  }
+
+  void updateAndRestoreAgainstTheSite() {
+    Page p;
+    testing::LoopbackServer site;
+    p.window->context().settings.write("网站", "地址", site.baseUrl());
+    p.world.connectivity.online = true;
+    p.writeRecords(kTwo);
+    p.page->openRecordsPage();
+    QCOMPARE(p.grid->rowCount(), 2);
+    auto* update = p.control<QPushButton>("G按钮_更新数据");
+    auto* restore = p.control<QPushButton>("G按钮_恢复");
+    QSignalSpy finished(p.page, &ui::RecordsPage::recordsUpdateFinished);
+
+    // Three new draws: backup made, the grid gains exactly the three rows.
+    site.serve("/soft/kaijiangjilu.txt", recordFile(kFive));
+    QTest::mouseClick(update, Qt::LeftButton);
+    QVERIFY(!update->isEnabled() && !restore->isEnabled());
+    QCOMPARE(p.shown(), u("正在检查开奖记录，请耐心等待。。。"));
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(p.shown(), u("更新开奖记录成功！^_^"));
+    QVERIFY(update->isEnabled() && restore->isEnabled());
+    QCOMPARE(p.grid->rowCount(), 5);
+    QCOMPARE(p.grid->cellText(5, 1), u("2014122"));
+    QCOMPARE(text::readFile(p.file()), recordFile(kFive));
+    QCOMPARE(text::readFile(p.backup()), recordFile(kTwo));
+    QCOMPARE(site.hits("/soft/kaijiangjilu.txt"), 1);
+
+    // The same file again: up to date; the first backup stays.
+    QTest::mouseClick(update, Qt::LeftButton);
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(p.shown(), u("开奖记录是最新的！"));
+    QCOMPARE(text::readFile(p.backup()), recordFile(kTwo));
+
+    // Failed fetches and bodies that are no record file touch nothing.
+    struct Bad { const char* name; std::string body; int status; };
+    const Bad bad[] = {{"404", recordFile(kTwo), 404},
+                       {"500", recordFile(kTwo), 500},
+                       {"empty", "", 200},
+                       {"1308 bytes", std::string(1308, 'x'), 200},
+                       {"zero first", std::string("\0", 1) + recordFile(kTwo), 200},
+                       {"garbage", "<html>busy, try later</html>", 200}};
+    for (const auto& b : bad) {
+      site.serve("/soft/kaijiangjilu.txt", b.body, b.status);
+      QTest::mouseClick(update, Qt::LeftButton);
+      QVERIFY2(finished.wait(10000), b.name);
+      QVERIFY2(p.shown() == u("读取开奖记录失败！@_@ 请重新更新或检查网络连接！"), b.name);
+      QCOMPARE(text::readFile(p.file()), recordFile(kFive));
+      QCOMPARE(text::readFile(p.backup()), recordFile(kTwo));
+      QCOMPARE(p.grid->rowCount(), 5);
+    }
+
+    // Restore: the grid shows exactly the file as it was before the update.
+    QTest::mouseClick(restore, Qt::LeftButton);
+    QCOMPARE(p.shown(), u("恢复到上一次备份成功！^_^"));
+    QCOMPARE(p.grid->rowCount(), 2);
+    QCOMPARE(p.grid->cellText(2, 1), u("2014119"));
+    QCOMPARE(text::readFile(p.file()), recordFile(kTwo));
+    QVERIFY(!text::fileExists(p.backup()));
+    QTest::mouseClick(restore, Qt::LeftButton);
+    QCOMPARE(p.shown(), u("找不到备份文件！@_@ 恢复失败！"));
+    QCOMPARE(p.grid->rowCount(), 2);
+  }
+
+  void updateWithoutConnectionFetchesNothing() {
+    Page p;
+    testing::LoopbackServer site;
+    p.window->context().settings.write("网站", "地址", site.baseUrl());
+    site.serve("/soft/kaijiangjilu.txt", recordFile(kFive));
+    p.world.connectivity.online = false;
+    QSignalSpy finished(p.page, &ui::RecordsPage::recordsUpdateFinished);
+    QTest::mouseClick(p.control<QPushButton>("G按钮_更新数据"), Qt::LeftButton);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(p.shown(), u("未与互联网连接！@_@ 请检查网络连接！"));
+    QVERIFY(p.control<QPushButton>("G按钮_更新数据")->isEnabled());
+    QVERIFY(!text::fileExists(p.file()));
+    QCOMPARE(site.hits("/soft/kaijiangjilu.txt"), 0);
+  }
+
+  void updateIntoAnEmptyFolderMakesNoBackup() {
+    Page p;
+    testing::LoopbackServer site;
+    p.window->context().settings.write("网站", "地址", site.baseUrl());
+    p.world.connectivity.online = true;
+    site.serve("/soft/kaijiangjilu.txt", recordFile(kTwo));
+    QSignalSpy finished(p.page, &ui::RecordsPage::recordsUpdateFinished);
+    p.page->updateDrawRecords();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(p.shown(), u("更新开奖记录成功！^_^"));
+    QCOMPARE(p.grid->rowCount(), 2);
+    QVERIFY(!text::fileExists(p.backup()));
+  }
+
+  void queryListsMatchesAndFollowingDraws() {
+    Page p;
+    p.setDetail(true);
+    p.writeRecords({u("2014118 20141009 33 05 41 12 27 08 08 狗 金"), u("2014119 20141011 01 02 03 04 05 06 26 马 火"),
+                    u("2014121 20141016 06 21 31 41 42 43 08 蛇 土"), u("2014122 20141018 12 22 32 42 43 44 01 马 水")});
+    p.page->openRecordsPage();
+    auto* text = p.control<QLineEdit>("G编辑框_数据");
+    auto* next = p.control<QCheckBox>("G选择框_同时显示下一期开奖记录");
+    auto* feed = p.control<QCheckBox>("G选择框_加入统计");
+    QCOMPARE(text->text(), u("0118"));
+    QVERIFY(!feed->isEnabled());
+
+    // The check-box rule: the feed follows the next-draw option.
+    QTest::mouseClick(next, Qt::LeftButton);
+    QVERIFY(feed->isEnabled());
+    QTest::mouseClick(feed, Qt::LeftButton);
+    QVERIFY(feed->isChecked());
+    QTest::mouseClick(next, Qt::LeftButton);
+    QVERIFY(!feed->isChecked() && !feed->isEnabled());
+    QTest::mouseClick(next, Qt::LeftButton);
+    QTest::mouseClick(feed, Qt::LeftButton);
+
+    auto* input = p.window->statsPage()->input();
+    input->setPlainText(u("old text"));
+    text->setText(u("08"));
+    QTest::mouseClick(p.control<QPushButton>("G按钮_查询"), Qt::LeftButton);
+    QCOMPARE(p.shown(), u("查询数据成功！^_^"));
+    QCOMPARE(p.query->rowCount(), 4);  // 118 and the 119 after it, 121 and the 122 after it
+    QCOMPARE(p.query->cellText(1, 1), u("2014118"));
+    QCOMPARE(p.query->cellText(2, 1), u("2014119"));
+    QCOMPARE(p.query->cellText(3, 1), u("2014121"));
+    QCOMPARE(p.query->cellText(4, 1), u("2014122"));
+    QCOMPARE(p.query->cellText(2, 0), u("2"));
+    QCOMPARE(p.query->cellText(1, 14), u("红"));
+    QCOMPARE(p.query->data(p.query->index(0, 14), Qt::BackgroundRole).value<QColor>(), QColor(0, 224, 128));
+    QCOMPARE(p.query->data(p.query->index(1, 14), Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 255));
+    QVERIFY(p.window->findChild<QWidget*>(u("G高级表格_查询"))->isVisible() || !p.window->isVisible());
+    QVERIFY(p.page->children().indexOf(p.page->queryGrid()) > p.page->children().indexOf(p.page->recordsGrid()));
+    QVERIFY(text->isEnabled() && next->isEnabled() && feed->isEnabled());
+    QVERIFY(next->isChecked() && feed->isChecked());
+    // The feed empties the input first, then gets one line per following draw, then counts.
+    QCOMPARE(input->toPlainText(), u("26 双 大 合双 合大 大尾 \n01 单 小 合单 合小 小尾 "));
+    const QString report = find<QPlainTextEdit>(p.window.get(), u("T编辑框_统计结果框"))->toPlainText();
+    QVERIFY2(report.contains(u("26")) && report.contains(u("01")), qPrintable(report));
+
+    // Enter in the query box runs a query too; a year unticks both options.
+    text->setText(u("2014"));
+    QTest::keyClick(text, Qt::Key_Return);
+    QCOMPARE(p.query->rowCount(), 4);
+    QVERIFY(!next->isChecked() && !feed->isChecked());
+    QCOMPARE(p.query->data(p.query->index(0, 1), Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 255));
+
+    // Cancel brings the records grid back in front; the query keeps its rows.
+    QTest::mouseClick(p.control<QPushButton>("G按钮_取消查询"), Qt::LeftButton);
+    QVERIFY(p.page->children().indexOf(p.page->recordsGrid()) > p.page->children().indexOf(p.page->queryGrid()));
+    QCOMPARE(p.query->rowCount(), 4);
+
+    // Anything else lists nothing and still succeeds.
+    text->setText(u("p706"));
+    p.page->runRecordQuery();
+    QCOMPARE(p.query->rowCount(), 0);
+    QCOMPARE(p.shown(), u("查询数据成功！^_^"));
+  }
+
+  // Saves pictures of the page with the real history when CORVANTA_SCREENSHOTS names a folder.
+  void screenshot() {
+    const QByteArray dir = qgetenv("CORVANTA_SCREENSHOTS");
+    if (dir.isEmpty()) QSKIP("CORVANTA_SCREENSHOTS not set");
+    Page p;
+    p.setDetail(true);
+    const auto site = text::readFile(std::filesystem::path(CORVANTA_SOURCE_DIR) / "site/soft/kaijiangjilu.txt");
+    QVERIFY(site && text::writeFileAtomically(p.file(), *site));
+    p.window->show();
+    p.window->selectPage(6);
+    QCOMPARE(p.grid->rowCount(), 4288);
+    p.window->grab().save(QString::fromUtf8(dir) + "/records.png");
+    p.control<QLineEdit>("G编辑框_数据")->setText(u("08"));
+    QTest::mouseClick(p.control<QCheckBox>("G选择框_同时显示下一期开奖记录"), Qt::LeftButton);
+    p.page->runRecordQuery();
+    QVERIFY(p.query->rowCount() > 100);
+    p.window->grab().save(QString::fromUtf8(dir) + "/records-query.png");
+  }
+};
+
+QTEST_MAIN(RecordsPageTest)
+#include "records_page_test.moc"
