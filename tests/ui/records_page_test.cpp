@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -310,6 +311,9 @@ class RecordsPageTest : public QObject {
     p.window->selectPage(6);
     QCOMPARE(p.grid->rowCount(), 4288);
     p.window->grab().save(QString::fromUtf8(dir) + "/records.png");
+    auto* across = p.page->recordsGrid()->horizontalScrollBar();
+    across->setValue(across->maximum());
+    p.window->grab().save(QString::fromUtf8(dir) + "/records-details.png");
     p.control<QLineEdit>("G编辑框_数据")->setText(u("08"));
     QTest::mouseClick(p.control<QCheckBox>("G选择框_同时显示下一期开奖记录"), Qt::LeftButton);
     p.page->runRecordQuery();
