@@ -27,6 +27,9 @@ struct LoopbackServer::Impl {
 
 LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>()) {
   Impl& d = *impl_;
+  // One request per connection: an idle kept-alive connection would hold up
+  // stop() for the whole keep-alive timeout.
+  d.server.set_keep_alive_max_count(1);
   d.server.Get(R"(/.*)", [&d](const httplib::Request& req, httplib::Response& res) {
     std::lock_guard lock(d.mutex);
     ++d.hits[req.path];
