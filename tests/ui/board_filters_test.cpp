@@ -229,6 +229,38 @@ class BoardFiltersTest : public QObject {
     QCOMPARE(captions, u("鼠牛虎兔龙蛇马羊猴鸡狗猪"));
   }
 
+  // The settings page's pair of boxes drives the board: clicking the ticked
+  // number box switches to the zodiac arrangement like clicking the other box.
+  void settingsBoxesSwitchTheArrangement() {
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    auto* zodiacBox = w->findChild<QCheckBox*>(u("F选择框_挑码面版排列1生肖"));
+    auto* numberBox = w->findChild<QCheckBox*>(u("F选择框_挑码面版排列2号码"));
+    if (!zodiacBox || !numberBox) QSKIP("the settings page has no arrangement boxes yet");
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->selectPage(8);
+    auto* page = w->boardPage();
+    numberBox->setChecked(true);
+    zodiacBox->setChecked(false);
+    page->useArrangement(board::Arrangement::Number);
+    page->ball(9)->click();
+    QTest::mouseClick(numberBox, Qt::LeftButton, {}, QPoint(6, numberBox->height() / 2));
+    QVERIFY(zodiacBox->isChecked());
+    QVERIFY(!numberBox->isChecked());
+    QCOMPARE(page->arrangement(), board::Arrangement::Zodiac);
+    QCOMPARE(page->zodiacButton(11)->x(), 20);
+    QCOMPARE(page->copyButton()->x(), 20);
+    QCOMPARE(page->resetButton()->x(), 156);
+    QCOMPARE(page->countLabel()->x(), 272);
+    QTest::mouseClick(zodiacBox, Qt::LeftButton, {}, QPoint(6, zodiacBox->height() / 2));
+    QVERIFY(numberBox->isChecked());
+    QCOMPARE(page->arrangement(), board::Arrangement::Number);
+    QCOMPARE(page->zodiacButton(11)->x(), 440);
+    QCOMPARE(page->copyButton()->x(), 282);
+    QVERIFY(page->ball(9)->showsKilled());
+  }
+
   void tipsGoToEveryExistingControlOfTheTableOnly() {
     testing::FakeWorld world;
     auto w = world.makeWindow();
