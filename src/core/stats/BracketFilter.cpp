@@ -502,8 +502,7 @@ bool startsWith(const std::string& s, std::size_t pos, const std::string& t) {
 
 }  // namespace
 
-std::string filterBrackets(std::string_view gbkText) {
-  std::string text(gbkText);
+std::string filterBrackets(std::string text) {
   const auto& pairs = bracketPairs();
   // Which bracket characters occur at all: deleting never adds one.
   static const std::array<std::vector<std::pair<std::size_t, const std::string*>>, 256> byFirstByte = [&pairs] {

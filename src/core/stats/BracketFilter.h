@@ -18,6 +18,6 @@
 
 namespace corvanta::stats {
 
-std::string filterBrackets(std::string_view gbkText);
+std::string filterBrackets(std::string gbkText);
 
 }  // namespace corvanta::stats

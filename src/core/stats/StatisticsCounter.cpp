@@ -290,12 +290,22 @@ std::string groupMark(long long count) {
 }
 
 std::string statisticsReport(std::string_view gbkInput, bool filter) {
-  std::string work(text::cutAtZero(gbkInput));
+  const std::string_view input = text::cutAtZero(gbkInput);
+  std::string work;
+  work.reserve(input.size() + 4);
+  work.append(input);
   work += "\r\n\r\n";
-  if (filter) work = filterBrackets(work);
+  if (filter) work = filterBrackets(std::move(work));
   simplifyInPlace(work);
-  std::string wide = work;
-  const bool widened = fullWidthToAsciiInPlace(wide);
+  // The number section and some class sections count on the text with its
+  // full-width forms made ASCII; most texts hold none and share one text.
+  const bool widened = hasFullWidthForms(work);
+  std::string wideOwn;
+  if (widened) {
+    wideOwn = work;
+    fullWidthToAsciiInPlace(wideOwn);
+  }
+  const std::string& wide = widened ? wideOwn : work;
 
   const Tally wideTally = tally(wide, true);
   std::unique_ptr<Tally> narrowOwn;

@@ -131,6 +131,22 @@ bool fullWidthToAsciiInPlace(std::string& s) {
   return changed;
 }
 
+bool hasFullWidthForms(std::string_view s) {
+  const std::size_t n = s.size();
+  for (std::size_t i = 0; i < n;) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    if (b0 < 0x80 || i + 1 >= n) {
+      ++i;
+      continue;
+    }
+    const auto b1 = static_cast<unsigned char>(s[i + 1]);
+    if ((b0 == 0xA3 && b1 >= 0xA1 && b1 <= 0xFE) || (b0 == 0xA1 && (b1 == 0xA1 || b1 == 0xAB || b1 == 0xEE || b1 == 0xEF)))
+      return true;
+    i += 2;
+  }
+  return false;
+}
+
 std::string fullWidthToAscii(std::string_view gbkText) {
   std::string s(gbkText);
   fullWidthToAsciiInPlace(s);

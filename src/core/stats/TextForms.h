@@ -19,6 +19,8 @@ void simplifyInPlace(std::string& gbkText);
 // tilde (A1AB) "~" and the two star signs (A1EE, A1EF) "*". Returns whether
 // anything changed.
 bool fullWidthToAsciiInPlace(std::string& gbkText);
+// Whether the text holds a character that the full-width conversion changes.
+bool hasFullWidthForms(std::string_view gbkText);
 std::string fullWidthToAscii(std::string_view gbkText);
 
 }  // namespace corvanta::stats
