@@ -218,11 +218,49 @@ struct SortedKey {
   bool sameKey(const SortedKey& o) const { return len == o.len && a == o.a && b == o.b; }
 };
 
+// The filter's working lists, kept per thread between calls so that their
+// memory is reused rather than requested afresh for every text.
+struct Buffers {
+  std::vector<int> found;
+  std::vector<Cell> cells;
+  std::vector<int> parent;
+  std::vector<Opening> opens;
+  std::vector<Range> ranges;
+  std::vector<SortedKey> sorted;
+  std::vector<int> groupEnd;
+  std::vector<std::pair<std::size_t, std::size_t>> dropped;
+  std::vector<std::size_t> inCell;
+};
+
+Buffers& buffers() {
+  thread_local Buffers b;
+  return b;
+}
+
 class PairFilter {
  public:
   PairFilter(const std::string& text, std::string_view close,
              const std::vector<std::size_t>& opens, const std::vector<std::size_t>& closes)
-      : text_(text), closeLen_(close.size()), index_(0) {
+      : text_(text),
+        closeLen_(close.size()),
+        found_(buffers().found),
+        cells_(buffers().cells),
+        parent_(buffers().parent),
+        opens_(buffers().opens),
+        ranges_(buffers().ranges),
+        index_(0),
+        sorted_(buffers().sorted),
+        groupEnd_(buffers().groupEnd),
+        dropped_(buffers().dropped),
+        inCell_(buffers().inCell) {
+    found_.clear();
+    cells_.clear();
+    parent_.clear();
+    opens_.clear();
+    ranges_.clear();
+    sorted_.clear();
+    groupEnd_.clear();
+    dropped_.clear();
     build(opens, closes);
   }
 
@@ -268,7 +306,7 @@ class PairFilter {
     // last opening bracket backwards; bytes before a cell's first opening
     // bracket are never hashed here.
     std::size_t o = 0;
-    std::vector<std::size_t> inCell;
+    std::vector<std::size_t>& inCell = inCell_;
     for (std::size_t i = 0; i < m && o < openPos.size(); ++i) {
       Cell& c = cells_[i];
       inCell.clear();
@@ -468,16 +506,17 @@ class PairFilter {
 
   const std::string& text_;
   std::size_t closeLen_;
-  std::vector<int> found_;
-  std::vector<Cell> cells_;
-  std::vector<int> parent_;
-  std::vector<Opening> opens_;
-  std::vector<Range> ranges_;
+  std::vector<int>& found_;
+  std::vector<Cell>& cells_;
+  std::vector<int>& parent_;
+  std::vector<Opening>& opens_;
+  std::vector<Range>& ranges_;
   KeyIndex index_;  // brackets by their changed keys
   std::size_t rekeyedEntries_ = 0;
-  std::vector<SortedKey> sorted_;
-  std::vector<int> groupEnd_;  // at a group's first place: its end (0 once the group is done)
-  std::vector<std::pair<std::size_t, std::size_t>> dropped_;  // original byte ranges to drop
+  std::vector<SortedKey>& sorted_;
+  std::vector<int>& groupEnd_;  // at a group's first place: its end (0 once the group is done)
+  std::vector<std::pair<std::size_t, std::size_t>>& dropped_;  // original byte ranges to drop
+  std::vector<std::size_t>& inCell_;
 };
 
 struct BracketPair {
@@ -522,7 +561,7 @@ std::string filterBrackets(std::string text) {
       if (bracket->size() == len && (len == 1 || text[i + 1] == (*bracket)[1])) present[slot] = true;
     i += len;
   }
-  std::vector<std::size_t> opens, closes;
+  thread_local std::vector<std::size_t> opens, closes;
   for (std::size_t k = 0; k < pairs.size(); ++k) {
     if (!present[2 * k] || !present[2 * k + 1]) continue;
     const auto& [open, close] = pairs[k];
