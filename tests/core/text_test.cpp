@@ -57,6 +57,8 @@ TEST(Files, AtomicWriteReplacesWholeAndRenameNeverReplaces) {
   EXPECT_EQ(readFile(b), "bee");
   EXPECT_TRUE(renameNoReplace(a, dir / "c.txt"));
   EXPECT_FALSE(fileExists(a));
+  EXPECT_EQ(readFile(dir.path()), std::nullopt) << "a folder reads as missing";
+  EXPECT_EQ(readFile(dir / "none.txt"), std::nullopt);
   // Writing into a folder that does not exist fails and leaves nothing behind.
   EXPECT_FALSE(writeFileAtomically(dir / "missing" / "x.txt", "x"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);

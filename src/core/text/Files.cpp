@@ -13,6 +13,9 @@ namespace corvanta::text {
 namespace fs = std::filesystem;
 
 std::optional<std::string> readFile(const fs::path& path) {
+  // A folder (or anything else that is not a file) reads as missing.
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
