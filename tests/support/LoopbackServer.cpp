@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -15,6 +17,7 @@ struct LoopbackServer::Impl {
   struct Answer {
     int status;
     std::string body, contentType;
+    std::size_t declaredLength = 0;  // more than the body: the answer is cut short
   };
   httplib::Server server;
   std::thread thread;
@@ -23,6 +26,10 @@ struct LoopbackServer::Impl {
   std::map<std::string, Answer> answers;
   std::map<std::string, int> hits;
   std::filesystem::path directory;
+  // Held cut-short answers wait on this until release().
+  std::mutex holdMutex;
+  std::condition_variable held;
+  bool released = false;
 };
 
 LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>()) {
@@ -35,6 +42,17 @@ LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>()) {
     ++d.hits[req.path];
     if (auto it = d.answers.find(req.path); it != d.answers.end()) {
       res.status = it->second.status;
+      if (it->second.declaredLength > it->second.body.size()) {
+        auto body = std::make_shared<std::string>(it->second.body);
+        res.set_content_provider(it->second.declaredLength, it->second.contentType,
+                                 [&d, body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                   if (offset < body->size()) return sink.write(body->data() + offset, body->size() - offset);
+                                   std::unique_lock hold(d.holdMutex);
+                                   d.held.wait_for(hold, std::chrono::seconds(30), [&d] { return d.released; });
+                                   return false;  // drops the connection before the announced end
+                                 });
+        return;
+      }
       res.set_content(it->second.body, it->second.contentType.c_str());
       return;
     }
@@ -59,6 +77,7 @@ LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>()) {
 }
 
 LoopbackServer::~LoopbackServer() {
+  release();
   impl_->server.stop();
   if (impl_->thread.joinable()) impl_->thread.join();
 }
@@ -66,6 +85,23 @@ LoopbackServer::~LoopbackServer() {
 void LoopbackServer::serve(const std::string& path, std::string body, int status, const std::string& contentType) {
   std::lock_guard lock(impl_->mutex);
   impl_->answers[path] = {status, std::move(body), contentType};
+}
+
+void LoopbackServer::serveCutShort(const std::string& path, std::string body, std::size_t declaredLength) {
+  {
+    std::lock_guard hold(impl_->holdMutex);
+    impl_->released = false;
+  }
+  std::lock_guard lock(impl_->mutex);
+  impl_->answers[path] = {200, std::move(body), "application/octet-stream", declaredLength};
+}
+
+void LoopbackServer::release() {
+  {
+    std::lock_guard hold(impl_->holdMutex);
+    impl_->released = true;
+  }
+  impl_->held.notify_all();
 }
 
 void LoopbackServer::serveDirectory(const std::filesystem::path& dir) {

@@ -21,6 +21,11 @@ class LoopbackServer {
   // GET of a path not given to serve() answers the file under `dir` at that
   // path, or 404 when there is none.
   void serveDirectory(const std::filesystem::path& dir);
+  // GET `path` announces `declaredLength` bytes but sends only `body`, then
+  // holds the connection until release() and drops it: a download cut short.
+  void serveCutShort(const std::string& path, std::string body, std::size_t declaredLength);
+  // Lets the connections held by serveCutShort() end.
+  void release();
   // "http://127.0.0.1:PORT", without a trailing slash.
   std::string baseUrl() const;
   int port() const;

@@ -58,6 +58,8 @@ struct Platform {
   Beeper* beeper = nullptr;
   // Where every file of the program lives (the executable's directory).
   QString programDir;
+  // The running program's own file (renamed to a backup by the update swap).
+  QString executablePath;
 };
 
 // The real seams, owned by the returned object.

@@ -75,6 +75,7 @@ RealPlatform::RealPlatform() : impl_(std::make_unique<Impl>()) {
   platform.processes = &impl_->processes;
   platform.beeper = &impl_->beeper;
   platform.programDir = QCoreApplication::applicationDirPath();
+  platform.executablePath = QCoreApplication::applicationFilePath();
 }
 
 RealPlatform::~RealPlatform() = default;

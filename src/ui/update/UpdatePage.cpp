@@ -1,11 +1,154 @@
 #include "ui/update/UpdatePage.h"
 
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <algorithm>
+#include <cmath>
+
+#include "ui/app/MainWindow.h"
+#include "ui/app/NavButton.h"
+#include "ui/platform/Gbk.h"
+#include "ui/update/Updater.h"
+#include "update/Signature.h"
+
 namespace corvanta::ui {
 
-UpdatePage::UpdatePage(MainWindow& window) : Page(window, QStringLiteral("更新页")) {}
+UpdatePage::UpdatePage(MainWindow& window) : Page(window, QStringLiteral("更新页")) {
+  auto* frame = new QGroupBox(u8("在线更新"), this);
+  frame->setObjectName(u8("Z分组框_自动更新"));
+  frame->setGeometry(82, 22, 800, 600);
 
-// The online-update work fills these in.
-void UpdatePage::runUpdateCheck() {}
-void UpdatePage::swapPendingUpdate() {}
+  auto label = [frame](const char* name, const QString& text, QRect place) {
+    auto* l = new QLabel(text, frame);
+    l->setObjectName(u8(name));
+    l->setGeometry(place);
+    return l;
+  };
+  label("Z标签1", u8("最新版本："), {100, 45, 100, 24});
+  newest_ = label("Z标签_最新版本", {}, {202, 45, 160, 24});
+  label("Z标签2", u8("当前版本："), {100, 85, 100, 24});
+  current_ = label("Z标签_当前版本", {}, {202, 85, 160, 24});
+  label("Z标签3", u8("更新内容："), {100, 125, 100, 24});
+  changes_ = new QPlainTextEdit(frame);
+  changes_->setObjectName(u8("Z编辑框_更新内容"));
+  changes_->setGeometry(100, 150, 600, 300);
+  changes_->setReadOnly(true);
+
+  download_ = new QPushButton(u8("下载更新"), frame);
+  download_->setObjectName(u8("Z按钮_下载更新"));
+  download_->setGeometry(150, 466, 200, 48);
+  decline_ = new QPushButton(u8("取消更新"), frame);
+  decline_->setObjectName(u8("Z按钮_取消更新"));
+  decline_->setGeometry(449, 466, 200, 48);
+
+  progress_ = new QProgressBar(frame);
+  progress_->setObjectName(u8("Z进度条"));
+  progress_->setGeometry(150, 530, 500, 32);
+  progress_->setRange(0, 100);
+  progress_->setValue(0);
+  progress_->setTextVisible(false);
+  progress_->hide();
+  percent_ = label("Z标签_进度", {}, {376, 534, 48, 24});
+  percent_->setAlignment(Qt::AlignCenter);
+  percent_->setAttribute(Qt::WA_TranslucentBackground);
+  percent_->hide();
+  // Why a download did not complete; hidden until then.
+  notice_ = label("Z标签_更新提示", {}, {100, 568, 600, 24});
+  notice_->setAlignment(Qt::AlignCenter);
+  notice_->setStyleSheet(QStringLiteral("color:#c00000;"));
+  notice_->hide();
+
+  progressTimer_ = new QTimer(this);
+  progressTimer_->setObjectName(u8("Z时钟1"));
+  progressTimer_->setInterval(500);
+  connect(progressTimer_, &QTimer::timeout, this, &UpdatePage::refreshUpdateProgress);
+  connect(download_, &QPushButton::clicked, this, &UpdatePage::downloadUpdate);
+  connect(decline_, &QPushButton::clicked, this, &UpdatePage::declineUpdate);
+
+  useUpdater(std::make_unique<Updater>(ctx(), std::string(update::trustedPublicKey())));
+}
+
+UpdatePage::~UpdatePage() = default;
+
+void UpdatePage::useUpdater(std::unique_ptr<Updater> updater) {
+  updater_ = std::move(updater);
+  connect(updater_.get(), &Updater::offered, this, &UpdatePage::showOffer);
+  connect(updater_.get(), &Updater::completed, this, &UpdatePage::onDownloadCompleted);
+  connect(updater_.get(), &Updater::failed, this, &UpdatePage::onDownloadFailed);
+}
+
+void UpdatePage::runUpdateCheck() {
+  window().updateCheckTimer()->stop();
+  updater_->checkForUpdate();
+}
+
+void UpdatePage::showOffer() {
+  const auto& offer = *updater_->offer();
+  window().enterUpdateMode();
+  newest_->setText(QString::fromLatin1(offer.version.c_str()));
+  current_->setText(QString::fromLatin1(update::kBuiltInVersion.data(), update::kBuiltInVersion.size()));
+  changes_->moveCursor(QTextCursor::End);
+  changes_->insertPlainText(fromGbkText(update::changeListText(offer.changes)));
+}
+
+void UpdatePage::setDownloadControlsEnabled(bool enabled) {
+  download_->setEnabled(enabled);
+  decline_->setEnabled(enabled);
+  if (auto* close = window().findChild<QWidget*>(u8("图形按钮_关闭"))) close->setEnabled(enabled);
+}
+
+void UpdatePage::downloadUpdate() {
+  if (!updater_->offer() || updater_->isDownloading()) return;
+  setDownloadControlsEnabled(false);
+  notice_->hide();
+  progress_->setValue(0);
+  percent_->setText(QStringLiteral("0%"));
+  progressTimer_->start(500);
+  progress_->show();
+  percent_->show();
+  percent_->raise();
+  updater_->startDownload();
+}
+
+void UpdatePage::refreshUpdateProgress() {
+  const qint64 total = updater_->total();
+  // Until the transfer has announced its size the bar stays at 0.
+  const int position = total > 0 ? static_cast<int>(std::lround(100.0 * updater_->bytesDone() / total)) : 0;
+  progress_->setValue(std::clamp(position, 0, 100));
+  percent_->setText(QString::number(progress_->value()) + QLatin1Char('%'));
+}
+
+void UpdatePage::onDownloadCompleted() {
+  progressTimer_->stop();
+  refreshUpdateProgress();
+  // The close button works again, so the window can close if the memo
+  // question below is cancelled; closing swaps the verified download in.
+  if (auto* close = window().findChild<QWidget*>(u8("图形按钮_关闭"))) close->setEnabled(true);
+  window().close();
+}
+
+void UpdatePage::onDownloadFailed(const QString& message) {
+  progressTimer_->stop();
+  progress_->hide();
+  percent_->hide();
+  notice_->setText(message);
+  notice_->show();
+  setDownloadControlsEnabled(true);
+}
+
+void UpdatePage::declineUpdate() {
+  for (int k = 1; k <= 9; ++k) {
+    window().navButton(k)->setEnabled(true);
+    window().navButton(k)->setSelected(k == 1);
+  }
+  window().pageTabs()->setCurrentIndex(0);
+}
+
+void UpdatePage::swapPendingUpdate() {
+  QString running = ctx().platform.executablePath;
+  if (running.isEmpty()) running = QCoreApplication::applicationFilePath();
+  const QString program = updater_->swapInUpdate(running);
+  if (!program.isEmpty()) ctx().platform.processes->startDetached(program);
+}
 
 }  // namespace corvanta::ui

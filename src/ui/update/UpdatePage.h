@@ -1,17 +1,54 @@
 #pragma once
-// Page 9: the online update, reached only when a newer version exists.
+// Page 9: the online update, reached only when a newer version exists. Shows
+// the newest and the current version and the list of changes; downloads the
+// new program with a progress bar, or declines.
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <memory>
+
 #include "ui/app/Page.h"
 
 namespace corvanta::ui {
+
+class Updater;
 
 class UpdatePage : public Page {
   Q_OBJECT
  public:
   explicit UpdatePage(MainWindow& window);
+  ~UpdatePage() override;
   // Asks the site for the newest version (once per run, from the shell's timer).
   void runUpdateCheck();
   // On shutdown: puts a downloaded, verified update in place and starts it.
   void swapPendingUpdate();
+
+  void downloadUpdate();
+  void declineUpdate();
+  void refreshUpdateProgress();
+
+  Updater* updater() const { return updater_.get(); }
+  // Replaces the updater (tests hand in one that trusts their own key).
+  void useUpdater(std::unique_ptr<Updater> updater);
+
+ private:
+  void showOffer();
+  void onDownloadCompleted();
+  void onDownloadFailed(const QString& message);
+  void setDownloadControlsEnabled(bool enabled);
+
+  std::unique_ptr<Updater> updater_;
+  QLabel* newest_;
+  QLabel* current_;
+  QPlainTextEdit* changes_;
+  QPushButton* download_;
+  QPushButton* decline_;
+  QProgressBar* progress_;
+  QLabel* percent_;
+  QLabel* notice_;
+  QTimer* progressTimer_;
 };
 
 }  // namespace corvanta::ui

@@ -1,6 +1,7 @@
 #include "ui/web/HelpPage.h"
 
 #include "ui/web/Browser.h"
+#include "ui/web/OfflineHelp.h"
 
 namespace corvanta::ui {
 
@@ -8,9 +9,10 @@ HelpPage::HelpPage(MainWindow& window) : Page(window, QStringLiteral("帮助页"
   offline_ = new QPlainTextEdit(this);
   offline_->setObjectName(QStringLiteral("I编辑框_帮助"));
   offline_->setReadOnly(true);
-  offline_->setGeometry(10, 10, 940, 600);
+  offline_->setGeometry(16, 16, 931, 611);
+  offline_->setPlainText(offlineHelpText());
   browser_ = new Browser(QStringLiteral("I超文本浏览框_帮助"), this);
-  browser_->setGeometry(10, 10, 940, 600);
+  browser_->setGeometry(16, 16, 931, 611);
 }
 
 void HelpPage::showOnline() { browser_->raise(); }

@@ -33,6 +33,9 @@ ui::Platform FakeWorld::platform() {
   p.processes = &processes;
   p.beeper = &beeper;
   p.programDir = QString::fromStdString(dir.path().string());
+  // A stand-in for the running program inside the temporary folder (tests
+  // that need it create the file), so an update swap never touches the test.
+  p.executablePath = p.programDir + QStringLiteral("/corvanta");
   return p;
 }
 

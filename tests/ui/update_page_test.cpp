@@ -1,0 +1,220 @@
+// The online update against a loopback copy of the maker's site: the version
+// check, the update page, declining, the verified download and the swap on
+// shutdown, and downloads that must be refused.
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <algorithm>
+#include <filesystem>
+
+#include "helpers/FakePlatform.h"
+#include "support/LoopbackServer.h"
+#include "text/Files.h"
+#include "ui/app/NavButton.h"
+#include "ui/update/UpdatePage.h"
+#include "ui/update/Updater.h"
+#include "update/Signature.h"
+
+using namespace corvanta;
+using corvanta::testing::find;
+namespace fs = std::filesystem;
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+const std::string kNewProgram = std::string("#!/bin/sh\necho new version\n") + std::string(4000, 'x');
+
+// A window in a temporary program folder, pointed at a loopback site, whose
+// updater trusts a key pair made for the test.
+struct UpdateWorld {
+  testing::FakeWorld world;
+  testing::LoopbackServer site;
+  update::KeyPair keys = update::generateKeyPair();
+  std::unique_ptr<ui::MainWindow> window;
+
+  UpdateWorld() {
+    window = world.makeWindow();
+    window->context().settings.write("网站", "地址", site.baseUrl());
+    window->updatePage()->useUpdater(std::make_unique<ui::Updater>(window->context(), keys.publicKeyHex));
+    text::writeFileAtomically(world.dir / "corvanta", "old program");
+  }
+  ui::Updater* updater() { return window->updatePage()->updater(); }
+  void serveRelease(const std::string& program, const std::string& signedBytes) {
+    site.serve("/soft/Corvanta.exe", program);
+    site.serve("/soft/Corvanta.exe.sig", *update::sign(signedBytes, keys.secretKeyHex));
+  }
+  bool check() {
+    window->updatePage()->runUpdateCheck();
+    return QTest::qWaitFor([&] { return updater()->isCheckDone(); }, 10000);
+  }
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(world.dir.path())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  bool navigationEnabled() const {
+    for (int k = 1; k <= 9; ++k)
+      if (!window->navButton(k)->isEnabled()) return false;
+    return true;
+  }
+  QWidget* control(const char* name) const { return find<QWidget>(window.get(), u(name)); }
+};
+
+}  // namespace
+
+class UpdatePageTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void noOfferForTheSameVersionOrABadVersionText() {
+    struct Case { const char* name; std::string body; int status; };
+    const Case cases[] = {
+        {"same version", "20180216 A@B.", 200},
+        {"path in the version", "9e9/../x A@B.", 200},
+        {"version with a sign", "+2018021 A.", 200},
+        {"empty", "", 200},
+        {"missing", "20180217 A.", 404},
+    };
+    for (const auto& c : cases) {
+      UpdateWorld w;
+      w.site.serve("/soft/tmwinup.txt", c.body, c.status);
+      QVERIFY2(w.check(), c.name);
+      QVERIFY2(!w.updater()->offer(), c.name);
+      QCOMPARE(w.window->pageTabs()->currentIndex(), 0);
+      QVERIFY(w.navigationEnabled());
+      QCOMPARE(find<QLabel>(w.window.get(), u("Z标签_最新版本"))->text(), QString());
+    }
+  }
+
+  void nextDayOffersTheUpdatePageAndDeclineRestores() {
+    UpdateWorld w;
+    w.site.serve("/soft/tmwinup.txt", "20180217 A@@B.");
+    w.window->selectPage(5);
+    QVERIFY(w.check());
+    QCOMPARE(w.window->pageTabs()->currentIndex(), 9);
+    QVERIFY(!w.window->updateCheckTimer()->isActive());
+    for (int k = 1; k <= 9; ++k) QVERIFY(!w.window->navButton(k)->isEnabled());
+    QCOMPARE(find<QLabel>(w.window.get(), u("Z标签_最新版本"))->text(), u("20180217"));
+    QCOMPARE(find<QLabel>(w.window.get(), u("Z标签_当前版本"))->text(), u("20180216"));
+    // A@@B gives three items, A, an empty one and B, each followed by a blank line.
+    QCOMPARE(find<QPlainTextEdit>(w.window.get(), u("Z编辑框_更新内容"))->toPlainText(), u("A\n\n\n\nB\n\n"));
+    QVERIFY(w.control("Z进度条")->isHidden());
+    QVERIFY(w.control("Z标签_进度")->isHidden());
+
+    QTest::mouseClick(static_cast<QPushButton*>(w.control("Z按钮_取消更新")), Qt::LeftButton);
+    QVERIFY(w.navigationEnabled());
+    QCOMPARE(w.window->pageTabs()->currentIndex(), 0);
+    QVERIFY(w.window->navButton(1)->isSelected());
+    // The check runs once per run.
+    w.window->updatePage()->runUpdateCheck();
+    QCoreApplication::processEvents();
+    QCOMPARE(w.site.hits("/soft/tmwinup.txt"), 1);
+    QCOMPARE(w.site.hits("/soft/Corvanta.exe"), 0);
+  }
+
+  void verifiedDownloadIsSwappedInOnShutdown() {
+    UpdateWorld w;
+    w.site.serve("/soft/tmwinup.txt", "20180217 A@B.");
+    w.serveRelease(kNewProgram, kNewProgram);
+    text::writeFileAtomically(w.world.dir / "Corvanta.exe.bak", "older backup");
+    w.window->show();
+    QVERIFY(w.check());
+    QTest::mouseClick(static_cast<QPushButton*>(w.control("Z按钮_下载更新")), Qt::LeftButton);
+    QVERIFY(!w.control("Z按钮_下载更新")->isEnabled());
+    QVERIFY(!w.control("Z按钮_取消更新")->isEnabled());
+    QVERIFY(!w.control("图形按钮_关闭")->isEnabled());
+    QVERIFY(!w.control("Z进度条")->isHidden());
+    QCOMPARE(find<QTimer>(w.window.get(), u("Z时钟1"))->interval(), 500);
+    // Completion closes the window; the verified program waits beside the executable.
+    QTRY_VERIFY_WITH_TIMEOUT(!w.window->isVisible(), 10000);
+    QCOMPARE(text::readFile(w.world.dir / "Corvanta.exe.tmp"), kNewProgram);
+    QCOMPARE(static_cast<QProgressBar*>(w.control("Z进度条"))->value(), 100);
+    QCOMPARE(find<QLabel>(w.window.get(), u("Z标签_进度"))->text(), u("100%"));
+    QVERIFY(w.world.processes.started.isEmpty());
+
+    w.window.reset();  // shutdown
+    const fs::path started = w.world.dir / "Corvanta2018 build 20180217.exe";
+    QCOMPARE(w.files(), (std::vector<std::string>{"Corvanta.ini", "Corvanta2018 build 20180217.exe", "corvanta.bak"}));
+    QCOMPARE(text::readFile(started), kNewProgram);
+    QCOMPARE(text::readFile(w.world.dir / "corvanta.bak"), std::string("old program"));
+    QVERIFY((fs::status(started).permissions() & fs::perms::owner_exec) != fs::perms::none);
+    QCOMPARE(w.world.processes.started, QStringList{QString::fromStdString(started.string())});
+  }
+
+  void refusedDownloadsAreDeletedAndReported() {
+    struct Case { const char* name; std::string served; std::string signedBytes; const char* notice; };
+    const Case cases[] = {
+        {"tampered", kNewProgram + "evil", kNewProgram, "更新文件校验失败！@_@ 下载的文件已删除，请稍后重试。"},
+        {"signed by another key", kNewProgram, "", "更新文件校验失败！@_@ 下载的文件已删除，请稍后重试。"},
+        {"truncated", kNewProgram.substr(0, 100), kNewProgram, "更新文件校验失败！@_@ 下载的文件已删除，请稍后重试。"},
+        {"missing", "", kNewProgram, "下载更新失败！@_@ 请检查网络连接后重试。"},
+    };
+    for (const auto& c : cases) {
+      UpdateWorld w;
+      w.site.serve("/soft/tmwinup.txt", "20180217 A@B.");
+      if (!c.served.empty()) w.serveRelease(c.served, c.signedBytes);
+      if (c.signedBytes.empty())
+        w.site.serve("/soft/Corvanta.exe.sig", *update::sign(c.served, update::generateKeyPair().secretKeyHex));
+      QVERIFY(w.check());
+      const auto before = w.files();
+      w.window->updatePage()->downloadUpdate();
+      auto* notice = find<QLabel>(w.window.get(), u("Z标签_更新提示"));
+      QTRY_VERIFY_WITH_TIMEOUT(!notice->isHidden(), 10000);
+      QCOMPARE(notice->text(), u(c.notice));
+      QCOMPARE(w.files(), before);
+      QVERIFY(w.control("Z按钮_下载更新")->isEnabled());
+      QVERIFY(w.control("Z按钮_取消更新")->isEnabled());
+      QVERIFY(w.control("图形按钮_关闭")->isEnabled());
+      QVERIFY(w.control("Z进度条")->isHidden());
+      QVERIFY(!find<QTimer>(w.window.get(), u("Z时钟1"))->isActive());
+      w.window.reset();
+      QCOMPARE(w.files(), before);
+      QVERIFY(w.world.processes.started.isEmpty());
+    }
+  }
+
+  void downloadCutShortShowsProgressThenFails() {
+    UpdateWorld w;
+    w.site.serve("/soft/tmwinup.txt", "20180217 A@B.");
+    w.serveRelease(kNewProgram, kNewProgram);
+    w.site.serveCutShort("/soft/Corvanta.exe", kNewProgram.substr(0, kNewProgram.size() / 2), kNewProgram.size());
+    w.window->show();
+    QVERIFY(w.check());
+    w.window->updatePage()->downloadUpdate();
+    QTRY_COMPARE_WITH_TIMEOUT(w.updater()->bytesDone(), qint64(kNewProgram.size() / 2), 10000);
+    QCOMPARE(w.updater()->total(), qint64(kNewProgram.size()));
+    w.window->updatePage()->refreshUpdateProgress();  // the Z时钟1 tick
+    QCOMPARE(static_cast<QProgressBar*>(w.control("Z进度条"))->value(), 50);
+    QCOMPARE(find<QLabel>(w.window.get(), u("Z标签_进度"))->text(), u("50%"));
+    if (const QByteArray dir = qgetenv("CORVANTA_SCREENSHOT_DIR"); !dir.isEmpty())
+      w.window->grab().save(QString::fromLocal8Bit(dir) + u("/update-download.png"));
+    w.site.release();
+    auto* notice = find<QLabel>(w.window.get(), u("Z标签_更新提示"));
+    QTRY_VERIFY_WITH_TIMEOUT(!notice->isHidden(), 10000);
+    QCOMPARE(notice->text(), u("下载更新失败！@_@ 请检查网络连接后重试。"));
+    QVERIFY(!text::fileExists(w.world.dir / "Corvanta.exe.tmp"));
+    QVERIFY(w.window->isVisible());
+  }
+
+  void shutdownWithoutAVerifiedDownloadChangesNoFile() {
+    // Without Corvanta.exe.tmp, and with one that this run did not download
+    // and verify (left over, or put there by someone else).
+    for (const bool strayDownload : {false, true}) {
+      UpdateWorld w;
+      w.site.serve("/soft/tmwinup.txt", "20180217 A@B.");
+      QVERIFY(w.check());
+      if (strayDownload) text::writeFileAtomically(w.world.dir / "Corvanta.exe.tmp", kNewProgram);
+      const auto before = w.files();
+      w.window.reset();
+      QCOMPARE(w.files(), before);
+      QVERIFY(w.world.processes.started.isEmpty());
+    }
+  }
+};
+
+QTEST_MAIN(UpdatePageTest)
+#include "update_page_test.moc"
