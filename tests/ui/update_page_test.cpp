@@ -200,6 +200,19 @@ class UpdatePageTest : public QObject {
     QVERIFY(w.window->isVisible());
   }
 
+  void closingDuringADownloadSwapsNothing() {
+    UpdateWorld w;
+    w.site.serve("/soft/tmwinup.txt", "20180217 A@B.");
+    w.site.serveCutShort("/soft/Corvanta.exe", kNewProgram.substr(0, 1000), kNewProgram.size());
+    QVERIFY(w.check());
+    w.window->updatePage()->downloadUpdate();
+    QTRY_COMPARE_WITH_TIMEOUT(w.updater()->bytesDone(), qint64(1000), 10000);
+    const auto before = w.files();
+    w.window.reset();
+    QCOMPARE(w.files(), before);
+    QVERIFY(w.world.processes.started.isEmpty());
+  }
+
   void shutdownWithoutAVerifiedDownloadChangesNoFile() {
     // Without Corvanta.exe.tmp, and with one that this run did not download
     // and verify (left over, or put there by someone else).

@@ -19,7 +19,12 @@ Updater::Updater(AppContext& ctx, std::string publicKeyHex, QObject* parent)
     : QObject(parent), ctx_(ctx), publicKey_(std::move(publicKeyHex)), http_(new HttpClient(this)) {}
 
 Updater::~Updater() {
-  if (reply_) reply_->abort();
+  // The window is going away during a download: end the transfer without
+  // reporting to a page that no longer exists; nothing was written.
+  if (reply_) {
+    reply_->disconnect(this);
+    reply_->abort();
+  }
 }
 
 std::filesystem::path Updater::downloadFile() const {
