@@ -5,21 +5,13 @@
 #include <string>
 
 #include "stats/StatisticsCounter.h"
+#include "support/RunCli.h"
 #include "support/TempDir.h"
 #include "text/Gbk.h"
 
 namespace {
 
-std::string run(const std::string& args) {
-  std::string out;
-  FILE* p = ::popen((std::string(CORVANTA_CLI) + " " + args).c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  ::pclose(p);
-  return out;
-}
+using corvanta::testing::runCli;
 
 TEST(CliStats, FileOrStandardInputInUtf8OrGbk) {
   using corvanta::stats::statisticsReport;
@@ -33,10 +25,10 @@ TEST(CliStats, FileOrStandardInputInUtf8OrGbk) {
   std::ofstream(gbkFile, std::ios::binary) << gbk(input);
 
   const std::string filtered = statisticsReport(gbk(input), true);
-  EXPECT_EQ(run("stats " + utf8File.string()), utf8(filtered));
-  EXPECT_EQ(run("stats < " + utf8File.string()), utf8(filtered));
-  EXPECT_EQ(run("stats --gbk " + gbkFile.string()), filtered);
-  EXPECT_EQ(run("stats --no-bracket-filter " + utf8File.string()), utf8(statisticsReport(gbk(input), false)));
+  EXPECT_EQ(runCli("stats " + utf8File.string()), utf8(filtered));
+  EXPECT_EQ(runCli("stats < " + utf8File.string()), utf8(filtered));
+  EXPECT_EQ(runCli("stats --gbk " + gbkFile.string()), filtered);
+  EXPECT_EQ(runCli("stats --no-bracket-filter " + utf8File.string()), utf8(statisticsReport(gbk(input), false)));
   EXPECT_NE(filtered, statisticsReport(gbk(input), false));
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/Tips.h"
+#include "support/RunCli.h"
 #include "text/Gbk.h"
 
 namespace {
@@ -17,13 +18,7 @@ struct Run {
 
 Run run(const std::string& args) {
   Run r;
-  FILE* p = ::popen((std::string(CORVANTA_CLI) + " " + args + " 2>/dev/null").c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  const int st = ::pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  r.out = corvanta::testing::runCli(args, &r.status);
   return r;
 }
 

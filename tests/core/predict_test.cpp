@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include "predict/Prediction.h"
+#include "support/RunCli.h"
 #include "text/Gbk.h"
 
 namespace {
@@ -13,6 +14,8 @@ namespace {
 using namespace corvanta;
 
 std::string u(const std::string& gbk) { return text::utf8(gbk); }
+
+using corvanta::testing::runCli;
 
 TEST(Prediction, SeedValuesOfTheFirstLunarDayOf2018) {
   EXPECT_EQ(predict::dateProduct(2018, 2, 16), 64576.0);
@@ -95,18 +98,6 @@ TEST(Prediction, ProductIsTakenInDoublePrecision) {
   // A large date: the product is exact in double precision and truncation adds nothing.
   EXPECT_EQ(predict::dateProduct(2100, 12, 31), 781200.0);
   EXPECT_EQ(predict::seedValue(781200.0, {63, 159}), (781200 + 63) % 159);
-}
-
-std::string runCli(const std::string& args, int* status = nullptr) {
-  std::string out;
-  FILE* p = ::popen((std::string(CORVANTA_CLI) + " " + args + " 2>/dev/null").c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  const int st = ::pclose(p);
-  if (status) *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return out;
 }
 
 TEST(CliPredict, PrintsThePredictionText) {

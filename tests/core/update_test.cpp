@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "support/RunCli.h"
 #include "support/TempDir.h"
 #include "text/Files.h"
 #include "text/Gbk.h"
@@ -17,6 +18,8 @@ namespace fs = std::filesystem;
 using namespace corvanta;
 
 namespace {
+
+using corvanta::testing::runCli;
 
 TEST(UpdateVersionFile, OffersOnlyAValidNewerVersion) {
   struct Case {
@@ -180,18 +183,6 @@ TEST_F(SwapFixture, NothingChangesWithoutAVerifiedDownload) {
     EXPECT_EQ(files(), before);
     EXPECT_EQ(text::readFile(running), "old program");
   }
-}
-
-std::string runCli(const std::string& args, int* status = nullptr) {
-  std::string out;
-  FILE* p = ::popen((std::string(CORVANTA_CLI) + " " + args + " 2>/dev/null").c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  const int rc = ::pclose(p);
-  if (status) *status = WEXITSTATUS(rc);
-  return out;
 }
 
 TEST(CliSigning, KeygenSignVerify) {
