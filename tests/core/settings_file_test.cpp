@@ -71,3 +71,46 @@ TEST_F(SettingsFileTest, CaseFoldingSkipsSecondBytes) {
 
 }  // namespace
 }  // namespace corvanta::settings
+
+namespace corvanta::settings {
+namespace {
+using text::gbk;
+
+struct SettingsEditTest : ::testing::Test {
+  testing::TempDir dir;
+  SettingsFile file{dir / "Corvanta.ini"};
+  void put(const std::string& utf8) { ASSERT_TRUE(text::writeFileAtomically(file.path(), gbk(utf8))); }
+  std::string bytes() { return text::utf8(text::readFile(file.path()).value_or("")); }
+};
+
+// Replacing a key touches its own line only: comments, blank lines, odd
+// spacing and keys of the same name in other sections stay byte for byte.
+TEST_F(SettingsEditTest, ReplacingAKeyKeepsEveryOtherLine) {
+  put("; comment\r\n[统计器]\r\n置顶 = 真\r\n\r\n[软件设置参数]\r\n  风格 =蓝色\r\n 置顶= 真 \r\n排列=生肖\r\n\r\n[开奖网址]\r\n网址1=http://a\r\n");
+  ASSERT_TRUE(file.writeBool("软件设置参数", "置顶", false));
+  EXPECT_EQ(bytes(), "; comment\r\n[统计器]\r\n置顶 = 真\r\n\r\n[软件设置参数]\r\n  风格 =蓝色\r\n置顶=假\r\n排列=生肖\r\n\r\n[开奖网址]\r\n网址1=http://a\r\n");
+  // A new key joins the end of its section, before the blank line that ends it.
+  ASSERT_TRUE(file.write("软件设置参数", "显示", gbk("真")));
+  EXPECT_EQ(bytes(), "; comment\r\n[统计器]\r\n置顶 = 真\r\n\r\n[软件设置参数]\r\n  风格 =蓝色\r\n置顶=假\r\n排列=生肖\r\n显示=真\r\n\r\n[开奖网址]\r\n网址1=http://a\r\n");
+  EXPECT_EQ(file.read("统计器", "置顶"), gbk("真"));
+}
+
+// A value with a line break would otherwise plant entries of its own, here a
+// forged section that start-up would read.
+TEST_F(SettingsEditTest, AValueIsKeptToItsFirstLine) {
+  ASSERT_TRUE(file.write("开奖网址", "网址1", "http://a\r\n[软件设置参数]\r\n置顶=x"));
+  EXPECT_EQ(file.read("开奖网址", "网址1"), "http://a");
+  EXPECT_EQ(file.read("软件设置参数", "置顶"), "");
+  EXPECT_EQ(bytes(), "[开奖网址]\r\n网址1=http://a\r\n");
+  ASSERT_TRUE(file.write("开奖网址", "网址2", "x\ny"));
+  EXPECT_EQ(file.read("开奖网址", "网址2"), "x");
+}
+
+TEST_F(SettingsEditTest, AFileThatCannotBeReadIsNotReplaced) {
+  std::filesystem::create_directory(file.path());
+  EXPECT_FALSE(file.write("a", "b", "c"));
+  EXPECT_TRUE(std::filesystem::is_directory(file.path()));
+}
+
+}  // namespace
+}  // namespace corvanta::settings

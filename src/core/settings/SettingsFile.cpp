@@ -1,5 +1,6 @@
 #include "settings/SettingsFile.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -104,7 +105,18 @@ std::string SettingsFile::readSetting(std::string_view section, std::string_view
 bool SettingsFile::writeSetting(std::string_view section, std::string_view key,
                                 std::string_view value) const {
   std::vector<std::string> ls;
-  if (auto data = text::readFile(path_)) ls = lines(*data);
+  if (auto data = text::readFile(path_)) {
+    ls = lines(*data);
+  } else {
+    // A file that is there but cannot be read is left alone rather than
+    // replaced by a file holding this one key.
+    std::error_code ec;
+    if (std::filesystem::exists(path_, ec) || ec) return false;
+  }
+  // A value is one line: a line break in it would end the entry there and
+  // turn the rest into entries or sections of its own, so it is cut at the
+  // first one.
+  value = value.substr(0, std::min(value.find('\r'), value.find('\n')));
   const std::string entry = std::string(trim(key)) + "=" + std::string(value);
 
   std::optional<std::size_t> sectionLine;

@@ -5,7 +5,9 @@
 // bytes of a value are seen. Section and key names match with ASCII letters
 // compared without regard to case and blanks around names and values ignored.
 // Writing a key creates the file and the section when needed and replaces only
-// that key's line; the file is rewritten whole through a temporary file.
+// that key's line; the file is rewritten whole through a temporary file. A
+// value is kept to its first line, and a file that exists but cannot be read
+// is never rewritten.
 // All names and values are GBK bytes.
 #include <filesystem>
 #include <string>

@@ -21,4 +21,16 @@ std::string dateTimeText(const LocalDateTime& t) {
   return s;
 }
 
+std::string dashedDateTimeText(const LocalDateTime& t) {
+  static const std::string nian = gbk("年"), yue = gbk("月"), ri = gbk("日"), shi = gbk("时"),
+                           fen = gbk("分"), miao = gbk("秒");
+  std::string s = dateTimeText(t);
+  s = replaceAll(s, nian, "-");
+  s = replaceAll(s, yue, "-");
+  s = replaceAll(s, ri, " ");
+  s = replaceAll(s, shi, ":");
+  s = replaceAll(s, fen, ":");
+  return replaceAll(s, miao, "");
+}
+
 }  // namespace corvanta::text

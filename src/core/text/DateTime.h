@@ -33,5 +33,9 @@ class FixedClock : public Clock {
 std::string dateTimeText(const LocalDateTime& t);
 // "2018年2月16日" (GBK).
 std::string dateText(const LocalDateTime& t);
+// The date-time text with 年 and 月 turned into "-", 日 into a blank, 时 and 分
+// into ":" and 秒 dropped: "2018-2-16 9:5:7", "2018-2-16 9:5:" at 9:05:00,
+// "2018-2-16 " at midnight. The time stamp of the board copy and the memo.
+std::string dashedDateTimeText(const LocalDateTime& t);
 
 }  // namespace corvanta::text

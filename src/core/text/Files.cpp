@@ -16,11 +16,17 @@ std::optional<std::string> readFile(const fs::path& path) {
   // A folder (or anything else that is not a file) reads as missing.
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return data;
+  // An I/O error surfaces from the stream buffer as an exception; it is a
+  // failed read like any other.
+  try {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return data;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
 }
 
 bool writeFileAtomically(const fs::path& path, std::string_view bytes) {

@@ -8,13 +8,16 @@
 
 #include "ui/app/Artwork.h"
 #include "ui/app/NavButton.h"
+#include "settings/Options.h"
 #include "ui/board/BoardPage.h"
+#include "ui/board/CopyRemaining.h"
 #include "ui/memo/MemoPage.h"
 #include "ui/model/AttributesPage.h"
 #include "ui/platform/Gbk.h"
 #include "ui/predict/PredictPage.h"
 #include "ui/records/RecordsPage.h"
 #include "ui/settings/SettingsPage.h"
+#include "ui/settings/Skin.h"
 #include "ui/stats/StatsPage.h"
 #include "ui/update/UpdatePage.h"
 #include "ui/web/Browser.h"
@@ -94,6 +97,7 @@ MainWindow::MainWindow(Platform platform, QWidget* parent)
                               attributes_, settings_, help_, update_};
   for (int i = 0; i < pages.size(); ++i) tabs_->addTab(pages[i], u8(tabTitles()[i]));
   tabs_->setCurrentIndex(0);
+  copyRemaining_ = new CopyRemaining(*this);
 
   minimise_ = new WindowButton(false, QStringLiteral("图形按钮_最小化"), this);
   minimise_->setGeometry(886, 1, 45, 24);
@@ -129,8 +133,21 @@ void MainWindow::startUp() {
 }
 
 void MainWindow::applyStartupSettings() {
-  // The settings page applies Corvanta.ini (window options, skin, arrangement,
-  // page options and live-draw addresses) here; without the file it writes the defaults.
+  // A first start has no settings file: write the defaults and keep the
+  // window's initial state (standard look, number arrangement).
+  if (!ctx_.settings.exists()) {
+    settings_->restoreDefaultSettings(false);
+    return;
+  }
+  const auto o = settings::readStartupOptions(ctx_.settings);
+  settings_->showStartupOptions(o);
+  setAlwaysOnTop(o.keepOnTop);
+  // 标准 or no value shows the standard look without applying a skin; an
+  // unknown value changes nothing.
+  if (o.style && *o.style != 0) applySkin(this, settings::styles()[*o.style].skin);
+  board_->useArrangement(o.zodiacArrangement ? board::Arrangement::Zodiac : board::Arrangement::Number);
+  records_->setDetailColumns(o.detailColumns);
+  live_->setAddresses({fromGbk(o.addresses[0]), fromGbk(o.addresses[1]), fromGbk(o.addresses[2])});
 }
 
 void MainWindow::onBoardTick() {
@@ -209,8 +226,12 @@ bool MainWindow::requestClose() {
   const auto answer = ask(u8("提醒"), u8("内容已经被修改，是否保存？"),
                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Question);
   if (answer == QMessageBox::Yes) {
-    memo_->saveMemo();
-    return true;
+    // A failed save keeps the window open, so the memo text is not lost; the
+    // memo page shows the failure.
+    if (memo_->saveMemo()) return true;
+    tabs_->setCurrentIndex(4);
+    for (auto* b : nav_) b->setSelected(b->index() == 5);
+    return false;
   }
   return answer == QMessageBox::No;
 }

@@ -27,6 +27,7 @@ class AttributesPage;
 class SettingsPage;
 class HelpPage;
 class UpdatePage;
+class CopyRemaining;
 
 // One row of the page table.
 struct PageEntry {
@@ -81,6 +82,7 @@ class MainWindow : public QWidget {
   SettingsPage* settingsPage() const { return settings_; }
   HelpPage* helpPage() const { return help_; }
   UpdatePage* updatePage() const { return update_; }
+  CopyRemaining* copyRemaining() const { return copyRemaining_; }
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -121,6 +123,7 @@ class MainWindow : public QWidget {
   SettingsPage* settings_ = nullptr;
   HelpPage* help_ = nullptr;
   UpdatePage* update_ = nullptr;
+  CopyRemaining* copyRemaining_ = nullptr;
 };
 
 }  // namespace corvanta::ui

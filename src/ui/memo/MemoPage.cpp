@@ -1,17 +1,193 @@
 #include "ui/memo/MemoPage.h"
 
-namespace corvanta::ui {
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QTimer>
 
-MemoPage::MemoPage(MainWindow& window) : Page(window, QStringLiteral("备忘录页")) {
-  editor_ = new QPlainTextEdit(this);
-  editor_->setObjectName(QStringLiteral("D编辑框"));
-  editor_->setGeometry(10, 10, 940, 560);
+#include "memo/Memo.h"
+#include "ui/app/MainWindow.h"
+#include "ui/board/BoardPage.h"
+#include "ui/memo/MemoFontDialog.h"
+#include "ui/platform/Gbk.h"
+
+namespace corvanta::ui {
+namespace {
+
+// Used until the user picks a font (a first start has no stored face or size).
+const char* const kDefaultFace = "WenQuanYi Micro Hei";
+constexpr int kDefaultPointSize = 12;
+
+QColor fromColourValue(std::uint32_t v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
+std::uint32_t colourValue(const QColor& c) {
+  return static_cast<std::uint32_t>(c.red()) + 256u * static_cast<std::uint32_t>(c.green()) +
+         65536u * static_cast<std::uint32_t>(c.blue());
 }
 
-// The memo file work (load, save with dated backups) fills these in.
-void MemoPage::loadMemo() {}
+MemoLook lookOf(const memo::MemoFont& f) {
+  QFont font(f.face.empty() ? u8(kDefaultFace) : fromGbk(f.face));
+  font.setPointSize(f.size > 0 && f.size < 1000 ? static_cast<int>(f.size) : kDefaultPointSize);
+  font.setBold(f.bold);
+  font.setItalic(f.italic);
+  font.setStrikeOut(f.strikeOut);
+  font.setUnderline(f.underline);
+  return {font, fromColourValue(f.colour)};
+}
+
+memo::MemoFont memoFontOf(const MemoLook& look) {
+  memo::MemoFont f;
+  f.face = toGbk(look.font.family());
+  f.size = look.font.pointSize() > 0 ? look.font.pointSize() : static_cast<long long>(look.font.pointSizeF() + 0.5);
+  f.bold = look.font.bold();
+  f.italic = look.font.italic();
+  f.strikeOut = look.font.strikeOut();
+  f.underline = look.font.underline();
+  f.colour = colourValue(look.colour);
+  return f;
+}
+
+QPushButton* button(const char* name, const char* text, QWidget* parent, const QRect& place) {
+  auto* b = new QPushButton(u8(text), parent);
+  b->setObjectName(u8(name));
+  b->setGeometry(place);
+  return b;
+}
+
+}  // namespace
+
+MemoPage::MemoPage(MainWindow& window) : Page(window, QStringLiteral("备忘录页")), chooser_(chooseMemoLook) {
+  editor_ = new QPlainTextEdit(this);
+  editor_->setObjectName(QStringLiteral("D编辑框"));
+  editor_->setGeometry(16, 16, 930, 546);
+  editor_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(editor_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& pos) { contextMenu()->exec(editor_->viewport()->mapToGlobal(pos)); });
+
+  fontButton_ = button("D按钮_设置字体", "设置字体", this, QRect(104, 579, 200, 48));
+  connect(fontButton_, &QPushButton::clicked, this, &MemoPage::chooseMemoFont);
+  dateTimeButton_ = button("D按钮_插入日期时间", "插入日期时间", this, QRect(334, 579, 200, 48));
+  connect(dateTimeButton_, &QPushButton::clicked, this, &MemoPage::insertMemoDateTime);
+  saveButton_ = button("D按钮_保存", "保\u3000存", this, QRect(564, 579, 200, 48));
+  connect(saveButton_, &QPushButton::clicked, this, [this] { saveMemo(); });
+  autoBackup_ = new QCheckBox(u8("自动备份"), this);
+  autoBackup_->setObjectName(QStringLiteral("D选择框_自动备份"));
+  autoBackup_->setGeometry(795, 587, 120, 32);
+  connect(autoBackup_, &QCheckBox::clicked, this,
+          [this](bool checked) { memo::writeAutoBackup(ctx().settings, checked); });
+
+  auto* label = new QLabel(this);
+  label->setObjectName(QStringLiteral("D标签_备忘录提示"));
+  label->setGeometry(82, 278, 800, 88);
+  label->setAlignment(Qt::AlignCenter);
+  label->setStyleSheet(QStringLiteral(
+      "QLabel{background:rgba(255,255,240,235);color:#b03000;border:2px solid #e0a030;border-radius:10px;"
+      "font-size:22px;font-weight:bold;}"));
+  auto* timer = new QTimer(this);
+  timer->setObjectName(QStringLiteral("D时钟3"));
+  message_ = std::make_unique<MessageLine>(label, timer);
+  applyLook(lookOf({}));
+}
+
+MemoPage::~MemoPage() = default;
+
+void MemoPage::loadMemo() {
+  const auto options = memo::readMemoOptions(ctx().settings);
+  autoBackup_->setChecked(options.autoBackup);
+  applyLook(lookOf(options.font));
+  const memo::MemoFile file(ctx().file(u8("备忘录.txt")).parent_path());
+  editor_->setPlainText(fromGbkText(file.load()));
+  editor_->document()->setModified(false);
+}
+
 bool MemoPage::isMemoModified() const { return editor_->document()->isModified(); }
-void MemoPage::saveMemo() {}
-void MemoPage::appendMemoText(const QString&) {}
+
+bool MemoPage::saveMemo() {
+  const memo::MemoFile file(ctx().file(u8("备忘录.txt")).parent_path());
+  const bool saved = file.save(toGbkText(editor_->toPlainText()), autoBackup_->isChecked(),
+                               ctx().platform.clock->now()) == memo::SaveResult::Saved;
+  showMemoMessage(saved ? u8("保存备忘录内容到文件成功！＾_＾") : u8("保存备忘录内容到文件失败！@_@ 请重新进行保存！"));
+  return saved;
+}
+
+void MemoPage::appendMemoText(const QString& text) {
+  QString t = text;
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  QTextCursor cursor(editor_->document());
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText(t);
+  editor_->setTextCursor(cursor);
+  editor_->ensureCursorVisible();
+  editor_->document()->setModified(true);
+}
+
+void MemoPage::insertMemoDateTime() {
+  appendMemoText(fromGbkText(memo::insertedDateTime(ctx().platform.clock->now())));
+}
+
+void MemoPage::chooseMemoFont() {
+  const auto chosen = chooser_(&window(), look());
+  if (!chosen) return;
+  applyLook(*chosen);
+  memo::writeMemoFont(ctx().settings, memoFontOf(*chosen));
+}
+
+void MemoPage::showMemoMessage(const QString& text) { message_->show(text); }
+
+MemoLook MemoPage::look() const {
+  return {editor_->font(), editor_->property("memoColour").value<QColor>()};
+}
+
+void MemoPage::applyLook(const MemoLook& look) {
+  editor_->setFont(look.font);
+  editor_->setProperty("memoColour", look.colour);
+  // The editor's own style sheet wins over the skin's colours.
+  editor_->setStyleSheet(QStringLiteral("QPlainTextEdit{color:%1;}").arg(look.colour.name()));
+}
+
+QMenu* MemoPage::contextMenu() {
+  if (!menu_) {
+    menu_ = new QMenu(this);
+    menu_->setObjectName(QStringLiteral("右键菜单"));
+    auto add = [this](const char* text, auto slot) {
+      auto* a = menu_->addAction(u8(text));
+      connect(a, &QAction::triggered, this, slot);
+      return a;
+    };
+    add("★将所选号码在挑码面版上显示★", [this] { showSelectionOnBoard(); });
+    menu_->addSeparator();
+    add("撤消(&Z)", [this] { editor_->undo(); })->setObjectName(QStringLiteral("undo"));
+    menu_->addSeparator();
+    add("剪切(&X)", [this] { editor_->cut(); })->setObjectName(QStringLiteral("cut"));
+    add("复制(&C)", [this] { editor_->copy(); })->setObjectName(QStringLiteral("copy"));
+    add("粘贴(&V)", [this] { editor_->paste(); })->setObjectName(QStringLiteral("paste"));
+    add("删除(&D)", [this] { editor_->textCursor().removeSelectedText(); })->setObjectName(QStringLiteral("delete"));
+    menu_->addSeparator();
+    add("全选(&A)", [this] { editor_->selectAll(); });
+  }
+  const bool selection = editor_->textCursor().hasSelection();
+  const bool writable = !editor_->isReadOnly();
+  menu_->findChild<QAction*>(QStringLiteral("undo"))->setEnabled(editor_->document()->isUndoAvailable());
+  menu_->findChild<QAction*>(QStringLiteral("cut"))->setEnabled(selection && writable);
+  menu_->findChild<QAction*>(QStringLiteral("copy"))->setEnabled(selection);
+  menu_->findChild<QAction*>(QStringLiteral("paste"))->setEnabled(writable && editor_->canPaste());
+  menu_->findChild<QAction*>(QStringLiteral("delete"))->setEnabled(selection && writable);
+  return menu_;
+}
+
+void MemoPage::showSelectionOnBoard() {
+  QString selected = editor_->textCursor().selectedText();
+  selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  QWidget* box = window().findChild<QWidget*>(QStringLiteral("A编辑框_杀码出码"));
+  if (auto* e = qobject_cast<QPlainTextEdit*>(box)) e->setPlainText(selected);
+  else if (auto* e = qobject_cast<QTextEdit*>(box)) e->setPlainText(selected);
+  else if (auto* e = qobject_cast<QLineEdit*>(box)) e->setText(selected);
+  if (auto* keep = window().findChild<QRadioButton*>(QStringLiteral("A单选框_出码"))) keep->setChecked(true);
+  if (auto* kill = window().findChild<QRadioButton*>(QStringLiteral("A单选框_杀码"))) kill->setChecked(false);
+  window().boardPage()->applyPastedNumbers();
+}
 
 }  // namespace corvanta::ui

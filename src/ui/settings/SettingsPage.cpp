@@ -1,19 +1,180 @@
 #include "ui/settings/SettingsPage.h"
 
-#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTimer>
+
+#include "board/NumberBoard.h"
+#include "ui/app/MainWindow.h"
+#include "ui/board/BoardPage.h"
+#include "ui/platform/Gbk.h"
+#include "ui/settings/Skin.h"
 
 namespace corvanta::ui {
+namespace {
 
-SettingsPage::SettingsPage(MainWindow& window) : Page(window, QStringLiteral("软件设置页")) {
-  info_ = new QGroupBox(QString::fromUtf8("软件信息"), this);
-  info_->setObjectName(QStringLiteral("F分组框1"));
-  info_->setGeometry(10, 10, 460, 200);
-  info_->setFocusPolicy(Qt::StrongFocus);
+QCheckBox* checkBox(const char* name, const char* text, QWidget* parent, int x, int y, int w) {
+  auto* box = new QCheckBox(u8(text), parent);
+  box->setObjectName(u8(name));
+  box->setGeometry(x, y, w, 28);
+  return box;
 }
 
-bool SettingsPage::keepOnTopTicked() const {
-  const auto* box = findChild<QCheckBox*>(QStringLiteral("F选择框_窗口置顶"));
-  return box && box->isChecked();
+QGroupBox* groupBox(const char* name, const char* title, QWidget* parent, const QRect& place) {
+  auto* g = new QGroupBox(u8(title), parent);
+  g->setObjectName(u8(name));
+  g->setGeometry(place);
+  return g;
+}
+
+}  // namespace
+
+SettingsPage::SettingsPage(MainWindow& window) : Page(window, QStringLiteral("软件设置页")) {
+  auto* style = groupBox("F分组框2", "软件风格", this, QRect(24, 20, 430, 150));
+  keepOnTop_ = checkBox("F选择框_窗口置顶", "窗口置顶", style, 20, 30, 180);
+  for (int i = 0; i < settings::kStyles; ++i) {
+    const auto& entry = settings::styles()[i];
+    styleBoxes_[i] = checkBox(entry.box, entry.text, style, 20 + 200 * (i % 2), 70 + 36 * (i / 2), 180);
+    connect(styleBoxes_[i], &QCheckBox::clicked, this, [this, i](bool checked) { onStyleClicked(i, checked); });
+  }
+  connect(keepOnTop_, &QCheckBox::clicked, this, &SettingsPage::onKeepOnTopClicked);
+  // The window opens in the standard look, not on top.
+  styleBoxes_[0]->setChecked(true);
+
+  auto* arrangement = groupBox("F分组框3", "挑码面版排列方式", this, QRect(24, 190, 430, 150));
+  numbersOnly_ = checkBox("F选择框_挑码结果只显示号码", "挑码结果只显示号码", arrangement, 20, 30, 390);
+  numberArrangement_ =
+      checkBox("F选择框_挑码面版排列2号码", "挑码面版按号码（010203040506）排列", arrangement, 20, 66, 390);
+  zodiacArrangement_ =
+      checkBox("F选择框_挑码面版排列1生肖", "挑码面版按生肖（鼠牛虎兔龙蛇）排列", arrangement, 20, 102, 390);
+  numberArrangement_->setChecked(true);  // the board opens in the number arrangement
+  connect(numberArrangement_, &QCheckBox::clicked, this, &SettingsPage::onNumberArrangementClicked);
+  connect(zodiacArrangement_, &QCheckBox::clicked, this, &SettingsPage::onZodiacArrangementClicked);
+
+  auto* records = groupBox("F分组框4", "开奖记录、统计器", this, QRect(24, 360, 430, 110));
+  filterBrackets_ = checkBox("F选择框_统计时过滤括号内容", "统计时过滤括号内容", records, 20, 30, 390);
+  detailColumns_ = checkBox("F选择框_开奖记录显示详细项目", "开奖记录显示详细项目", records, 20, 66, 390);
+
+  info_ = groupBox("F分组框1", "软件信息", this, QRect(484, 20, 450, 450));
+  info_->setFocusPolicy(Qt::StrongFocus);
+  auto* versionLabel = new QLabel(u8("软件版本："), info_);
+  versionLabel->setGeometry(24, 36, 90, 28);
+  auto* version = new QLabel(u8("2018 build 20180216"), info_);
+  version->setObjectName(QStringLiteral("F标签_软件版本"));
+  version->setGeometry(114, 36, 300, 28);
+  auto* about = new QLabel(u8("Corvanta2018 挑码助手\n\n"
+                              "挑码、统计器、分析预测、开奖直播、备忘录、开奖记录、号码属性，\n"
+                              "一个窗口里的十个页面。\n\n"
+                              "开奖记录与新版本从官方网站获取；\n"
+                              "设置、备忘录和开奖记录都保存在程序所在的文件夹。\n\n"
+                              "本软件仅供娱乐与学习参考。"),
+                           info_);
+  about->setGeometry(24, 76, 410, 300);
+  about->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  about->setWordWrap(true);
+
+  save_ = new QPushButton(u8("保\u3000存"), this);
+  save_->setObjectName(QStringLiteral("F按钮_保存"));
+  save_->setGeometry(254, 520, 200, 48);
+  connect(save_, &QPushButton::clicked, this, &SettingsPage::saveSettingsPage);
+  restore_ = new QPushButton(u8("恢复默认设置"), this);
+  restore_->setObjectName(QStringLiteral("F按钮_恢复默认设置"));
+  restore_->setGeometry(484, 520, 200, 48);
+  connect(restore_, &QPushButton::clicked, this, [this] { restoreDefaultSettings(true); });
+
+  auto* label = new QLabel(this);
+  label->setObjectName(QStringLiteral("F标签_软件设置提示"));
+  label->setGeometry(82, 278, 800, 88);
+  label->setAlignment(Qt::AlignCenter);
+  label->setStyleSheet(QStringLiteral(
+      "QLabel{background:rgba(255,255,240,235);color:#b03000;border:2px solid #e0a030;border-radius:10px;"
+      "font-size:22px;font-weight:bold;}"));
+  auto* timer = new QTimer(this);
+  timer->setObjectName(QStringLiteral("F时钟"));
+  message_ = std::make_unique<MessageLine>(label, timer);
+}
+
+SettingsPage::~SettingsPage() = default;
+
+bool SettingsPage::keepOnTopTicked() const { return keepOnTop_->isChecked(); }
+bool SettingsPage::numbersOnlyTicked() const { return numbersOnly_->isChecked(); }
+bool SettingsPage::zodiacArrangementTicked() const { return zodiacArrangement_->isChecked(); }
+bool SettingsPage::filterBracketsTicked() const { return filterBrackets_->isChecked(); }
+bool SettingsPage::detailColumnsTicked() const { return detailColumns_->isChecked(); }
+
+std::optional<int> SettingsPage::tickedStyle() const {
+  // In box order, as the save writes them: the first ticked box counts.
+  for (int i = 0; i < settings::kStyles; ++i)
+    if (styleBoxes_[i]->isChecked()) return i;
+  return std::nullopt;
+}
+
+settings::PageOptions SettingsPage::pageOptions() const {
+  settings::PageOptions o;
+  o.keepOnTop = keepOnTop_->isChecked();
+  o.style = tickedStyle();
+  o.zodiacArrangement = zodiacArrangement_->isChecked();
+  o.numberArrangement = numberArrangement_->isChecked();
+  o.numbersOnly = numbersOnly_->isChecked();
+  o.detailColumns = detailColumns_->isChecked();
+  o.filterBrackets = filterBrackets_->isChecked();
+  return o;
+}
+
+void SettingsPage::saveSettingsPage() {
+  settings::savePageOptions(ctx().settings, pageOptions());
+  showSettingsMessage(u8("保存成功！＾_＾"));
+}
+
+void SettingsPage::restoreDefaultSettings(bool fromButton) {
+  settings::writeDefaults(ctx().settings);
+  const auto d = settings::defaultOptions();
+  keepOnTop_->setChecked(d.keepOnTop);
+  tickOnly(d.style.value_or(0));
+  numberArrangement_->setChecked(d.numberArrangement);
+  zodiacArrangement_->setChecked(d.zodiacArrangement);
+  numbersOnly_->setChecked(d.numbersOnly);
+  detailColumns_->setChecked(d.detailColumns);
+  filterBrackets_->setChecked(d.filterBrackets);
+  if (fromButton) showSettingsMessage(u8("恢复成默认设置成功！＾_＾"));
+}
+
+void SettingsPage::showSettingsMessage(const QString& text) { message_->show(text); }
+
+void SettingsPage::showStartupOptions(const settings::StartupOptions& o) {
+  keepOnTop_->setChecked(o.keepOnTop);
+  if (o.style) tickOnly(*o.style);
+  zodiacArrangement_->setChecked(o.zodiacArrangement);
+  numberArrangement_->setChecked(!o.zodiacArrangement);
+  numbersOnly_->setChecked(o.numbersOnly);
+  detailColumns_->setChecked(o.detailColumns);
+  filterBrackets_->setChecked(o.filterBrackets);
+}
+
+void SettingsPage::tickOnly(int style) {
+  for (int i = 0; i < settings::kStyles; ++i) styleBoxes_[i]->setChecked(i == style);
+}
+
+void SettingsPage::onStyleClicked(int style, bool nowChecked) {
+  // Clicking the style in use moves on to the next one, so one style is
+  // always ticked and the applied skin is always that style's.
+  const int chosen = nowChecked ? style : settings::nextStyle(style);
+  tickOnly(chosen);
+  applySkin(&window(), settings::styles()[chosen].skin);
+}
+
+void SettingsPage::onKeepOnTopClicked(bool nowChecked) { window().setAlwaysOnTop(nowChecked); }
+
+void SettingsPage::onZodiacArrangementClicked(bool nowChecked) {
+  QCoreApplication::processEvents();
+  numberArrangement_->setChecked(!nowChecked);
+  window().boardPage()->useArrangement(nowChecked ? board::Arrangement::Zodiac : board::Arrangement::Number);
+}
+
+void SettingsPage::onNumberArrangementClicked(bool nowChecked) {
+  QCoreApplication::processEvents();
+  zodiacArrangement_->setChecked(!nowChecked);
+  window().boardPage()->useArrangement(nowChecked ? board::Arrangement::Number : board::Arrangement::Zodiac);
 }
 
 }  // namespace corvanta::ui

@@ -1,7 +1,16 @@
 #pragma once
-// Page 7: the settings page.
+// Page 7: the settings page. Its check boxes hold the window options (always on
+// top, colour style), the board's arrangement and result format, and options
+// read by the record grids and the statistics counter; the save button writes
+// them to Corvanta.ini and start-up applies them from there.
+#include <QCheckBox>
 #include <QGroupBox>
+#include <QPushButton>
+#include <array>
+#include <memory>
 
+#include "settings/Options.h"
+#include "ui/app/MessageLine.h"
 #include "ui/app/Page.h"
 
 namespace corvanta::ui {
@@ -10,11 +19,51 @@ class SettingsPage : public Page {
   Q_OBJECT
  public:
   explicit SettingsPage(MainWindow& window);
+  ~SettingsPage() override;
+
+  // F按钮_保存: writes the page's check boxes to the settings file.
+  void saveSettingsPage();
+  // Writes the default keys and ticks the default boxes, applying nothing to
+  // the window; the button also shows its message (`fromButton`).
+  void restoreDefaultSettings(bool fromButton);
+  void showSettingsMessage(const QString& text);
+  // Start-up: ticks the boxes from the settings file (the window, skin, board
+  // and other pages are set by the main window).
+  void showStartupOptions(const settings::StartupOptions& options);
+
   // Whether the user wants the window kept on top (F选择框_窗口置顶).
   bool keepOnTopTicked() const;
+  bool numbersOnlyTicked() const;        // F选择框_挑码结果只显示号码
+  bool zodiacArrangementTicked() const;  // F选择框_挑码面版排列1生肖
+  bool filterBracketsTicked() const;     // F选择框_统计时过滤括号内容
+  bool detailColumnsTicked() const;      // F选择框_开奖记录显示详细项目
+  // The ticked style box (0..3), if any.
+  std::optional<int> tickedStyle() const;
+
+  QCheckBox* styleBox(int style) const { return styleBoxes_.at(style); }
+  QPushButton* saveButton() const { return save_; }
+  QPushButton* restoreButton() const { return restore_; }
+  const MessageLine& messageLine() const { return *message_; }
 
  private:
-  QGroupBox* info_;
+  settings::PageOptions pageOptions() const;
+  void tickOnly(int style);
+  void onStyleClicked(int style, bool nowChecked);
+  void onKeepOnTopClicked(bool nowChecked);
+  void onZodiacArrangementClicked(bool nowChecked);
+  void onNumberArrangementClicked(bool nowChecked);
+
+  QGroupBox* info_ = nullptr;
+  QCheckBox* keepOnTop_ = nullptr;
+  std::array<QCheckBox*, settings::kStyles> styleBoxes_{};
+  QCheckBox* numbersOnly_ = nullptr;
+  QCheckBox* numberArrangement_ = nullptr;
+  QCheckBox* zodiacArrangement_ = nullptr;
+  QCheckBox* filterBrackets_ = nullptr;
+  QCheckBox* detailColumns_ = nullptr;
+  QPushButton* save_ = nullptr;
+  QPushButton* restore_ = nullptr;
+  std::unique_ptr<MessageLine> message_;
 };
 
 }  // namespace corvanta::ui

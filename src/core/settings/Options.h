@@ -1,0 +1,60 @@
+#pragma once
+// The options of the settings page as they are kept in Corvanta.ini: the keys,
+// their defaults, what start-up reads from them and what the save button writes.
+#include <array>
+#include <optional>
+#include <string>
+
+#include "settings/SettingsFile.h"
+
+namespace corvanta::settings {
+
+// The four colour styles, in the order of their check boxes and of the style
+// cycle (a click on the style in use moves to the next one).
+inline constexpr int kStyles = 4;
+struct StyleEntry {
+  const char* box;    // objectName of its check box
+  const char* text;   // caption of the check box
+  const char* value;  // stored value of 风格 (UTF-8)
+  int skin;           // skin number: 0 standard look, 1 blue, 2 green, 3 silver
+};
+const std::array<StyleEntry, kStyles>& styles();
+// The style that follows `style` in the cycle.
+inline int nextStyle(int style) { return (style + 1) % kStyles; }
+
+// The state of the settings page's check boxes.
+struct PageOptions {
+  bool keepOnTop = true;
+  // Which style box is ticked; none can only happen before the first click.
+  std::optional<int> style = 0;
+  bool zodiacArrangement = false;  // F选择框_挑码面版排列1生肖
+  bool numberArrangement = true;   // F选择框_挑码面版排列2号码
+  bool numbersOnly = false;        // F选择框_挑码结果只显示号码
+  bool detailColumns = false;      // F选择框_开奖记录显示详细项目
+  bool filterBrackets = true;      // F选择框_统计时过滤括号内容
+};
+
+// What restore-defaults ticks.
+PageOptions defaultOptions();
+// Writes the six default keys; every other key keeps what the file holds.
+void writeDefaults(const SettingsFile& file);
+// The save button: writes the keys of the page's check boxes. A style is
+// written only when one is ticked; the arrangement is written as 生肖 when that
+// box is ticked and then as 号码 when that one is (so 号码 wins if both are).
+void savePageOptions(const SettingsFile& file, const PageOptions& options);
+
+// What start-up applies from an existing file.
+struct StartupOptions {
+  bool keepOnTop = false;
+  // The style to tick (and skin to apply); nothing for a value other than
+  // 标准, 蓝色, 绿色, 银色 or empty, which leaves the boxes as they are.
+  std::optional<int> style;
+  bool zodiacArrangement = false;  // 排列 is exactly 生肖
+  bool numbersOnly = false;
+  bool detailColumns = false;
+  bool filterBrackets = false;
+  std::array<std::string, 3> addresses;  // 网址1..3, GBK
+};
+StartupOptions readStartupOptions(const SettingsFile& file);
+
+}  // namespace corvanta::settings

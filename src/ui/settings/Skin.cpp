@@ -1,0 +1,88 @@
+#include "ui/settings/Skin.h"
+
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+namespace corvanta::ui {
+namespace {
+
+struct Scheme {
+  const char* page;       // page and dialog background
+  const char* panel;      // group boxes
+  const char* edit;       // edit boxes and grids
+  const char* border;
+  const char* accent;     // selections, headers, progress
+  const char* text;
+  const char* buttonTop;  // button gradient
+  const char* buttonBottom;
+  const char* hover;
+  const char* alternate;  // alternate grid rows
+};
+
+// Blue, green and silver: one skin, three palettes.
+const Scheme kSchemes[] = {
+    {"#e4eef9", "#f3f8fe", "#ffffff", "#7fa6d3", "#2f6db3", "#12365e", "#fbfdff", "#cfe0f4", "#b7d2f0", "#eef5fd"},
+    {"#e3f2e8", "#f3faf5", "#ffffff", "#83bd98", "#2e8553", "#16452a", "#fbfefc", "#cbe8d5", "#b1dcc0", "#edf7f0"},
+    {"#e9ebee", "#f6f7f8", "#ffffff", "#a5adb7", "#5f6b78", "#262c33", "#ffffff", "#d6dbe1", "#c3c9d1", "#f1f3f5"},
+};
+
+QString styleSheet(const Scheme& s) {
+  QString css = QStringLiteral(R"(
+QTabWidget::pane { background: %page; border: 1px solid %border; border-radius: 6px; }
+QTabWidget > QStackedWidget > QWidget { background: transparent; }
+QDialog, QMessageBox, QMenu { background: %page; color: %text; }
+QGroupBox { background: %panel; border: 1px solid %border; border-radius: 6px; margin-top: 14px; padding-top: 6px; color: %text; }
+QGroupBox::title { subcontrol-origin: margin; left: 12px; padding: 0 6px; color: %accent; font-weight: bold; }
+QLabel, QCheckBox, QRadioButton { color: %text; background: transparent; }
+QPushButton { color: %text; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %btop, stop:1 %bbottom);
+              border: 1px solid %border; border-radius: 5px; padding: 4px 12px; }
+QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %btop, stop:1 %hover); border-color: %accent; }
+QPushButton:pressed { background: %hover; }
+QPushButton:disabled { color: %border; }
+QToolButton { color: %text; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %btop, stop:1 %bbottom);
+              border: 1px solid %border; border-radius: 5px; }
+QToolButton:checked { background: %hover; border-color: %accent; }
+QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDateEdit, QComboBox, QListView, QTableView, QTableWidget {
+  background: %edit; color: %text; border: 1px solid %border; border-radius: 3px;
+  selection-background-color: %accent; selection-color: #ffffff; alternate-background-color: %alt; gridline-color: %border; }
+QHeaderView::section { background: %accent; color: #ffffff; border: 0; border-right: 1px solid %border; padding: 3px; }
+QMenu { border: 1px solid %border; }
+QMenu::item { padding: 4px 24px; }
+QMenu::item:selected { background: %accent; color: #ffffff; }
+QMenu::item:disabled { color: %border; }
+QMenu::separator { height: 1px; background: %border; margin: 3px 8px; }
+QProgressBar { border: 1px solid %border; border-radius: 4px; background: %edit; text-align: center; color: %text; }
+QProgressBar::chunk { background: %accent; border-radius: 3px; }
+QScrollBar:vertical { background: %panel; width: 14px; margin: 0; }
+QScrollBar:horizontal { background: %panel; height: 14px; margin: 0; }
+QScrollBar::handle { background: %hover; border: 1px solid %border; border-radius: 5px; min-height: 24px; min-width: 24px; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
+QToolTip { background: %panel; color: %text; border: 1px solid %accent; }
+)");
+  css.replace(QStringLiteral("%page"), QLatin1String(s.page))
+      .replace(QStringLiteral("%panel"), QLatin1String(s.panel))
+      .replace(QStringLiteral("%edit"), QLatin1String(s.edit))
+      .replace(QStringLiteral("%border"), QLatin1String(s.border))
+      .replace(QStringLiteral("%accent"), QLatin1String(s.accent))
+      .replace(QStringLiteral("%text"), QLatin1String(s.text))
+      .replace(QStringLiteral("%btop"), QLatin1String(s.buttonTop))
+      .replace(QStringLiteral("%bbottom"), QLatin1String(s.buttonBottom))
+      .replace(QStringLiteral("%hover"), QLatin1String(s.hover))
+      .replace(QStringLiteral("%alt"), QLatin1String(s.alternate));
+  return css;
+}
+
+constexpr const char* kProperty = "corvantaSkin";
+
+}  // namespace
+
+void applySkin(QWidget* window, int skin) {
+  window->setStyleSheet(QString());
+  if (skin >= 1 && skin < kSkins) window->setStyleSheet(styleSheet(kSchemes[skin - 1]));
+  window->setProperty(kProperty, skin >= 1 && skin < kSkins ? skin : 0);
+}
+
+int appliedSkin(const QWidget* window) { return window->property(kProperty).toInt(); }
+
+}  // namespace corvanta::ui

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include "memo/Memo.h"
+#include "support/TempDir.h"
+#include "text/Files.h"
+#include "text/Gbk.h"
+
+namespace corvanta::memo {
+namespace {
+using text::gbk;
+using text::LocalDateTime;
+namespace fs = std::filesystem;
+
+TEST(MemoText, StopsAtTheFirstZeroOrCtrlZ) {
+  struct Case { std::string bytes, text; };
+  const Case cases[] = {
+      {"", ""},
+      {"abc\r\ndef", "abc\r\ndef"},
+      {std::string("ab\x1a" "cd", 5), "ab"},
+      {std::string("ab\0cd\x1a", 6), "ab"},
+      {std::string("\x1a" "x", 2), ""},
+      {gbk("备忘") + "\x1a" + gbk("录"), gbk("备忘")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(memoText(c.bytes), c.text);
+}
+
+TEST(MemoText, DateTimeLinesAndBackupNames) {
+  struct Case { LocalDateTime t; const char* dashed; const char* backup; };
+  const Case cases[] = {
+      {{2018, 2, 16, 9, 5, 7}, "2018-2-16 9:5:7", "备忘录(2018年2月16日9时5分7秒--备份).txt"},
+      {{2018, 2, 16, 9, 5, 0}, "2018-2-16 9:5:", "备忘录(2018年2月16日9时5分--备份).txt"},
+      {{2018, 2, 16, 9, 0, 0}, "2018-2-16 9:", "备忘录(2018年2月16日9时--备份).txt"},
+      {{2018, 2, 16, 0, 0, 0}, "2018-2-16 ", "备忘录(2018年2月16日--备份).txt"},
+      {{2018, 11, 30, 23, 59, 59}, "2018-11-30 23:59:59", "备忘录(2018年11月30日23时59分59秒--备份).txt"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(text::dashedDateTimeText(c.t), c.dashed);
+    EXPECT_EQ(text::utf8(insertedDateTime(c.t)), std::string("\r\n【") + c.dashed + "】\r\n");
+    EXPECT_EQ(backupFileName(c.t), c.backup);
+  }
+}
+
+struct MemoFileTest : ::testing::Test {
+  testing::TempDir dir;
+  MemoFile memo{dir.path()};
+  const LocalDateTime t1{2018, 2, 16, 9, 5, 7};
+  std::size_t files() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir.path()), {})); }
+  std::optional<std::string> at(const LocalDateTime& t) const { return text::readFile(dir / backupFileName(t)); }
+};
+
+TEST_F(MemoFileTest, LoadsNothingWithoutAFile) { EXPECT_EQ(memo.load(), ""); }
+
+TEST_F(MemoFileTest, SaveWritesTheTextAsItIs) {
+  const std::string text = gbk("第一行\r\n第二行");
+  ASSERT_EQ(memo.save(text, false, t1), SaveResult::Saved);
+  EXPECT_EQ(text::readFile(memo.path()), text);
+  EXPECT_EQ(memo.load(), text);
+  // An empty memo is a file of zero bytes.
+  ASSERT_EQ(memo.save("", false, t1), SaveResult::Saved);
+  EXPECT_EQ(text::readFile(memo.path()), "");
+  EXPECT_EQ(files(), 1u);
+}
+
+TEST_F(MemoFileTest, BackupsKeepThePreviousTextOncePerSecond) {
+  // No memo file yet: nothing to back up.
+  ASSERT_EQ(memo.save("one", true, t1), SaveResult::Saved);
+  EXPECT_EQ(files(), 1u);
+  ASSERT_EQ(memo.save("two", true, t1), SaveResult::Saved);
+  EXPECT_EQ(at(t1), "one");
+  // A second save in the same second makes no new backup and never replaces one.
+  ASSERT_EQ(memo.save("three", true, t1), SaveResult::Saved);
+  EXPECT_EQ(at(t1), "one");
+  EXPECT_EQ(text::readFile(memo.path()), "three");
+  const LocalDateTime t2{2018, 2, 16, 9, 5, 8};
+  ASSERT_EQ(memo.save("four", true, t2), SaveResult::Saved);
+  EXPECT_EQ(at(t2), "three");
+  // Without auto-backup no backup is made.
+  ASSERT_EQ(memo.save("five", false, {2018, 2, 16, 9, 5, 9}), SaveResult::Saved);
+  EXPECT_EQ(files(), 3u);
+  EXPECT_EQ(memo.load(), "five");
+}
+
+// A write that runs out of room (here the file-size limit) fails: the memo
+// file keeps its previous text instead of being left truncated, and a backup
+// made before it stays.
+TEST_F(MemoFileTest, AFailedWriteLeavesThePreviousFile) {
+  const std::string old(200, 'o');
+  ASSERT_EQ(memo.save(old, false, t1), SaveResult::Saved);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 100;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const auto plain = memo.save(std::string(400, 'n'), false, t1);
+  const auto backedUp = memo.save(std::string(400, 'n'), true, t1);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(plain, SaveResult::Failed);
+  EXPECT_EQ(backedUp, SaveResult::Failed);
+  EXPECT_EQ(text::readFile(memo.path()), old);
+  EXPECT_EQ(at(t1), old);
+  EXPECT_EQ(files(), 2u);  // no temporary file left behind
+}
+
+TEST(MemoOptions, FontRoundTripAndFirstStart) {
+  testing::TempDir dir;
+  settings::SettingsFile file(dir / "Corvanta.ini");
+  const auto first = readMemoOptions(file);
+  EXPECT_EQ(first.font, MemoFont{});
+  EXPECT_FALSE(first.autoBackup);
+  MemoFont f{gbk("文泉驿等宽微米黑"), 14, true, false, true, false, 0x0000FF};
+  writeMemoFont(file, f);
+  writeAutoBackup(file, true);
+  EXPECT_EQ(file.read("备忘录参数", "字体颜色"), "255");
+  EXPECT_EQ(file.read("备忘录参数", "加粗"), gbk("真"));
+  EXPECT_EQ(file.read("备忘录参数", "倾斜"), gbk("假"));
+  const auto back = readMemoOptions(file);
+  EXPECT_EQ(back.font, f);
+  EXPECT_TRUE(back.autoBackup);
+  writeAutoBackup(file, false);
+  EXPECT_FALSE(readMemoOptions(file).autoBackup);
+}
+
+}  // namespace
+}  // namespace corvanta::memo
+
+namespace corvanta::memo {
+namespace {
+// A folder where the memo file should be reads as no memo, without an error escaping.
+TEST(MemoFileErrors, AFolderInPlaceOfTheFileReadsAsEmpty) {
+  testing::TempDir dir;
+  MemoFile memo(dir.path());
+  std::filesystem::create_directory(memo.path());
+  EXPECT_EQ(memo.load(), "");
+  EXPECT_EQ(memo.save("x", true, {2018, 2, 16, 9, 5, 7}), SaveResult::Failed);
+  EXPECT_TRUE(std::filesystem::is_directory(memo.path()));
+}
+}  // namespace
+}  // namespace corvanta::memo

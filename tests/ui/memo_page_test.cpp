@@ -1,0 +1,271 @@
+// The memo page: load, save with backups, date-time, font, menu and the close question.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextEdit>
+
+#include "helpers/FakePlatform.h"
+#include "memo/Memo.h"
+#include "text/Files.h"
+#include "text/Gbk.h"
+#include "ui/app/NavButton.h"
+#include "ui/board/BoardPage.h"
+#include "ui/memo/MemoPage.h"
+
+using namespace corvanta;
+using corvanta::testing::find;
+
+namespace {
+std::optional<std::string> memoFile(testing::FakeWorld& world) { return text::readFile(world.dir / "备忘录.txt"); }
+QString message(ui::MainWindow* w) { return find<QLabel>(w, QStringLiteral("D标签_备忘录提示"))->text(); }
+const QString kSaved = QString::fromUtf8("保存备忘录内容到文件成功！＾_＾");
+const QString kFailed = QString::fromUtf8("保存备忘录内容到文件失败！@_@ 请重新进行保存！");
+}  // namespace
+
+class MemoPageTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void pageControls() {
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    struct Case { const char* name; const char* text; QRect place; };
+    const Case cases[] = {{"D按钮_设置字体", "设置字体", {104, 579, 200, 48}},
+                          {"D按钮_插入日期时间", "插入日期时间", {334, 579, 200, 48}},
+                          {"D按钮_保存", "保\u3000存", {564, 579, 200, 48}}};
+    for (const auto& c : cases) {
+      auto* b = find<QPushButton>(w.get(), QString::fromUtf8(c.name));
+      QCOMPARE(b->text(), QString::fromUtf8(c.text));
+      QCOMPARE(b->geometry(), c.place);
+    }
+    QCOMPARE(find<QCheckBox>(w.get(), QStringLiteral("D选择框_自动备份"))->geometry(), QRect(795, 587, 120, 32));
+    QCOMPARE(w->memoPage()->editor()->geometry(), QRect(16, 16, 930, 546));
+  }
+
+  void loadAppliesTheStoredLookAndCutsAtCtrlZ() {
+    testing::FakeWorld world;
+    QVERIFY(text::writeFileAtomically(world.dir / "备忘录.txt", text::gbk("第一行\r\n第二行") + "\x1a" + "junk"));
+    QVERIFY(text::writeFileAtomically(world.dir / "Corvanta.ini",
+                                      text::gbk("[备忘录参数]\r\n加粗=真\r\n倾斜=假\r\n下划线=真\r\n删除线=是\r\n"
+                                                "字体名称=DejaVu Sans\r\n字体大小=15\r\n字体颜色=16711680\r\n自动备份=真\r\n")));
+    auto w = world.makeWindow();
+    w->startUp();
+    auto* memo = w->memoPage();
+    QCOMPARE(memo->editor()->toPlainText(), QString::fromUtf8("第一行\n第二行"));
+    QVERIFY(!memo->isMemoModified());
+    QVERIFY(memo->autoBackupBox()->isChecked());
+    const auto look = memo->look();
+    QCOMPARE(look.font.family(), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(look.font.pointSize(), 15);
+    QVERIFY(look.font.bold());
+    QVERIFY(!look.font.italic());
+    QVERIFY(look.font.underline());
+    QVERIFY(!look.font.strikeOut());
+    QCOMPARE(look.colour, QColor(0, 0, 255));
+  }
+
+  void firstStartGivesAnEmptyMemo() {
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    w->startUp();
+    QCOMPARE(w->memoPage()->editor()->toPlainText(), QString());
+    QVERIFY(!w->memoPage()->isMemoModified());
+    QVERIFY(w->memoPage()->look().font.pointSize() > 0);
+    QVERIFY(message(w.get()).isEmpty());
+  }
+
+  void saveWritesBackupsOncePerSecond() {
+    testing::FakeWorld world;
+    world.clock.set({2018, 2, 16, 9, 5, 7});
+    auto w = world.makeWindow();
+    w->startUp();
+    auto* memo = w->memoPage();
+    QTest::mouseClick(memo->autoBackupBox(), Qt::LeftButton);
+    QCOMPARE(w->context().settings.read("备忘录参数", "自动备份"), text::gbk("真"));
+    memo->editor()->setPlainText(QString::fromUtf8("甲\n乙"));
+    find<QPushButton>(w.get(), QStringLiteral("D按钮_保存"))->click();
+    QCOMPARE(memoFile(world), text::gbk("甲\r\n乙"));
+    QCOMPARE(message(w.get()), kSaved);
+    QVERIFY(!find<QLabel>(w.get(), QStringLiteral("D标签_备忘录提示"))->isHidden());
+    memo->appendMemoText(QStringLiteral("\r\nmore"));
+    QVERIFY(memo->saveMemo());
+    QVERIFY(memo->saveMemo());  // same second: no second backup
+    const auto backup = world.dir / memo::backupFileName({2018, 2, 16, 9, 5, 7});
+    QCOMPARE(text::readFile(backup), text::gbk("甲\r\n乙"));
+    QCOMPARE(memoFile(world), text::gbk("甲\r\n乙\r\nmore"));
+    // Saving does not clear the modified flag.
+    QVERIFY(memo->isMemoModified());
+    // An empty memo saves as an empty file.
+    memo->autoBackupBox()->click();
+    QCOMPARE(w->context().settings.read("备忘录参数", "自动备份"), text::gbk("假"));
+    memo->editor()->clear();
+    QVERIFY(memo->saveMemo());
+    QCOMPARE(memoFile(world), std::string());
+  }
+
+  void aFailedSaveKeepsTheTextAndSaysSo() {
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    w->startUp();
+    std::filesystem::create_directory(world.dir / "备忘录.txt");
+    w->memoPage()->editor()->setPlainText(QStringLiteral("keep me"));
+    QVERIFY(!w->memoPage()->saveMemo());
+    QCOMPARE(message(w.get()), kFailed);
+    QCOMPARE(w->memoPage()->editor()->toPlainText(), QStringLiteral("keep me"));
+  }
+
+  void insertDateTimeAppendsAndMarksModified() {
+    struct Case { text::LocalDateTime t; const char* inserted; };
+    const Case cases[] = {{{2018, 2, 16, 9, 5, 7}, "\n【2018-2-16 9:5:7】\n"},
+                          {{2018, 2, 16, 9, 5, 0}, "\n【2018-2-16 9:5:】\n"},
+                          {{2018, 2, 16, 0, 0, 0}, "\n【2018-2-16 】\n"}};
+    for (const auto& c : cases) {
+      testing::FakeWorld world;
+      world.clock.set(c.t);
+      auto w = world.makeWindow();
+      w->startUp();
+      auto* editor = w->memoPage()->editor();
+      editor->setPlainText(QStringLiteral("x"));
+      editor->document()->setModified(false);
+      editor->moveCursor(QTextCursor::Start);
+      find<QPushButton>(w.get(), QStringLiteral("D按钮_插入日期时间"))->click();
+      QCOMPARE(editor->toPlainText(), QStringLiteral("x") + QString::fromUtf8(c.inserted));
+      QVERIFY(w->memoPage()->isMemoModified());
+      QCOMPARE(editor->textCursor().position(), editor->toPlainText().size());
+    }
+  }
+
+  void fontChoiceIsAppliedAndStored() {
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    w->startUp();
+    auto* memo = w->memoPage();
+    int asked = 0;
+    memo->setFontChooser([&](QWidget*, const ui::MemoLook&) -> std::optional<ui::MemoLook> {
+      ++asked;
+      return std::nullopt;
+    });
+    find<QPushButton>(w.get(), QStringLiteral("D按钮_设置字体"))->click();
+    QCOMPARE(asked, 1);
+    QVERIFY(w->context().settings.read("备忘录参数", "字体名称").empty());
+    QFont f(QStringLiteral("DejaVu Serif"));
+    f.setPointSize(17);
+    f.setItalic(true);
+    f.setStrikeOut(true);
+    memo->setFontChooser([&](QWidget*, const ui::MemoLook&) { return std::optional<ui::MemoLook>({f, QColor(1, 2, 3)}); });
+    memo->chooseMemoFont();
+    QCOMPARE(memo->editor()->font().pointSize(), 17);
+    QVERIFY(memo->editor()->font().italic());
+    const auto& ini = w->context().settings;
+    QCOMPARE(ini.read("备忘录参数", "字体名称"), std::string("DejaVu Serif"));
+    QCOMPARE(ini.read("备忘录参数", "字体大小"), std::string("17"));
+    QCOMPARE(ini.read("备忘录参数", "字体颜色"), std::to_string(1 + 256 * 2 + 65536 * 3));
+    QCOMPARE(ini.read("备忘录参数", "倾斜"), text::gbk("真"));
+    QCOMPARE(ini.read("备忘录参数", "加粗"), text::gbk("假"));
+    QCOMPARE(ini.read("备忘录参数", "删除线"), text::gbk("真"));
+    // The next start shows the same look.
+    auto again = world.makeWindow();
+    again->startUp();
+    QCOMPARE(again->memoPage()->look().font.family(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(again->memoPage()->look().colour, QColor(1, 2, 3));
+  }
+
+  void contextMenuItemsAndEditCommands() {
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    auto* editor = w->memoPage()->editor();
+    auto* menu = w->memoPage()->contextMenu();
+    QCOMPARE(menu->objectName(), QString::fromUtf8("右键菜单"));
+    QStringList items;
+    for (auto* a : menu->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(items, QString::fromUtf8("★将所选号码在挑码面版上显示★|-|撤消(&Z)|-|剪切(&X)|复制(&C)|粘贴(&V)|删除(&D)|-|全选(&A)")
+                        .split('|'));
+    editor->setPlainText(QStringLiteral("abc def"));
+    menu = w->memoPage()->contextMenu();
+    QVERIFY(!menu->actions()[4]->isEnabled());  // cut needs a selection
+    menu->actions()[9]->trigger();              // select all
+    QCOMPARE(editor->textCursor().selectedText(), QStringLiteral("abc def"));
+    menu = w->memoPage()->contextMenu();
+    QVERIFY(menu->actions()[4]->isEnabled());
+    menu->actions()[7]->trigger();  // delete
+    QCOMPARE(editor->toPlainText(), QString());
+    menu = w->memoPage()->contextMenu();
+    QVERIFY(menu->actions()[2]->isEnabled());
+    menu->actions()[2]->trigger();  // undo
+    QCOMPARE(editor->toPlainText(), QStringLiteral("abc def"));
+  }
+
+  // The first item keeps on the board exactly the numbers of the selection.
+  void menuShowsTheSelectedNumbersOnTheBoard() {
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    auto* pasted = w->findChild<QWidget*>(QStringLiteral("A编辑框_杀码出码"));
+    if (!pasted) QSKIP("the board's pasted-number box is not on this build yet");
+    auto* editor = w->memoPage()->editor();
+    editor->setPlainText(QString::fromUtf8("头 07 ０８\n49 和 5\n尾"));
+    QTextCursor c(editor->document());
+    c.setPosition(2);
+    c.setPosition(QString::fromUtf8("头 07 ０８\n49 和").size(), QTextCursor::KeepAnchor);
+    editor->setTextCursor(c);
+    w->memoPage()->contextMenu()->actions()[0]->trigger();
+    QString boxText;
+    if (auto* e = qobject_cast<QPlainTextEdit*>(pasted)) boxText = e->toPlainText();
+    else if (auto* e = qobject_cast<QTextEdit*>(pasted)) boxText = e->toPlainText();
+    else if (auto* e = qobject_cast<QLineEdit*>(pasted)) boxText = e->text();
+    QCOMPARE(boxText, QString::fromUtf8("07 ０８\n49 和"));
+    QVERIFY(find<QRadioButton>(w.get(), QStringLiteral("A单选框_出码"))->isChecked());
+    QVERIFY(!find<QRadioButton>(w.get(), QStringLiteral("A单选框_杀码"))->isChecked());
+    for (int n = 1; n <= 49; ++n) QCOMPARE(w->boardPage()->ball(n)->showsKilled(), !(n == 7 || n == 8 || n == 49));
+  }
+
+  void closeQuestionAnswers() {
+    struct Case { QMessageBox::StandardButton answer; bool keepOnTop; bool closes; bool saved; bool onTopAfter; };
+    const Case cases[] = {
+        {QMessageBox::Yes, false, true, true, false},
+        {QMessageBox::No, false, true, false, false},
+        {QMessageBox::Cancel, true, false, false, true},
+        {QMessageBox::Cancel, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+      testing::FakeWorld world;
+      auto w = world.makeWindow();
+      w->startUp();
+      auto* top = find<QCheckBox>(w.get(), QStringLiteral("F选择框_窗口置顶"));
+      if (top->isChecked() != c.keepOnTop) top->click();
+      w->setAlwaysOnTop(c.keepOnTop);
+      w->memoPage()->appendMemoText(QStringLiteral("note"));
+      world.questions.answers = {c.answer};
+      QCOMPARE(w->requestClose(), c.closes);
+      QCOMPARE(world.questions.asked.size(), 1);
+      QCOMPARE(world.questions.asked[0].text, QString::fromUtf8("内容已经被修改，是否保存？"));
+      QCOMPARE(world.questions.asked[0].title, QString::fromUtf8("提醒"));
+      QCOMPARE(world.questions.asked[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      QCOMPARE(world.questions.asked[0].icon, QMessageBox::Question);
+      QCOMPARE(memoFile(world).has_value(), c.saved);
+      if (!c.closes) QCOMPARE(w->isAlwaysOnTop(), c.onTopAfter);
+    }
+  }
+
+  // Yes with a save that fails keeps the window open on the memo page.
+  void closeKeepsTheWindowWhenTheSaveFails() {
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    w->startUp();
+    std::filesystem::create_directory(world.dir / "备忘录.txt");
+    w->memoPage()->appendMemoText(QStringLiteral("unsaved"));
+    world.questions.answers = {QMessageBox::Yes};
+    QVERIFY(!w->requestClose());
+    QCOMPARE(message(w.get()), kFailed);
+    QCOMPARE(w->pageTabs()->currentIndex(), 4);
+    QVERIFY(w->navButton(5)->isSelected());
+    QVERIFY(!w->navButton(1)->isSelected());
+  }
+};
+
+QTEST_MAIN(MemoPageTest)
+#include "memo_page_test.moc"
