@@ -54,6 +54,7 @@ SettingsPage::SettingsPage(MainWindow& window) : Page(window, QStringLiteral("�
   auto* records = groupBox("F分组框4", "开奖记录、统计器", this, QRect(24, 360, 430, 110));
   filterBrackets_ = checkBox("F选择框_统计时过滤括号内容", "统计时过滤括号内容", records, 20, 30, 390);
   detailColumns_ = checkBox("F选择框_开奖记录显示详细项目", "开奖记录显示详细项目", records, 20, 66, 390);
+  filterBrackets_->setChecked(settings::defaultOptions().filterBrackets);  // until start-up reads the file
 
   info_ = groupBox("F分组框1", "软件信息", this, QRect(484, 20, 450, 450));
   info_->setFocusPolicy(Qt::StrongFocus);
