@@ -7,6 +7,7 @@
 
 #include "helpers/FakePlatform.h"
 #include "predict/Prediction.h"
+#include "text/Files.h"
 #include "text/Gbk.h"
 #include "ui/app/NavButton.h"
 #include "ui/memo/MemoPage.h"
@@ -164,6 +165,11 @@ class PredictPageTest : public QObject {
     QVERIFY(page->hintLabel()->isHidden());
     // The result box keeps its text.
     QCOMPARE(ui::toGbkText(page->resultBox()->toPlainText()), expectedText(*w, 2018, 2, 16));
+    // The memo box ends with it and the memo file was saved with it.
+    QVERIFY(ui::toGbkText(w->memoPage()->editor()->toPlainText()).ends_with(expectedText(*w, 2018, 2, 16)));
+    const auto saved = text::readFile(world.dir / "备忘录.txt");
+    QVERIFY(saved.has_value());
+    QVERIFY(saved->ends_with(expectedText(*w, 2018, 2, 16)));
   }
 
   void hintHidesAtTheFirstHintsTick() {

@@ -10,7 +10,9 @@
 #include "settings/SettingsFile.h"
 #include "stats/StatisticsCounter.h"
 #include "stats/StatsExport.h"
+#include "text/Files.h"
 #include "ui/app/NavButton.h"
+#include "ui/memo/MemoPage.h"
 #include "ui/platform/Gbk.h"
 #include "ui/stats/StatsPage.h"
 
@@ -260,6 +262,11 @@ class StatsPageTest : public QObject {
     QVERIFY(w->navButton(5)->isSelected());
     QVERIFY(!w->navButton(2)->isSelected());
     QVERIFY(page->hintLabel()->isHidden());
+    // The memo box ends with the export text and the memo file was saved with it.
+    QVERIFY(w->memoPage()->editor()->toPlainText().endsWith(expected));
+    const auto saved = text::readFile(world.dir / "备忘录.txt");
+    QVERIFY(saved.has_value());
+    QVERIFY(ui::fromGbkText(*saved).endsWith(expected));
   }
 };
 
