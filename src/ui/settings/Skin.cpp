@@ -35,6 +35,14 @@ QDialog, QMessageBox, QMenu { background: %page; color: %text; }
 QGroupBox { background: %panel; border: 1px solid %border; border-radius: 6px; margin-top: 14px; padding-top: 6px; color: %text; }
 QGroupBox::title { subcontrol-origin: margin; left: 12px; padding: 0 6px; color: %accent; font-weight: bold; }
 QLabel, QCheckBox, QRadioButton { color: %text; background: transparent; }
+QCheckBox::indicator, QRadioButton::indicator { width: 12px; height: 12px; border: 1px solid %accent; background: %edit; }
+QCheckBox::indicator { border-radius: 2px; }
+QRadioButton::indicator { border-radius: 7px; }
+QCheckBox::indicator:hover, QRadioButton::indicator:hover { border-color: %text; }
+QCheckBox::indicator:checked { background: qradialgradient(cx:0.5, cy:0.5, radius:0.6, fx:0.5, fy:0.5,
+  stop:0 %accent, stop:0.62 %accent, stop:0.7 %edit, stop:1 %edit); }
+QRadioButton::indicator:checked { background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5,
+  stop:0 %accent, stop:0.5 %accent, stop:0.6 %edit, stop:1 %edit); }
 QPushButton { color: %text; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %btop, stop:1 %bbottom);
               border: 1px solid %border; border-radius: 5px; padding: 4px 12px; }
 QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %btop, stop:1 %hover); border-color: %accent; }
