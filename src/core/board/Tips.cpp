@@ -11,6 +11,7 @@
 namespace corvanta::board {
 namespace {
 
+using model::numberList;
 using text::gbk;
 
 // How a family writes its members, and the display column at which the count's
@@ -70,15 +71,6 @@ std::string labelOf(const model::NumberClass& cls) {
   }();
   auto it = doors.find(cls.name);
   return it == doors.end() ? cls.name : it->second;
-}
-
-std::string numberList(const std::vector<int>& members) {
-  std::string s;
-  for (int n : members) {
-    if (!s.empty()) s += ' ';
-    s += text::twoDigits(n);
-  }
-  return s;
 }
 
 // The animals that make up a class of whole zodiac slots, in cycle order 鼠..猪.

@@ -87,6 +87,15 @@ const std::string& elementName(Element e) {
 
 const std::string& animalName(Animal a) { return animalNames().at(a); }
 
+std::string numberList(const std::vector<int>& numbers) {
+  std::string s;
+  for (int n : numbers) {
+    if (!s.empty()) s += ' ';
+    s += text::twoDigits(n);
+  }
+  return s;
+}
+
 std::vector<Element> allElements() {
   return {Element::Metal, Element::Wood, Element::Water, Element::Fire, Element::Earth};
 }

@@ -64,6 +64,9 @@ const NumberClass* findClass(std::string_view gbkName);
 const NumberClass& classNamed(std::string_view utf8Name);
 std::vector<const NumberClass*> classesOfFamily(std::string_view gbkFamily);
 
+// "01 02 07": numbers as two digits, separated by single spaces (GBK/ASCII).
+std::string numberList(const std::vector<int>& numbers);
+
 // The fixed multi-line reference text of the number-attributes page (GBK, CR LF).
 const std::string& referenceText();
 

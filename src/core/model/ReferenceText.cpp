@@ -13,15 +13,6 @@ namespace corvanta::model {
 namespace {
 using text::gbk;
 
-std::string numberList(const std::vector<int>& members) {
-  std::string s;
-  for (int n : members) {
-    if (!s.empty()) s += ' ';
-    s += text::twoDigits(n);
-  }
-  return s;
-}
-
 std::string classLine(const std::string& label, const std::string& members) {
   return " " + label + gbk("：") + members;
 }

@@ -1,3 +1,4 @@
+#include "ui/app/Controls.h"
 #include "ui/memo/MemoPage.h"
 
 #include <QAction>
@@ -51,10 +52,7 @@ memo::MemoFont memoFontOf(const MemoLook& look) {
 }
 
 QPushButton* button(const char* name, const char* text, QWidget* parent, const QRect& place) {
-  auto* b = new QPushButton(u8(text), parent);
-  b->setObjectName(u8(name));
-  b->setGeometry(place);
-  return b;
+  return makeControl<QPushButton>(parent, name, place, u8(text));
 }
 
 }  // namespace

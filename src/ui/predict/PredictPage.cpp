@@ -1,3 +1,4 @@
+#include "ui/app/Controls.h"
 #include "ui/predict/PredictPage.h"
 
 #include <QCoreApplication>
@@ -75,9 +76,7 @@ PredictPage::PredictPage(MainWindow& window) : Page(window, QStringLiteral("åˆ†æ
 }
 
 QPushButton* PredictPage::makeButton(const char* name, const char* caption, const QRect& place) {
-  auto* b = new QPushButton(u8(caption), this);
-  b->setObjectName(QString::fromUtf8(name));
-  b->setGeometry(place);
+  auto* b = makeControl<QPushButton>(this, name, place, u8(caption));
   b->setCursor(Qt::PointingHandCursor);
   QFont f = b->font();
   f.setPixelSize(16);

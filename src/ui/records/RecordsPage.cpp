@@ -1,3 +1,4 @@
+#include "ui/app/Controls.h"
 #include "ui/records/RecordsPage.h"
 
 #include <QColorDialog>
@@ -42,10 +43,7 @@ const char* const kRecordSection = "开奖记录参数";
 constexpr int kRecordsEvenRow = records::colourValue(240, 244, 250);
 
 QPushButton* button(const char* name, const char* caption, QWidget* parent, QRect place) {
-  auto* b = new QPushButton(u8(caption), parent);
-  b->setObjectName(u8(name));
-  b->setGeometry(place);
-  return b;
+  return makeControl<QPushButton>(parent, name, place, u8(caption));
 }
 
 void showSwatch(QPushButton* picker, int colour) {

@@ -1,3 +1,4 @@
+#include "ui/app/Controls.h"
 #include "ui/settings/SettingsPage.h"
 
 #include <QCoreApplication>
@@ -14,17 +15,11 @@ namespace corvanta::ui {
 namespace {
 
 QCheckBox* checkBox(const char* name, const char* text, QWidget* parent, int x, int y, int w) {
-  auto* box = new QCheckBox(u8(text), parent);
-  box->setObjectName(u8(name));
-  box->setGeometry(x, y, w, 28);
-  return box;
+  return makeControl<QCheckBox>(parent, name, QRect(x, y, w, 28), u8(text));
 }
 
 QGroupBox* groupBox(const char* name, const char* title, QWidget* parent, const QRect& place) {
-  auto* g = new QGroupBox(u8(title), parent);
-  g->setObjectName(u8(name));
-  g->setGeometry(place);
-  return g;
+  return makeControl<QGroupBox>(parent, name, place, u8(title));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "ui/app/Controls.h"
 #include "ui/update/UpdatePage.h"
 
 #include <QCoreApplication>
@@ -19,10 +20,7 @@ UpdatePage::UpdatePage(MainWindow& window) : Page(window, QStringLiteral("更新
   frame->setGeometry(82, 22, 800, 600);
 
   auto label = [frame](const char* name, const QString& text, QRect place) {
-    auto* l = new QLabel(text, frame);
-    l->setObjectName(u8(name));
-    l->setGeometry(place);
-    return l;
+    return makeControl<QLabel>(frame, name, place, text);
   };
   label("Z标签1", u8("最新版本："), {100, 45, 100, 24});
   newest_ = label("Z标签_最新版本", {}, {202, 45, 160, 24});

@@ -1,3 +1,4 @@
+#include "ui/app/Controls.h"
 #include "ui/web/LivePage.h"
 
 #include "ui/platform/Gbk.h"
@@ -20,11 +21,8 @@ LivePage::LivePage(MainWindow& window) : Page(window, QStringLiteral("开奖直�
   partner_ = new Browser(u8("B超文本浏览框"), this);
   partner_->setGeometry(16, 429, 930, 200);
 
-  auto button = [this](const char* name, const char* text, QRect place, QWidget* parent) {
-    auto* b = new QPushButton(u8(text), parent);
-    b->setObjectName(u8(name));
-    b->setGeometry(place);
-    return b;
+  auto button = [](const char* name, const char* text, QRect place, QWidget* parent) {
+    return makeControl<QPushButton>(parent, name, place, u8(text));
   };
   start_ = button("B按钮_现场直播", "现场直播", {730, 95, 200, 56}, this);
   stop_ = button("B按钮_停止直播", "停止直播", {730, 186, 200, 56}, this);
