@@ -3,12 +3,17 @@
 // the label visible and starts the timer; its tick hides the label again.
 #include <QLabel>
 #include <QTimer>
+#include <memory>
 
 namespace corvanta::ui {
 
 class MessageLine {
  public:
   MessageLine(QLabel* label, QTimer* timer);
+  // A message line drawn as a notice over the page: its label and timer are
+  // created as children of `page` under the given names.
+  static std::unique_ptr<MessageLine> createNotice(QWidget* page, const char* labelName, const char* timerName,
+                                                   const QRect& place);
   void show(const QString& text, int milliseconds = 5000);
   QLabel* label() const { return label_; }
   QTimer* timer() const { return timer_; }

@@ -77,16 +77,7 @@ MemoPage::MemoPage(MainWindow& window) : Page(window, QStringLiteral("备忘录�
   connect(autoBackup_, &QCheckBox::clicked, this,
           [this](bool checked) { memo::writeAutoBackup(ctx().settings, checked); });
 
-  auto* label = new QLabel(this);
-  label->setObjectName(QStringLiteral("D标签_备忘录提示"));
-  label->setGeometry(82, 278, 800, 88);
-  label->setAlignment(Qt::AlignCenter);
-  label->setStyleSheet(QStringLiteral(
-      "QLabel{background:rgba(255,255,240,235);color:#b03000;border:2px solid #e0a030;border-radius:10px;"
-      "font-size:22px;font-weight:bold;}"));
-  auto* timer = new QTimer(this);
-  timer->setObjectName(QStringLiteral("D时钟3"));
-  message_ = std::make_unique<MessageLine>(label, timer);
+  message_ = MessageLine::createNotice(this, "D标签_备忘录提示", "D时钟3", QRect(82, 278, 800, 88));
   applyLook(lookOf({}));
 }
 

@@ -78,16 +78,7 @@ SettingsPage::SettingsPage(MainWindow& window) : Page(window, QStringLiteral("�
   restore_->setGeometry(484, 520, 200, 48);
   connect(restore_, &QPushButton::clicked, this, [this] { restoreDefaultSettings(true); });
 
-  auto* label = new QLabel(this);
-  label->setObjectName(QStringLiteral("F标签_软件设置提示"));
-  label->setGeometry(82, 278, 800, 88);
-  label->setAlignment(Qt::AlignCenter);
-  label->setStyleSheet(QStringLiteral(
-      "QLabel{background:rgba(255,255,240,235);color:#b03000;border:2px solid #e0a030;border-radius:10px;"
-      "font-size:22px;font-weight:bold;}"));
-  auto* timer = new QTimer(this);
-  timer->setObjectName(QStringLiteral("F时钟"));
-  message_ = std::make_unique<MessageLine>(label, timer);
+  message_ = MessageLine::createNotice(this, "F标签_软件设置提示", "F时钟", QRect(82, 278, 800, 88));
 }
 
 SettingsPage::~SettingsPage() = default;
