@@ -120,6 +120,13 @@ TEST(StatisticsReport, StopsAtAZeroByte) {
   EXPECT_EQ(statisticsReport(withZero, true), statisticsReport(gbk("01 02"), true));
 }
 
+// 0x80 (the euro sign as GBK gives it) and 0xFF are characters of one byte:
+// the digits after them are counted.
+TEST(StatisticsReport, SingleByteEuroAndFFDoNotSwallowTheNextDigit) {
+  EXPECT_EQ(statisticsReport(gbk("€12 12"), true), statisticsReport(gbk("12 12"), true));
+  EXPECT_EQ(statisticsReport("\xFF" "12 12", false), statisticsReport(gbk("12 12"), false));
+}
+
 // Pieces the generated inputs are made of: every token, numbers, traditional
 // and full-width forms, brackets of every pair, overlapping tokens, text the
 // counter ignores, and stray bytes.
@@ -137,6 +144,7 @@ std::vector<std::string> pieces() {
   p.push_back("\xA1\xEE");
   p.push_back("\x81");
   p.push_back("\xFF");
+  p.push_back("\x80");
   return p;
 }
 

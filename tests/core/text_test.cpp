@@ -25,6 +25,11 @@ TEST(Gbk, CharacterAwareSearch) {
   EXPECT_EQ(count("111", "11"), 1u) << "matches do not overlap";
   EXPECT_EQ(replaceAll(gbk("红波红"), gbk("红"), "R"), "R" + gbk("波") + "R");
   EXPECT_EQ(split("a\r\nb\r\n", "\r\n"), (std::vector<std::string>{"a", "b", ""}));
+  // 0x80 and 0xFF stand alone; 0x81 and 0xFE lead a pair.
+  EXPECT_EQ(count("\x80" "12", "12"), 1u);
+  EXPECT_EQ(count("\xFF" "12", "12"), 1u);
+  EXPECT_EQ(count("\x81" "12", "12"), 0u);
+  EXPECT_EQ(count("\xFE" "12", "12"), 0u);
 }
 
 TEST(Gbk, Digits) {

@@ -556,7 +556,7 @@ std::string filterBrackets(std::string text) {
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n;) {
     const auto b = static_cast<unsigned char>(text[i]);
-    const std::size_t len = (b >= 0x80 && i + 1 < n) ? 2 : 1;
+    const std::size_t len = (text::isLeadByte(b) && i + 1 < n) ? 2 : 1;
     for (const auto& [slot, bracket] : byFirstByte[b])
       if (bracket->size() == len && (len == 1 || text[i + 1] == (*bracket)[1])) present[slot] = true;
     i += len;
@@ -568,7 +568,7 @@ std::string filterBrackets(std::string text) {
     opens.clear();
     closes.clear();
     const std::size_t size = text.size();
-    for (std::size_t i = 0; i < size; i += (static_cast<unsigned char>(text[i]) >= 0x80 && i + 1 < size) ? 2 : 1) {
+    for (std::size_t i = 0; i < size; i += (text::isLeadByte(text[i]) && i + 1 < size) ? 2 : 1) {
       if (text[i] == open[0] && startsWith(text, i, open)) opens.push_back(i);
       else if (text[i] == close[0] && startsWith(text, i, close)) closes.push_back(i);
     }

@@ -54,7 +54,7 @@ CharMask maskOf(std::string_view s) {
   CharMask m = 0;
   for (std::size_t i = 0; i + 1 < s.size();) {
     const auto b0 = static_cast<unsigned char>(s[i]);
-    if (b0 < 0x80) {
+    if (!text::isLeadByte(b0)) {
       ++i;
       continue;
     }
@@ -110,7 +110,7 @@ Tally tally(const std::string& s, bool pairs) {
   while (i < n) {
     // Skip separators.
     const auto b0 = static_cast<unsigned char>(d[i]);
-    if (b0 < 0x80) {
+    if (!text::isLeadByte(b0)) {
       if (b0 < '0' || b0 > '9') {
         ++i;
         continue;
@@ -123,7 +123,7 @@ Tally tally(const std::string& s, bool pairs) {
     CharMask mask = 0;
     while (i < n) {
       const auto c = static_cast<unsigned char>(d[i]);
-      if (c < 0x80) {
+      if (!text::isLeadByte(c)) {
         if (c < '0' || c > '9') break;
         ++i;
       } else {

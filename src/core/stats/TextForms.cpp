@@ -83,7 +83,7 @@ void simplifyInPlace(std::string& s) {
   const std::size_t n = s.size();
   for (std::size_t i = 0; i < n;) {
     const auto b0 = static_cast<unsigned char>(s[i]);
-    if (b0 < 0x80) {
+    if (!text::isLeadByte(b0)) {
       ++i;
       continue;
     }
@@ -108,7 +108,7 @@ bool fullWidthToAsciiInPlace(std::string& s) {
   bool changed = false;
   for (std::size_t i = 0; i < n;) {
     const auto b0 = static_cast<unsigned char>(s[i]);
-    if (b0 < 0x80 || i + 1 >= n) {
+    if (!text::isLeadByte(b0) || i + 1 >= n) {
       s[out++] = s[i++];
       continue;
     }
@@ -135,7 +135,7 @@ bool hasFullWidthForms(std::string_view s) {
   const std::size_t n = s.size();
   for (std::size_t i = 0; i < n;) {
     const auto b0 = static_cast<unsigned char>(s[i]);
-    if (b0 < 0x80 || i + 1 >= n) {
+    if (!text::isLeadByte(b0) || i + 1 >= n) {
       ++i;
       continue;
     }

@@ -1,6 +1,6 @@
 #pragma once
 // GBK text helpers. Inside the core every text is a std::string of GBK bytes:
-// a byte of 0x80 or more starts a two-byte character, and every search, count,
+// a byte from 0x81 to 0xFE starts a two-byte character, and every search, count,
 // replacement and split here steps over such a character as a whole, so a match
 // never begins in the middle of one.
 #include <cstddef>
@@ -15,7 +15,9 @@ std::string gbk(std::string_view utf8);
 // GBK -> UTF-8. Reading stops at the first zero byte, as reading bytes as text does.
 std::string utf8(std::string_view gbkBytes);
 
-inline bool isLeadByte(unsigned char c) { return c >= 0x80; }
+// GBK's lead bytes are 0x81..0xFE. The single bytes 0x80 (the euro sign in the
+// code page) and 0xFF are characters of their own and take no second byte.
+inline bool isLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 inline bool isLeadByte(char c) { return isLeadByte(static_cast<unsigned char>(c)); }
 
 // Byte length of the character starting at pos (1 or 2; 1 at the last byte).
