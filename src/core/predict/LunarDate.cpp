@@ -1,13 +1,8 @@
 #include "predict/LunarDate.h"
 
-#include <unicode/calendar.h>
-#include <unicode/gregocal.h>
-#include <unicode/locid.h>
-#include <unicode/timezone.h>
-
+#include <algorithm>
 #include <array>
 #include <chrono>
-#include <memory>
 #include <regex>
 
 #include "model/NumberModel.h"
@@ -22,24 +17,34 @@ std::chrono::year_month_day toYmd(const GregorianDate& d) {
                                      std::chrono::day{static_cast<unsigned>(d.day)}};
 }
 
-// The two calendars, built once per thread; both count in GMT so that noon of
-// the Gregorian day lands on the same civil day in the Chinese calendar.
-struct Calendars {
-  std::unique_ptr<icu::Calendar> gregorian;
-  std::unique_ptr<icu::Calendar> chinese;
-  Calendars() {
-    UErrorCode status = U_ZERO_ERROR;
-    auto* g = new icu::GregorianCalendar(*icu::TimeZone::getGMT(), status);
-    // Proleptic Gregorian: no switch to the Julian calendar in 1582.
-    g->setGregorianChange(-8.64e15, status);
-    gregorian.reset(g);
-    chinese.reset(icu::Calendar::createInstance(*icu::TimeZone::getGMT(),
-                                                icu::Locale("zh_CN@calendar=chinese"), status));
-    if (U_FAILURE(status)) {
-      gregorian.reset();
-      chinese.reset();
-    }
+std::chrono::sys_days toDays(const GregorianDate& d) { return std::chrono::sys_days{toYmd(d)}; }
+
+GregorianDate fromDays(std::chrono::sys_days days) {
+  const std::chrono::year_month_day r{days};
+  return {static_cast<int>(r.year()), static_cast<int>(static_cast<unsigned>(r.month())),
+          static_cast<int>(static_cast<unsigned>(r.day()))};
+}
+
+// One lunar year: the Gregorian date of its first day, the lengths of its
+// months (one bit a month, the first month in the highest of `monthCount`
+// bits, 1 = 30 days, 0 = 29 days) and its leap month (0 = none), which
+// follows the ordinary month of the same number.
+struct LunarYear {
+  int year, month, day;
+  unsigned lengths;
+  int monthCount;
+  int leapMonth;
+
+  int monthDays(int i) const { return (lengths >> (monthCount - 1 - i)) & 1U ? 30 : 29; }
+  int totalDays() const {
+    int n = 0;
+    for (int i = 0; i < monthCount; ++i) n += monthDays(i);
+    return n;
   }
+};
+
+constexpr LunarYear kLunarYears[] = {
+#include "predict/LunarTable.inc"
 };
 
 }  // namespace
@@ -49,12 +54,7 @@ bool isValidDate(const GregorianDate& d) {
   return toYmd(d).ok();
 }
 
-GregorianDate addDays(const GregorianDate& d, int n) {
-  const std::chrono::sys_days moved = std::chrono::sys_days{toYmd(d)} + std::chrono::days{n};
-  const std::chrono::year_month_day r{moved};
-  return {static_cast<int>(r.year()), static_cast<int>(static_cast<unsigned>(r.month())),
-          static_cast<int>(static_cast<unsigned>(r.day()))};
-}
+GregorianDate addDays(const GregorianDate& d, int n) { return fromDays(toDays(d) + std::chrono::days{n}); }
 
 bool parseIsoDate(const std::string& s, GregorianDate& out) {
   static const std::regex form(R"((\d{4})-(\d{1,2})-(\d{1,2}))");
@@ -66,22 +66,42 @@ bool parseIsoDate(const std::string& s, GregorianDate& out) {
   return true;
 }
 
+GregorianDate lunarTableFirstDay() {
+  const auto& first = kLunarYears[0];
+  return {first.year, first.month, first.day};
+}
+
+GregorianDate lunarTableLastDay() {
+  const auto& last = std::end(kLunarYears)[-1];
+  return addDays({last.year, last.month, last.day}, last.totalDays() - 1);
+}
+
 bool lunarDate(const GregorianDate& d, LunarDate& out) {
-  thread_local Calendars cals;
-  if (!cals.gregorian || !cals.chinese) return false;
-  UErrorCode status = U_ZERO_ERROR;
-  cals.gregorian->clear();
-  cals.gregorian->set(d.year, d.month - 1, d.day, 12, 0, 0);
-  const UDate t = cals.gregorian->getTime(status);
-  cals.chinese->setTime(t, status);
-  LunarDate r;
-  r.cycleYear = cals.chinese->get(UCAL_YEAR, status);
-  r.month = cals.chinese->get(UCAL_MONTH, status) + 1;
-  r.leapMonth = cals.chinese->get(UCAL_IS_LEAP_MONTH, status) != 0;
-  r.day = cals.chinese->get(UCAL_DATE, status);
-  if (U_FAILURE(status)) return false;
-  out = r;
-  return true;
+  if (!isValidDate(d)) return false;
+  const auto day = toDays(d);
+  // The last lunar year that begins on or before the day.
+  const auto after = std::upper_bound(std::begin(kLunarYears), std::end(kLunarYears), day,
+                                      [](std::chrono::sys_days t, const LunarYear& y) {
+                                        return t < toDays({y.year, y.month, y.day});
+                                      });
+  if (after == std::begin(kLunarYears)) return false;
+  const LunarYear& y = after[-1];
+  int offset = static_cast<int>((day - toDays({y.year, y.month, y.day})).count());
+  for (int i = 0; i < y.monthCount; ++i) {
+    if (offset >= y.monthDays(i)) {
+      offset -= y.monthDays(i);
+      continue;
+    }
+    LunarDate r;
+    // Lunar year Y begins in Gregorian year Y; 4 CE was a 甲子 year.
+    r.cycleYear = ((y.year - 4) % 60 + 60) % 60 + 1;
+    r.leapMonth = y.leapMonth != 0 && i == y.leapMonth;
+    r.month = (y.leapMonth != 0 && i >= y.leapMonth) ? i : i + 1;
+    r.day = offset + 1;
+    out = r;
+    return true;
+  }
+  return false;  // after the table's last year
 }
 
 std::string cycleYearName(int cycleYear) {

@@ -1,6 +1,8 @@
 #pragma once
-// The Chinese lunar date of a Gregorian date, as ICU's Chinese calendar counts
-// it, and its usual Chinese writing: 戊戌(狗)年正月初一, 闰四月 for a leap month.
+// The Chinese lunar date of a Gregorian date and its usual Chinese writing:
+// 戊戌(狗)年正月初一, 闰四月 for a leap month. The lunar months come from a table
+// computed from the new moons and principal solar terms in China Standard Time
+// (scripts/gen-lunar-table.py).
 #include <string>
 
 namespace corvanta::predict {
@@ -25,8 +27,12 @@ struct LunarDate {
   bool operator==(const LunarDate&) const = default;
 };
 
-// Converts with ICU's Chinese calendar; false only if ICU fails.
+// The lunar date of d; false outside the table (see lunarTableFirstDay and
+// lunarTableLastDay).
 bool lunarDate(const GregorianDate& d, LunarDate& out);
+// The first and last Gregorian days the lunar table covers.
+GregorianDate lunarTableFirstDay();
+GregorianDate lunarTableLastDay();
 
 // GBK names: "戊戌" for the cycle year, "狗" for its animal, "正月".."腊月"
 // (with 闰 before a leap month), "初一".."三十".

@@ -8,8 +8,8 @@
 
 namespace corvanta::ui {
 
-QDate LunarDateEdit::earliest() { return QDate(1901, 1, 1); }
-QDate LunarDateEdit::latest() { return QDate(2099, 12, 31); }
+QDate LunarDateEdit::earliest() { return QDate(1900, 1, 1); }
+QDate LunarDateEdit::latest() { return QDate(2100, 12, 31); }
 
 LunarDateEdit::LunarDateEdit(const QString& objectName, QWidget* parent) : QWidget(parent) {
   setObjectName(objectName);
