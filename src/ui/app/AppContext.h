@@ -15,11 +15,13 @@ class AppContext {
   explicit AppContext(Platform platform);
 
   Platform platform;
-  settings::SettingsFile settings;  // Corvanta.ini beside the executable
+  settings::SettingsFile settings;  // Corvanta.ini in the program folder
 
-  // A file beside the executable, by its UTF-8 name.
+  // A file in the program folder, by its UTF-8 name.
   std::filesystem::path file(const QString& name) const;
-  // The maker's site: [网站] 地址 in Corvanta.ini, else the built-in loopback default.
+  // The maker's site: [网站] 地址 in Corvanta.ini (http, https or file), else
+  // the platform's default (the packaged copy when installed), else the
+  // built-in loopback address.
   QUrl siteBase() const;
   // An address on the site: "/soft/soft.htm", "/#Corvanta", ...
   QUrl siteUrl(const QString& pathAndAnchor) const;

@@ -1,5 +1,6 @@
 // Program entry: the Qt application, the real platform seams, the main window.
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 #include <unistd.h>
 
@@ -13,6 +14,12 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Corvanta2018"));
   corvanta::ui::RealPlatform real;
+  if (!real.programDirError.isEmpty()) {
+    // Installed and the per-user data folder cannot be made: nothing could be saved.
+    QMessageBox::critical(nullptr, QStringLiteral("Corvanta2018"),
+                          QString::fromUtf8("无法创建软件的数据文件夹，程序无法运行：\n") + real.programDirError);
+    return 1;
+  }
   auto* window = new corvanta::ui::MainWindow(real.platform);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->show();

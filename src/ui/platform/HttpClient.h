@@ -1,8 +1,11 @@
 #pragma once
 // Fetches whole bodies from the maker's site without blocking the window.
-// Anything but a successful (2xx) answer counts as a failed fetch.
+// The site is served over HTTP(S) or, installed, read from file addresses.
+// Anything but a successful (2xx) answer or a file that was read counts as a
+// failed fetch.
 #include <QByteArray>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QObject>
 #include <QUrl>
 #include <functional>
@@ -17,6 +20,8 @@ class HttpClient : public QObject {
   // Calls `done` on the UI thread once the fetch ended; `timeoutMs` bounds it.
   void get(const QUrl& url, Done done, int timeoutMs = 30000);
   QNetworkAccessManager* manager() { return &manager_; }
+  // Whether a finished reply brought the whole body (HTTP 2xx, or a file read).
+  static bool succeeded(const QNetworkReply& reply);
 
  private:
   QNetworkAccessManager manager_;

@@ -56,8 +56,13 @@ struct Platform {
   Connectivity* connectivity = nullptr;
   Processes* processes = nullptr;
   Beeper* beeper = nullptr;
-  // Where every file of the program lives (the executable's directory).
+  // Where every file of the program lives: the executable's folder, or the
+  // user's data folder when the program is installed.
   QString programDir;
+  // Installed by the package manager: updates come from it, not from the site.
+  bool installed = false;
+  // The maker's site when Corvanta.ini names none; empty: the built-in address.
+  QUrl defaultSite;
   // The running program's own file (renamed to a backup by the update swap).
   QString executablePath;
 };
@@ -67,6 +72,8 @@ struct RealPlatform {
   RealPlatform();
   ~RealPlatform();
   Platform platform;
+  // Why the program's folder could not be made (the program cannot run), or empty.
+  QString programDirError;
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

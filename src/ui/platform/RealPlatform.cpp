@@ -1,9 +1,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTcpSocket>
 
+#include "text/ProgramDir.h"
 #include "ui/platform/Platform.h"
 
 namespace corvanta::ui {
@@ -34,10 +38,11 @@ class SystemClipboard : public Clipboard {
 };
 
 // The site counts as reachable when its host accepts a TCP connection within
-// a short time.
+// a short time; a site of files (the packaged copy) when its folder exists.
 class TcpConnectivity : public Connectivity {
  public:
   bool hasInternetConnection(const QUrl& site) override {
+    if (site.isLocalFile()) return QFileInfo(site.toLocalFile()).isDir();
     QTcpSocket socket;
     socket.connectToHost(site.host(), static_cast<quint16>(site.port(site.scheme() == "https" ? 443 : 80)));
     const bool ok = socket.waitForConnected(1500);
@@ -74,8 +79,20 @@ RealPlatform::RealPlatform() : impl_(std::make_unique<Impl>()) {
   platform.connectivity = &impl_->connectivity;
   platform.processes = &impl_->processes;
   platform.beeper = &impl_->beeper;
-  platform.programDir = QCoreApplication::applicationDirPath();
   platform.executablePath = QCoreApplication::applicationFilePath();
+
+  // Beside the executable when its folder is writable; installed, in the
+  // desktop's per-user data folder ($XDG_DATA_HOME or ~/.local/share).
+  const QString userData =
+      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/corvanta");
+  const auto choice = text::chooseProgramDir(QCoreApplication::applicationDirPath().toStdString(),
+                                             QDir::cleanPath(userData).toStdString());
+  platform.programDir = QString::fromStdString(choice.dir.string());
+  platform.installed = choice.installed;
+  if (!choice.packagedData.empty())
+    platform.defaultSite = QUrl::fromLocalFile(QString::fromStdString((choice.packagedData / "site").string()));
+  std::string error;
+  if (!text::prepareProgramDir(choice, error)) programDirError = QString::fromStdString(error);
 }
 
 RealPlatform::~RealPlatform() = default;

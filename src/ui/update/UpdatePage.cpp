@@ -13,6 +13,9 @@
 #include "update/Signature.h"
 
 namespace corvanta::ui {
+namespace {
+const char* const kPackagedNotice = "本软件由系统的软件包安装，新版本请用软件包管理器（如 apt）更新，这里不下载文件。";
+}  // namespace
 
 UpdatePage::UpdatePage(MainWindow& window) : Page(window, QStringLiteral("更新页")) {
   auto* frame = new QGroupBox(u8("在线更新"), this);
@@ -87,6 +90,14 @@ void UpdatePage::showOffer() {
   current_->setText(QString::fromLatin1(update::kBuiltInVersion.data(), update::kBuiltInVersion.size()));
   changes_->moveCursor(QTextCursor::End);
   changes_->insertPlainText(fromGbkText(update::changeListText(offer.changes)));
+  // An installed program's files belong to its package: only the package
+  // manager replaces them.
+  if (ctx().platform.installed) {
+    download_->setEnabled(false);
+    notice_->setText(u8(kPackagedNotice));
+    notice_->setStyleSheet({});
+    notice_->show();
+  }
 }
 
 void UpdatePage::setDownloadControlsEnabled(bool enabled) {
@@ -96,7 +107,7 @@ void UpdatePage::setDownloadControlsEnabled(bool enabled) {
 }
 
 void UpdatePage::downloadUpdate() {
-  if (!updater_->offer() || updater_->isDownloading()) return;
+  if (!updater_->offer() || updater_->isDownloading() || ctx().platform.installed) return;
   setDownloadControlsEnabled(false);
   notice_->hide();
   progress_->setValue(0);
@@ -143,6 +154,7 @@ void UpdatePage::declineUpdate() {
 }
 
 void UpdatePage::swapPendingUpdate() {
+  if (ctx().platform.installed) return;
   QString running = ctx().platform.executablePath;
   if (running.isEmpty()) running = QCoreApplication::applicationFilePath();
   const QString program = updater_->swapInUpdate(running);

@@ -1,0 +1,37 @@
+#pragma once
+// Where the program keeps its files (Corvanta.ini, the record file, the memo
+// and its backups). Run from a folder it may write (a build folder, a copy on
+// a USB stick), it keeps them beside its executable. Installed, it keeps them
+// in the user's own data folder instead, made on the first start.
+#include <filesystem>
+#include <string>
+
+namespace corvanta::text {
+
+struct ProgramDirChoice {
+  std::filesystem::path dir;           // where every file of the program lives
+  bool installed = false;              // true: dir is the user's data folder
+  std::filesystem::path packagedData;  // <prefix>/share/corvanta of an installed program, else empty
+};
+
+// The folder an installed program's data is packaged in: for an executable in
+// <prefix>/bin that is <prefix>/share/corvanta.
+std::filesystem::path packagedDataDir(const std::filesystem::path& executableDir);
+
+// Whether a file can be created in `dir`, found out by creating and removing
+// a probe file (so read-only mounts, permissions and ACLs all count).
+bool isWritableDirectory(const std::filesystem::path& dir);
+
+// The executable's folder when it is writable and not part of an installed
+// layout; else `userDataDir`. An executable whose <prefix>/share/corvanta
+// exists counts as installed even when its folder is writable (root may write
+// /usr/bin, yet the program's files do not belong there). Creates nothing.
+ProgramDirChoice chooseProgramDir(const std::filesystem::path& executableDir,
+                                  const std::filesystem::path& userDataDir);
+
+// Makes the chosen folder when it is missing (only the user may enter a new
+// data folder: the memo is private) and checks that files can be written in
+// it. On failure `error` names the folder and the reason.
+bool prepareProgramDir(const ProgramDirChoice& choice, std::string& error);
+
+}  // namespace corvanta::text
