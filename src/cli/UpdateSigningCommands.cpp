@@ -1,5 +1,5 @@
-// Signing releases for the online update: make a key pair, sign a program,
-// check a signature.
+// Signing releases for the online update: make a key pair, sign a program as
+// the version it is released as, check a signature.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,6 +9,7 @@
 #include "cli/Command.h"
 #include "text/Files.h"
 #include "update/Signature.h"
+#include "update/Update.h"
 
 namespace corvanta::cli {
 namespace {
@@ -61,9 +62,10 @@ int keygen(const Args& in) {
 
 int signFile(const Args& in) {
   Args args = in;
-  std::string keyFile;
-  if (!takeOption(args, "--key", keyFile, kDefaultKeyFile) || args.size() != 1) {
-    std::fprintf(stderr, "usage: corvanta-cli sign FILE [--key SECRETFILE]\n");
+  std::string keyFile, version;
+  if (!takeOption(args, "--key", keyFile, kDefaultKeyFile) || !takeOption(args, "--version", version, "") ||
+      args.size() != 1 || !update::isValidVersion(version)) {
+    std::fprintf(stderr, "usage: corvanta-cli sign FILE --version YYYYMMDD [--key SECRETFILE]\n");
     return 2;
   }
   const auto secret = text::readFile(keyFile);
@@ -76,7 +78,7 @@ int signFile(const Args& in) {
     std::fprintf(stderr, "corvanta-cli: cannot read %s\n", args[0].c_str());
     return 1;
   }
-  const auto signature = update::sign(*program, *secret);
+  const auto signature = update::signRelease(version, *program, *secret);
   if (!signature) {
     std::fprintf(stderr, "corvanta-cli: %s holds no valid secret key\n", keyFile.c_str());
     return 1;
@@ -92,26 +94,41 @@ int signFile(const Args& in) {
 
 int verifyFile(const Args& in) {
   Args args = in;
-  std::string publicKey;
-  if (!takeOption(args, "--public-key", publicKey, std::string(update::trustedPublicKey())) || args.size() != 1) {
-    std::fprintf(stderr, "usage: corvanta-cli verify FILE [--public-key HEX]\n");
+  std::string publicKey, version;
+  if (!takeOption(args, "--public-key", publicKey, std::string(update::trustedPublicKey())) ||
+      !takeOption(args, "--version", version, "") || args.size() != 1) {
+    std::fprintf(stderr, "usage: corvanta-cli verify FILE [--version YYYYMMDD] [--public-key HEX]\n");
     return 2;
   }
-  const auto program = text::readFile(args[0]);
-  const auto signature = text::readFile(args[0] + ".sig");
-  if (!program || !signature) {
+  const auto signatureFile = text::readFile(args[0] + ".sig");
+  const auto signature = signatureFile ? update::parseReleaseSignature(*signatureFile) : std::nullopt;
+  if (!text::fileExists(args[0]) || !signatureFile) {
     std::fprintf(stderr, "corvanta-cli: cannot read %s or its .sig\n", args[0].c_str());
     return 1;
   }
-  const bool ok = update::verify(*program, *signature, publicKey);
-  std::printf("%s\n", ok ? "signature ok" : "signature BAD");
+  if (!signature) {
+    std::printf("signature BAD (not a release signature file)\n");
+    return 1;
+  }
+  if (!version.empty() && version != signature->version) {
+    std::printf("signature BAD (signed for version %s, not %s)\n", signature->version.c_str(), version.c_str());
+    return 1;
+  }
+  const bool ok = update::verifyReleaseFile(args[0], signature->version, signature->signature, publicKey);
+  if (ok)
+    std::printf("signature ok for version %s\n", signature->version.c_str());
+  else
+    std::printf("signature BAD\n");
   return ok ? 0 : 1;
 }
 
 }  // namespace
 
 CORVANTA_CLI_COMMAND("keygen", "keygen [--key SECRETFILE]  new update-signing key pair; prints the public key", keygen);
-CORVANTA_CLI_COMMAND("sign", "sign FILE [--key SECRETFILE] writes FILE.sig, the release's signature", signFile);
-CORVANTA_CLI_COMMAND("verify", "verify FILE [--public-key HEX] checks FILE.sig (default: the built-in key)", verifyFile);
+CORVANTA_CLI_COMMAND("sign", "sign FILE --version YYYYMMDD [--key SECRETFILE]  writes FILE.sig, the release's signature",
+                     signFile);
+CORVANTA_CLI_COMMAND("verify",
+                     "verify FILE [--version YYYYMMDD] [--public-key HEX]  checks FILE.sig (default: the built-in key)",
+                     verifyFile);
 
 }  // namespace corvanta::cli

@@ -4,8 +4,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
 #include "support/RunCli.h"
 #include "support/TempDir.h"
@@ -75,35 +78,62 @@ TEST(UpdateVersionFile, GbkChangesKeepTheirCharacters) {
   EXPECT_EQ(offer->changes, (std::vector<std::string>{text::gbk("修正统计"), text::gbk("新增查询")}));
 }
 
-TEST(UpdateNames, VersionedExecutable) {
-  EXPECT_EQ(update::versionedExecutableName("20180216"), "Corvanta2018 build 20180216.exe");
-  EXPECT_EQ(update::versionedExecutableName("20190101"), "Corvanta2019 build 20190101.exe");
+TEST(UpdateDownload, SizeBounds) {
+  struct Case { std::int64_t announced, received, max; bool ok; } cases[] = {
+      {1000, 0, 4000, true},       {1000, 1000, 4000, true},  {-1, 4000, 4000, true},  // no length announced
+      {5000, 0, 4000, false},      // announces more than the bound: refused before any byte
+      {-1, 4001, 4000, false},     // sends more than the bound
+      {1000, 1001, 4000, false},   // sends more than it announced
+      {update::kMaxDownloadBytes, update::kMaxDownloadBytes, update::kMaxDownloadBytes, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.announced << " " << c.received << " " << c.max);
+    EXPECT_EQ(update::downloadWithinBounds(c.announced, c.received, c.max), c.ok);
+  }
+  EXPECT_TRUE(update::downloadWithinBounds(50'000'000, 50'000'000));
+  EXPECT_FALSE(update::downloadWithinBounds(-1, 8LL * 1024 * 1024 * 1024));
 }
 
-TEST(UpdateSignature, SignsAndVerifies) {
+TEST(UpdateSignature, CoversTheVersionAndEveryByte) {
   const auto pair = update::generateKeyPair();
   const auto other = update::generateKeyPair();
   EXPECT_EQ(pair.publicKeyHex.size(), 64u);
   EXPECT_EQ(pair.secretKeyHex.size(), 128u);
   const std::string program = "new program bytes";
-  const auto sig = update::sign(program, pair.secretKeyHex);
-  ASSERT_TRUE(sig);
-  EXPECT_EQ(sig->size(), update::kSignatureBytes);
-  EXPECT_TRUE(update::verify(program, *sig, pair.publicKeyHex));
+  const auto file = update::signRelease("20180217", program, pair.secretKeyHex);
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->size(), update::kSignatureFileBytes);
+  const auto parsed = update::parseReleaseSignature(*file);
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->version, "20180217");
+  const std::string sig = parsed->signature;
+  EXPECT_TRUE(update::verifyRelease("20180217", program, sig, pair.publicKeyHex));
+
+  // Streamed in pieces, the same bytes verify.
+  update::ReleaseVerifier pieces("20180217");
+  for (std::size_t i = 0; i < program.size(); i += 5) pieces.add(std::string_view(program).substr(i, 5));
+  EXPECT_TRUE(pieces.verify(sig, pair.publicKeyHex));
 
   std::string tampered = program;
   tampered[0] ^= 1;
-  std::string badSig = *sig;
+  std::string badSig = sig;
   badSig[10] ^= 1;
-  EXPECT_FALSE(update::verify(tampered, *sig, pair.publicKeyHex));
-  EXPECT_FALSE(update::verify(program.substr(0, 5), *sig, pair.publicKeyHex));  // truncated
-  EXPECT_FALSE(update::verify(program, badSig, pair.publicKeyHex));
-  EXPECT_FALSE(update::verify(program, *sig, other.publicKeyHex));
-  EXPECT_FALSE(update::verify(program, sig->substr(1), pair.publicKeyHex));
-  EXPECT_FALSE(update::verify(program, "", pair.publicKeyHex));
-  EXPECT_FALSE(update::verify(program, *sig, ""));
-  EXPECT_FALSE(update::verify(program, *sig, "zz" + pair.publicKeyHex.substr(2)));
-  EXPECT_FALSE(update::sign(program, "00"));
+  EXPECT_FALSE(update::verifyRelease("20180218", program, sig, pair.publicKeyHex));  // offered as another version
+  EXPECT_FALSE(update::verifyRelease("20180217", "20180217" + program, sig, pair.publicKeyHex));
+  EXPECT_FALSE(update::verifyRelease("20180217", tampered, sig, pair.publicKeyHex));
+  EXPECT_FALSE(update::verifyRelease("20180217", program.substr(0, 5), sig, pair.publicKeyHex));  // truncated
+  EXPECT_FALSE(update::verifyRelease("20180217", program, badSig, pair.publicKeyHex));
+  EXPECT_FALSE(update::verifyRelease("20180217", program, sig, other.publicKeyHex));
+  EXPECT_FALSE(update::verifyRelease("20180217", program, sig.substr(1), pair.publicKeyHex));
+  EXPECT_FALSE(update::verifyRelease("20180217", program, "", pair.publicKeyHex));
+  EXPECT_FALSE(update::verifyRelease("20180217", program, sig, ""));
+  EXPECT_FALSE(update::verifyRelease("20180217", program, sig, "zz" + pair.publicKeyHex.substr(2)));
+
+  EXPECT_FALSE(update::signRelease("20180217", program, "00"));
+  EXPECT_FALSE(update::signRelease("2018021x", program, pair.secretKeyHex));
+  for (const std::string bad : {file->substr(1), *file + "x", "2018021x" + sig, std::string()}) {
+    EXPECT_FALSE(update::parseReleaseSignature(bad));
+  }
 }
 
 TEST(UpdateSignature, BuiltInKeyIsWellFormed) {
@@ -119,42 +149,115 @@ TEST(UpdateSignature, Hex) {
   EXPECT_FALSE(update::fromHex("0g"));
 }
 
-// A program folder with a running executable and, optionally, a download.
+// A program folder with a running program (a shell script that says which
+// version it is), its older backup and, optionally, a download.
 struct SwapFixture : ::testing::Test {
   corvanta::testing::TempDir dir;
   update::KeyPair keys = update::generateKeyPair();
   fs::path running = dir / "corvanta";
+  fs::path download = dir / "Corvanta.exe.tmp";
+  std::string oldProgram = "#!/bin/sh\necho old\n";
   std::string newProgram = "#!/bin/sh\necho new\n";
+  std::string olderBackup = "#!/bin/sh\necho older\n";
 
-  void SetUp() override { ASSERT_TRUE(text::writeFileAtomically(running, "old program")); }
-  std::string signatureOf(const std::string& bytes) { return *update::sign(bytes, keys.secretKeyHex); }
-  std::vector<std::string> files() {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
+  void SetUp() override { lay(true); }
+  // The folder before a swap: the running program, its older backup, the download.
+  void lay(bool withDownload) {
+    for (const auto& e : fs::directory_iterator(dir.path())) fs::remove_all(e.path());
+    ASSERT_TRUE(text::writeFileAtomically(running, oldProgram));
+    fs::permissions(running, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    ASSERT_TRUE(text::writeFileAtomically(dir / "corvanta.bak", olderBackup));
+    if (withDownload) ASSERT_TRUE(text::writeFileAtomically(download, newProgram));
+  }
+  std::string signatureOf(const std::string& version, const std::string& bytes) {
+    return update::parseReleaseSignature(*update::signRelease(version, bytes, keys.secretKeyHex))->signature;
+  }
+  std::optional<fs::path> swap(update::SwapFiles& files) {
+    return update::swapInUpdate(dir.path(), running, "20180217", signatureOf("20180217", newProgram),
+                                keys.publicKeyHex, files);
+  }
+  // What the program under its own name says when started ("" when it cannot start).
+  std::string start() const {
+    std::string out;
+    FILE* p = ::popen(("'" + running.string() + "' 2>/dev/null").c_str(), "r");
+    if (!p) return out;
+    char buf[256];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    ::pclose(p);
+    return out;
+  }
+  // Every file of the folder with its content.
+  std::map<std::string, std::string> contents() const {
+    std::map<std::string, std::string> m;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+      m[e.path().filename().string()] = text::readFile(e.path()).value_or("(unreadable)");
+    return m;
   }
 };
 
-TEST_F(SwapFixture, VerifiedDownloadIsSwappedIn) {
-  ASSERT_TRUE(text::writeFileAtomically(dir / "Corvanta.exe.tmp", newProgram));
-  ASSERT_TRUE(text::writeFileAtomically(dir / "Corvanta.exe.bak", "older backup"));
-  const auto started = update::swapInUpdate(dir.path(), running, "20180217", signatureOf(newProgram), keys.publicKeyHex);
+// Counts the swap's file operations and fails the chosen ones.
+struct FailingFiles : update::SwapFiles {
+  int calls = 0;
+  int failAt = -1;          // the first call that fails (-1: none)
+  bool failAfter = false;   // and every call after it too (the putting back fails as well)
+  bool fails() {
+    const int n = calls++;
+    return failAt >= 0 && (n == failAt || (failAfter && n > failAt));
+  }
+  bool renameNoReplace(const fs::path& a, const fs::path& b) override { return !fails() && SwapFiles::renameNoReplace(a, b); }
+  bool renameReplacing(const fs::path& a, const fs::path& b) override { return !fails() && SwapFiles::renameReplacing(a, b); }
+  bool link(const fs::path& a, const fs::path& b) override { return !fails() && SwapFiles::link(a, b); }
+  bool copy(const fs::path& a, const fs::path& b) override { return !fails() && SwapFiles::copy(a, b); }
+  bool remove(const fs::path& p) override { return !fails() && SwapFiles::remove(p); }
+  bool setPermissions(const fs::path& p, fs::perms perms) override { return !fails() && SwapFiles::setPermissions(p, perms); }
+};
+
+TEST_F(SwapFixture, VerifiedDownloadTakesTheProgramsOwnName) {
+  update::SwapFiles files;
+  const auto started = swap(files);
   ASSERT_TRUE(started);
-  EXPECT_EQ(*started, dir / "Corvanta2018 build 20180217.exe");
-  EXPECT_EQ(files(), (std::vector<std::string>{"Corvanta2018 build 20180217.exe", "corvanta.bak"}));
-  EXPECT_EQ(text::readFile(*started), newProgram);
-  EXPECT_EQ(text::readFile(dir / "corvanta.bak"), "old program");
-  EXPECT_NE(fs::status(*started).permissions() & fs::perms::owner_exec, fs::perms::none);
+  EXPECT_EQ(*started, running);
+  EXPECT_EQ(contents(), (std::map<std::string, std::string>{{"corvanta", newProgram}, {"corvanta.bak", oldProgram}}));
+  EXPECT_EQ(start(), "new\n");
+  EXPECT_EQ(fs::status(running).permissions(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+
+  // The same version offered and installed again: the backup is replaced once more.
+  ASSERT_TRUE(text::writeFileAtomically(download, newProgram));
+  ASSERT_TRUE(swap(files));
+  EXPECT_EQ(contents(), (std::map<std::string, std::string>{{"corvanta", newProgram}, {"corvanta.bak", newProgram}}));
+  EXPECT_EQ(start(), "new\n");
 }
 
-TEST_F(SwapFixture, RunningBackupInTheWayDoesNotStopTheSwap) {
-  ASSERT_TRUE(text::writeFileAtomically(dir / "Corvanta.exe.tmp", newProgram));
-  ASSERT_TRUE(text::writeFileAtomically(dir / "corvanta.bak", "kept"));
-  const auto started = update::swapInUpdate(dir.path(), running, "20180217", signatureOf(newProgram), keys.publicKeyHex);
-  ASSERT_TRUE(started);
-  EXPECT_EQ(text::readFile(dir / "corvanta.bak"), "kept");  // a rename never replaces a file
-  EXPECT_EQ(text::readFile(running), "old program");
+// Every operation of the swap, in turn, fails (alone, or with every operation
+// after it, so that putting files back fails too). Whatever fails, the program
+// under its own name starts, no file's content is lost, and a swap that
+// reports failure leaves the folder exactly as it was whenever the putting
+// back itself worked.
+TEST_F(SwapFixture, EveryOrderOfFailureLeavesAProgramThatStarts) {
+  FailingFiles clean;
+  ASSERT_TRUE(swap(clean));
+  const int steps = clean.calls;
+  ASSERT_GE(steps, 4);
+  for (int failAt = 0; failAt < steps; ++failAt) {
+    for (const bool failAfter : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "failing call " << failAt << (failAfter ? " and every later one" : ""));
+      lay(true);
+      const auto before = contents();
+      FailingFiles files;
+      files.failAt = failAt;
+      files.failAfter = failAfter;
+      const bool swapped = swap(files).has_value();
+      const auto after = contents();
+      EXPECT_EQ(start(), swapped ? "new\n" : "old\n");
+      if (!swapped && !failAfter) EXPECT_EQ(after, before);
+      if (swapped) EXPECT_EQ(after.at("corvanta.bak"), oldProgram);
+      for (const auto& kept : {oldProgram, newProgram, olderBackup}) {
+        if (swapped && kept == olderBackup) continue;  // replaced by the program it backs up
+        EXPECT_TRUE(std::any_of(after.begin(), after.end(), [&](const auto& f) { return f.second == kept; }))
+            << "lost: " << kept;
+      }
+    }
+  }
 }
 
 TEST_F(SwapFixture, NothingChangesWithoutAVerifiedDownload) {
@@ -162,26 +265,28 @@ TEST_F(SwapFixture, NothingChangesWithoutAVerifiedDownload) {
     const char* name;
     bool download;
     std::string content;
-    std::string version;
+    std::string version;       // the swap's (offered) version
+    std::string signedVersion;
     bool goodSignature;
   } cases[] = {
-      {"no download", false, "", "20180217", true},
-      {"tampered", true, "#!/bin/sh\necho evil\n", "20180217", true},
-      {"truncated", true, "#!/bin/sh\n", "20180217", true},
-      {"bad signature", true, newProgram, "20180217", false},
-      {"version steering the path", true, newProgram, "9e9/../x", true},
+      {"no download", false, "", "20180217", "20180217", true},
+      {"tampered", true, "#!/bin/sh\necho evil\n", "20180217", "20180217", true},
+      {"truncated", true, "#!/bin/sh\n", "20180217", "20180217", true},
+      {"bad signature", true, newProgram, "20180217", "20180217", false},
+      {"signed as another version", true, newProgram, "20180217", "20180101", true},
+      {"not a version", true, newProgram, "9e9/../x", "20180217", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove(dir / "Corvanta.exe.tmp");
-    ASSERT_TRUE(text::writeFileAtomically(dir / "Corvanta.exe.bak", "older backup"));
-    if (c.download) ASSERT_TRUE(text::writeFileAtomically(dir / "Corvanta.exe.tmp", c.content));
-    const auto before = files();
-    std::string sig = signatureOf(newProgram);
+    lay(false);
+    if (c.download) ASSERT_TRUE(text::writeFileAtomically(download, c.content));
+    const auto before = contents();
+    std::string sig = signatureOf(c.signedVersion, newProgram);
     if (!c.goodSignature) sig[0] ^= 1;
-    EXPECT_FALSE(update::swapInUpdate(dir.path(), running, c.version, sig, keys.publicKeyHex));
-    EXPECT_EQ(files(), before);
-    EXPECT_EQ(text::readFile(running), "old program");
+    update::SwapFiles files;
+    EXPECT_FALSE(update::swapInUpdate(dir.path(), running, c.version, sig, keys.publicKeyHex, files));
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(start(), "old\n");
   }
 }
 
@@ -207,13 +312,32 @@ TEST(CliSigning, KeygenSignVerify) {
   EXPECT_NE(rc, 0);
   EXPECT_EQ(text::readFile(key), secret);
 
+  // A release is signed as the version it is released as.
   runCli("sign '" + program + "' --key '" + key + "'", &rc);
+  EXPECT_EQ(rc, 2);
+  runCli("sign '" + program + "' --key '" + key + "' --version 2018021x", &rc);
+  EXPECT_EQ(rc, 2);
+  runCli("sign '" + program + "' --key '" + key + "' --version 20180217", &rc);
   ASSERT_EQ(rc, 0);
-  const auto sig = text::readFile(program + ".sig");
+  const auto sigFile = text::readFile(program + ".sig");
+  ASSERT_TRUE(sigFile);
+  const auto sig = update::parseReleaseSignature(*sigFile);
   ASSERT_TRUE(sig);
-  EXPECT_TRUE(update::verify("release bytes", *sig, publicKey));
-  EXPECT_EQ(runCli("verify '" + program + "' --public-key " + publicKey, &rc), "signature ok\n");
+  EXPECT_EQ(sig->version, "20180217");
+  EXPECT_TRUE(update::verifyRelease("20180217", "release bytes", sig->signature, publicKey));
+
+  EXPECT_EQ(runCli("verify '" + program + "' --public-key " + publicKey, &rc), "signature ok for version 20180217\n");
   EXPECT_EQ(rc, 0);
+  EXPECT_EQ(runCli("verify '" + program + "' --version 20180217 --public-key " + publicKey, &rc),
+            "signature ok for version 20180217\n");
+  EXPECT_EQ(rc, 0);
+  runCli("verify '" + program + "' --version 20180301 --public-key " + publicKey, &rc);
+  EXPECT_EQ(rc, 1);
+  // The version in the file cannot be changed without breaking the signature.
+  ASSERT_TRUE(text::writeFileAtomically(program + ".sig", "20180301" + sig->signature));
+  runCli("verify '" + program + "' --public-key " + publicKey, &rc);
+  EXPECT_EQ(rc, 1);
+  ASSERT_TRUE(text::writeFileAtomically(program + ".sig", *sigFile));
   ASSERT_TRUE(text::writeFileAtomically(program, "release bytez"));
   runCli("verify '" + program + "' --public-key " + publicKey, &rc);
   EXPECT_EQ(rc, 1);

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "support/LoopbackServer.h"
 #include "text/Files.h"
 #include "ui/app/NavButton.h"
+#include "ui/memo/MemoPage.h"
 #include "ui/update/UpdatePage.h"
 #include "ui/update/Updater.h"
 #include "update/Signature.h"
@@ -42,9 +44,10 @@ struct UpdateWorld {
     text::writeFileAtomically(world.dir / "corvanta", "old program");
   }
   ui::Updater* updater() { return window->updatePage()->updater(); }
-  void serveRelease(const std::string& program, const std::string& signedBytes) {
+  void serveRelease(const std::string& program, const std::string& signedBytes,
+                    const std::string& signedVersion = "20180217") {
     site.serve("/soft/Corvanta.exe", program);
-    site.serve("/soft/Corvanta.exe.sig", *update::sign(signedBytes, keys.secretKeyHex));
+    site.serve("/soft/Corvanta.exe.sig", *update::signRelease(signedVersion, signedBytes, keys.secretKeyHex));
   }
   bool check() {
     window->updatePage()->runUpdateCheck();
@@ -120,7 +123,7 @@ class UpdatePageTest : public QObject {
     UpdateWorld w;
     w.site.serve("/soft/tmwinup.txt", "20180217 A@B.");
     w.serveRelease(kNewProgram, kNewProgram);
-    text::writeFileAtomically(w.world.dir / "Corvanta.exe.bak", "older backup");
+    text::writeFileAtomically(w.world.dir / "corvanta.bak", "older backup");
     w.window->show();
     QVERIFY(w.check());
     QTest::mouseClick(static_cast<QPushButton*>(w.control("Z按钮_下载更新")), Qt::LeftButton);
@@ -137,35 +140,76 @@ class UpdatePageTest : public QObject {
     QVERIFY(w.world.processes.started.isEmpty());
 
     w.window.reset();  // shutdown
-    const fs::path started = w.world.dir / "Corvanta2018 build 20180217.exe";
-    QCOMPARE(w.files(), (std::vector<std::string>{"Corvanta.ini", "Corvanta2018 build 20180217.exe", "corvanta.bak"}));
+    // The new program takes the running program's own name; the old one is its backup.
+    const fs::path started = w.world.dir / "corvanta";
+    QCOMPARE(w.files(), (std::vector<std::string>{"Corvanta.ini", "corvanta", "corvanta.bak"}));
     QCOMPARE(text::readFile(started), kNewProgram);
     QCOMPARE(text::readFile(w.world.dir / "corvanta.bak"), std::string("old program"));
     QVERIFY((fs::status(started).permissions() & fs::perms::owner_exec) != fs::perms::none);
     QCOMPARE(w.world.processes.started, QStringList{QString::fromStdString(started.string())});
   }
 
+  // The download was changed after it was verified: the swap moves nothing,
+  // and the program the user closed starts again under its own name.
+  void aSwapThatCannotBeDoneStartsTheOldProgramAgain() {
+    UpdateWorld w;
+    w.site.serve("/soft/tmwinup.txt", "20180217 A@B.");
+    w.serveRelease(kNewProgram, kNewProgram);
+    w.window->show();
+    QVERIFY(w.check());
+    w.window->updatePage()->downloadUpdate();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.window->isVisible(), 10000);
+    text::writeFileAtomically(w.world.dir / "Corvanta.exe.tmp", kNewProgram + "changed");
+    const auto before = w.files();
+    w.window.reset();
+    QCOMPARE(w.files(), before);
+    QCOMPARE(text::readFile(w.world.dir / "corvanta"), std::string("old program"));
+    QCOMPARE(w.world.processes.started, QStringList{QString::fromStdString((w.world.dir / "corvanta").string())});
+  }
+
   void refusedDownloadsAreDeletedAndReported() {
-    struct Case { const char* name; std::string served; std::string signedBytes; const char* notice; };
+    const char* badSignature = "更新文件校验失败！@_@ 下载的文件已删除，请稍后重试。";
+    struct Case {
+      const char* name;
+      std::string served;
+      std::string signedBytes;
+      std::string signedVersion;  // empty: signed by another key
+      qint64 maxBytes;
+      const char* notice;
+      bool programFetched;
+    };
+    const qint64 big = update::kMaxDownloadBytes;
     const Case cases[] = {
-        {"tampered", kNewProgram + "evil", kNewProgram, "更新文件校验失败！@_@ 下载的文件已删除，请稍后重试。"},
-        {"signed by another key", kNewProgram, "", "更新文件校验失败！@_@ 下载的文件已删除，请稍后重试。"},
-        {"truncated", kNewProgram.substr(0, 100), kNewProgram, "更新文件校验失败！@_@ 下载的文件已删除，请稍后重试。"},
-        {"missing", "", kNewProgram, "下载更新失败！@_@ 请检查网络连接后重试。"},
+        {"tampered", kNewProgram + "evil", kNewProgram, "20180217", big, badSignature, true},
+        {"signed by another key", kNewProgram, kNewProgram, "", big, badSignature, true},
+        {"truncated", kNewProgram.substr(0, 100), kNewProgram, "20180217", big, badSignature, true},
+        // An older build signed as what it is, offered as the newer version.
+        {"signed for another version", kNewProgram, kNewProgram, "20180101", big,
+         "更新文件的版本与最新版本不符！@_@ 已停止下载，请稍后重试。", false},
+        {"larger than the bound", kNewProgram, kNewProgram, "20180217", 1000,
+         "更新文件过大！@_@ 已停止下载，请稍后重试。", true},
+        {"missing", "", kNewProgram, "20180217", big, "下载更新失败！@_@ 请检查网络连接后重试。", false},
     };
     for (const auto& c : cases) {
+      qInfo("case: %s", c.name);
       UpdateWorld w;
       w.site.serve("/soft/tmwinup.txt", "20180217 A@B.");
-      if (!c.served.empty()) w.serveRelease(c.served, c.signedBytes);
-      if (c.signedBytes.empty())
-        w.site.serve("/soft/Corvanta.exe.sig", *update::sign(c.served, update::generateKeyPair().secretKeyHex));
+      if (!c.served.empty() && !c.signedVersion.empty()) w.serveRelease(c.served, c.signedBytes, c.signedVersion);
+      if (c.signedVersion.empty()) {
+        w.site.serve("/soft/Corvanta.exe", c.served);
+        w.site.serve("/soft/Corvanta.exe.sig",
+                     *update::signRelease("20180217", c.served, update::generateKeyPair().secretKeyHex));
+      }
+      w.updater()->setMaxDownloadBytes(c.maxBytes);
       QVERIFY(w.check());
       const auto before = w.files();
       w.window->updatePage()->downloadUpdate();
       auto* notice = find<QLabel>(w.window.get(), u("Z标签_更新提示"));
       QTRY_VERIFY_WITH_TIMEOUT(!notice->isHidden(), 10000);
       QCOMPARE(notice->text(), u(c.notice));
+      QCOMPARE(w.site.hits("/soft/Corvanta.exe") > 0, c.programFetched);
       QCOMPARE(w.files(), before);
+      QVERIFY(!w.updater()->isDownloading());
       QVERIFY(w.control("Z按钮_下载更新")->isEnabled());
       QVERIFY(w.control("Z按钮_取消更新")->isEnabled());
       QVERIFY(w.control("图形按钮_关闭")->isEnabled());
@@ -174,6 +218,51 @@ class UpdatePageTest : public QObject {
       w.window.reset();
       QCOMPARE(w.files(), before);
       QVERIFY(w.world.processes.started.isEmpty());
+    }
+  }
+
+  // Cancel on the memo question after a finished download keeps the window;
+  // the page and the navigation work again. Declining then drops the update;
+  // pressing 下载更新 again installs it (here after answering No).
+  void cancelOnTheMemoQuestionLeavesThePageUsable() {
+    for (const bool installAfterwards : {false, true}) {
+      UpdateWorld w;
+      w.site.serve("/soft/tmwinup.txt", "20180217 A@B.");
+      w.serveRelease(kNewProgram, kNewProgram);
+      w.window->show();
+      QVERIFY(w.check());
+      w.window->memoPage()->editor()->document()->setModified(true);
+      w.world.questions.answers = {QMessageBox::Cancel};
+      w.window->updatePage()->downloadUpdate();
+      QTRY_VERIFY_WITH_TIMEOUT(w.world.questions.answers.empty(), 10000);
+      QVERIFY(w.window->isVisible());
+      QVERIFY(w.updater()->hasVerifiedDownload());
+      QVERIFY(w.control("Z按钮_下载更新")->isEnabled());
+      QVERIFY(w.control("Z按钮_取消更新")->isEnabled());
+      QVERIFY(w.control("图形按钮_关闭")->isEnabled());
+      QVERIFY(w.navigationEnabled());
+      QVERIFY(!find<QLabel>(w.window.get(), u("Z标签_更新提示"))->isHidden());
+      if (installAfterwards) {
+        w.world.questions.answers = {QMessageBox::No};
+        QTest::mouseClick(static_cast<QPushButton*>(w.control("Z按钮_下载更新")), Qt::LeftButton);
+        QVERIFY(!w.window->isVisible());
+        QCOMPARE(w.site.hits("/soft/Corvanta.exe"), 1);  // not downloaded again
+        w.window.reset();
+        QCOMPARE(text::readFile(w.world.dir / "corvanta"), kNewProgram);
+        QCOMPARE(w.world.processes.started.size(), 1);
+      } else {
+        QTest::mouseClick(static_cast<QPushButton*>(w.control("Z按钮_取消更新")), Qt::LeftButton);
+        QCOMPARE(w.window->pageTabs()->currentIndex(), 0);
+        QVERIFY(!text::fileExists(w.world.dir / "Corvanta.exe.tmp"));
+        QTest::mouseClick(w.window->navButton(5), Qt::LeftButton);  // the user goes on working
+        QCOMPARE(w.window->pageTabs()->currentIndex(), 4);
+        const auto before = w.files();
+        w.world.questions.answers = {QMessageBox::No};
+        w.window.reset();
+        QCOMPARE(w.files(), before);
+        QCOMPARE(text::readFile(w.world.dir / "corvanta"), std::string("old program"));
+        QVERIFY(w.world.processes.started.isEmpty());
+      }
     }
   }
 
@@ -203,12 +292,13 @@ class UpdatePageTest : public QObject {
   void closingDuringADownloadSwapsNothing() {
     UpdateWorld w;
     w.site.serve("/soft/tmwinup.txt", "20180217 A@B.");
+    w.serveRelease(kNewProgram, kNewProgram);
     w.site.serveCutShort("/soft/Corvanta.exe", kNewProgram.substr(0, 1000), kNewProgram.size());
     QVERIFY(w.check());
+    const auto before = w.files();
     w.window->updatePage()->downloadUpdate();
     QTRY_COMPARE_WITH_TIMEOUT(w.updater()->bytesDone(), qint64(1000), 10000);
-    const auto before = w.files();
-    w.window.reset();
+    w.window.reset();  // the partly downloaded file goes too
     QCOMPARE(w.files(), before);
     QVERIFY(w.world.processes.started.isEmpty());
   }

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "update/Update.h"
+
 #ifndef CORVANTA_UPDATE_PUBLIC_KEY
 #define CORVANTA_UPDATE_PUBLIC_KEY ""
 #endif
@@ -67,24 +69,56 @@ KeyPair generateKeyPair() {
   return pair;
 }
 
-std::optional<std::string> sign(std::string_view message, std::string_view secretKeyHex) {
+struct ReleaseVerifier::State {
+  crypto_sign_state sha;
+};
+
+ReleaseVerifier::ReleaseVerifier(std::string_view version) : state_(std::make_unique<State>()) {
   initSodium();
-  auto sk = fromHex(secretKeyHex);
-  if (!sk || sk->size() != crypto_sign_SECRETKEYBYTES) return std::nullopt;
-  std::string signature(crypto_sign_BYTES, '\0');
-  crypto_sign_detached(reinterpret_cast<unsigned char*>(signature.data()), nullptr, bytesOf(message),
-                       message.size(), bytesOf(*sk));
-  sodium_memzero(sk->data(), sk->size());
-  return signature;
+  crypto_sign_init(&state_->sha);
+  add(version);
 }
 
-bool verify(std::string_view message, std::string_view signature, std::string_view publicKeyHex) {
+ReleaseVerifier::~ReleaseVerifier() { sodium_memzero(state_.get(), sizeof(State)); }
+
+void ReleaseVerifier::add(std::string_view bytes) {
+  crypto_sign_update(&state_->sha, bytesOf(bytes), bytes.size());
+}
+
+bool ReleaseVerifier::verify(std::string_view signature, std::string_view publicKeyHex) {
   static_assert(kSignatureBytes == crypto_sign_BYTES && kPublicKeyBytes == crypto_sign_PUBLICKEYBYTES &&
                 kSecretKeyBytes == crypto_sign_SECRETKEYBYTES);
-  initSodium();
   const auto pk = fromHex(publicKeyHex);
   if (!pk || pk->size() != crypto_sign_PUBLICKEYBYTES || signature.size() != crypto_sign_BYTES) return false;
-  return crypto_sign_verify_detached(bytesOf(signature), bytesOf(message), message.size(), bytesOf(*pk)) == 0;
+  std::string sig(signature);
+  return crypto_sign_final_verify(&state_->sha, reinterpret_cast<unsigned char*>(sig.data()), bytesOf(*pk)) == 0;
+}
+
+bool verifyRelease(std::string_view version, std::string_view program, std::string_view signature,
+                   std::string_view publicKeyHex) {
+  ReleaseVerifier verifier(version);
+  verifier.add(program);
+  return verifier.verify(signature, publicKeyHex);
+}
+
+std::optional<std::string> signRelease(std::string_view version, std::string_view program,
+                                       std::string_view secretKeyHex) {
+  initSodium();
+  auto sk = fromHex(secretKeyHex);
+  if (!isValidVersion(version) || !sk || sk->size() != crypto_sign_SECRETKEYBYTES) return std::nullopt;
+  crypto_sign_state sha;
+  crypto_sign_init(&sha);
+  crypto_sign_update(&sha, bytesOf(version), version.size());
+  crypto_sign_update(&sha, bytesOf(program), program.size());
+  std::string signature(crypto_sign_BYTES, '\0');
+  crypto_sign_final_create(&sha, reinterpret_cast<unsigned char*>(signature.data()), nullptr, bytesOf(*sk));
+  sodium_memzero(sk->data(), sk->size());
+  return std::string(version) + signature;
+}
+
+std::optional<ReleaseSignature> parseReleaseSignature(std::string_view file) {
+  if (file.size() != kSignatureFileBytes || !isValidVersion(file.substr(0, 8))) return std::nullopt;
+  return ReleaseSignature{std::string(file.substr(0, 8)), std::string(file.substr(8))};
 }
 
 }  // namespace corvanta::update

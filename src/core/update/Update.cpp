@@ -1,5 +1,6 @@
 #include "update/Update.h"
 
+#include <fstream>
 #include <system_error>
 
 #include "text/Files.h"
@@ -47,32 +48,129 @@ std::string changeListText(const std::vector<std::string>& items) {
   return text;
 }
 
-std::string versionedExecutableName(std::string_view version) {
-  return "Corvanta" + std::string(version.substr(0, 4)) + " build " + std::string(version) + ".exe";
+bool downloadWithinBounds(std::int64_t announced, std::int64_t received, std::int64_t maxBytes) {
+  return received <= maxBytes && announced <= maxBytes && (announced < 0 || received <= announced);
 }
+
+bool verifyReleaseFile(const fs::path& path, std::string_view version, std::string_view signature,
+                       std::string_view publicKeyHex) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  ReleaseVerifier verifier(version);
+  std::vector<char> block(1 << 16);
+  while (in) {
+    in.read(block.data(), static_cast<std::streamsize>(block.size()));
+    verifier.add(std::string_view(block.data(), static_cast<std::size_t>(in.gcount())));
+  }
+  return in.eof() && verifier.verify(signature, publicKeyHex);
+}
+
+bool SwapFiles::renameNoReplace(const fs::path& from, const fs::path& to) { return text::renameNoReplace(from, to); }
+
+bool SwapFiles::renameReplacing(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  fs::rename(from, to, ec);  // rename(2): `to` names the old file or the new one, never nothing
+  return !ec;
+}
+
+bool SwapFiles::link(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  fs::create_hard_link(from, to, ec);
+  return !ec;
+}
+
+bool SwapFiles::copy(const fs::path& from, const fs::path& to) {
+  fs::path part = to;
+  part += ".part";
+  std::error_code ec;
+  fs::remove(part, ec);
+  if (!fs::copy_file(from, part, fs::copy_options::none, ec) || !text::renameNoReplace(part, to)) {
+    fs::remove(part, ec);
+    return false;
+  }
+  return true;
+}
+
+bool SwapFiles::remove(const fs::path& path) {
+  std::error_code ec;
+  fs::remove(path, ec);
+  return !ec;
+}
+
+bool SwapFiles::setPermissions(const fs::path& path, fs::perms perms) {
+  std::error_code ec;
+  fs::permissions(path, perms, fs::perm_options::replace, ec);
+  return !ec;
+}
+
+namespace {
+
+bool isPlainFile(const fs::path& path) {
+  std::error_code ec;
+  return fs::symlink_status(path, ec).type() == fs::file_type::regular;
+}
+
+bool existsAtAll(const fs::path& path) {
+  std::error_code ec;
+  return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
+}
+
+// `base` + ".old", or ".old2", ".old3" ... : the first name that is free.
+fs::path freeName(const fs::path& base) {
+  for (int n = 1;; ++n) {
+    fs::path name = base;
+    name += n == 1 ? std::string(".old") : ".old" + std::to_string(n);
+    if (!existsAtAll(name)) return name;
+  }
+}
+
+}  // namespace
 
 std::optional<fs::path> swapInUpdate(const fs::path& programDir, const fs::path& runningExecutable,
                                      std::string_view version, std::string_view signature,
                                      std::string_view publicKeyHex) {
-  const fs::path download = programDir / kDownloadName;
-  if (!text::fileExists(download) || !isValidVersion(version)) return std::nullopt;
-  // The file is checked again here: only the bytes that were verified when the
-  // download completed may be started.
-  const auto bytes = text::readFile(download);
-  if (!bytes || !verify(*bytes, signature, publicKeyHex)) return std::nullopt;
+  SwapFiles files;
+  return swapInUpdate(programDir, runningExecutable, version, signature, publicKeyHex, files);
+}
 
+std::optional<fs::path> swapInUpdate(const fs::path& programDir, const fs::path& running, std::string_view version,
+                                     std::string_view signature, std::string_view publicKeyHex, SwapFiles& files) {
+  const fs::path download = programDir / kDownloadName;
+  // Everything that can be known beforehand is checked before anything moves.
+  // The download is checked again here: only the bytes that were verified when
+  // the download completed may be started.
+  if (!isValidVersion(version) || !isPlainFile(download) || !isPlainFile(running) ||
+      !verifyReleaseFile(download, version, signature, publicKeyHex))
+    return std::nullopt;
   std::error_code ec;
-  fs::remove(programDir / kOldBackupName, ec);
-  if (text::fileExists(runningExecutable)) {
-    fs::path backup = runningExecutable;
-    backup += ".bak";
-    text::renameNoReplace(runningExecutable, backup);
+  const fs::perms perms = fs::status(running, ec).permissions();
+  if (ec || !files.setPermissions(download, perms | fs::perms::owner_exec)) return std::nullopt;
+
+  fs::path backup = running;
+  backup += ".bak";
+  // An older backup steps aside until the new program is in place.
+  fs::path olderBackup;
+  if (existsAtAll(backup)) {
+    olderBackup = freeName(backup);
+    if (!files.renameNoReplace(backup, olderBackup)) return std::nullopt;
   }
-  const fs::path target = programDir / versionedExecutableName(version);
-  if (!text::renameNoReplace(download, target)) return std::nullopt;
-  fs::permissions(target, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
-                  fs::perm_options::add, ec);
-  return target;
+  const auto putOlderBackupBack = [&] {
+    if (!olderBackup.empty()) files.renameNoReplace(olderBackup, backup);
+  };
+  // The running program gets its backup name as a second name (or a copy), so
+  // its own name stays where it is.
+  if (!files.link(running, backup) && !files.copy(running, backup)) {
+    putOlderBackupBack();
+    return std::nullopt;
+  }
+  // One step: the running program's own name now names the new program.
+  if (!files.renameReplacing(download, running)) {
+    files.remove(backup);
+    putOlderBackupBack();
+    return std::nullopt;
+  }
+  if (!olderBackup.empty()) files.remove(olderBackup);  // a failure only leaves a stray old copy
+  return running;
 }
 
 }  // namespace corvanta::update

@@ -2,6 +2,7 @@
 // The rules of the online update: the version file, the names of the update
 // files beside the executable, and the swap that puts a downloaded program in
 // place of the running one.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,9 +19,15 @@ inline constexpr std::string_view kVersionFilePath = "/soft/tmwinup.txt";
 inline constexpr std::string_view kExecutablePath = "/soft/Corvanta.exe";
 inline constexpr std::string_view kSignaturePath = "/soft/Corvanta.exe.sig";
 
-// Files beside the executable.
+// The verified download, beside the executable, until the swap.
 inline constexpr std::string_view kDownloadName = "Corvanta.exe.tmp";
-inline constexpr std::string_view kOldBackupName = "Corvanta.exe.bak";
+
+// The largest program the update downloads. A transfer that announces more, or
+// sends more than this or than it announced, is refused as it happens.
+inline constexpr std::int64_t kMaxDownloadBytes = 256LL * 1024 * 1024;
+// Whether a transfer may go on with `received` bytes so far, having announced
+// `announced` bytes (-1: no length announced), under the bound `maxBytes`.
+bool downloadWithinBounds(std::int64_t announced, std::int64_t received, std::int64_t maxBytes = kMaxDownloadBytes);
 
 // What a version file offers when it names a newer version than ours.
 struct UpdateOffer {
@@ -28,8 +35,8 @@ struct UpdateOffer {
   std::vector<std::string> changes;  // GBK items of the change list
 };
 
-// A version is exactly eight ASCII digits (yyyymmdd). Anything else would let
-// the version text steer the name of the file the update is renamed to.
+// A version is exactly eight ASCII digits (yyyymmdd); it is compared as text
+// and signed with the release, so nothing else is accepted.
 bool isValidVersion(std::string_view version);
 
 // The version file: bytes 1-8 the newest version, byte 9 a separator, bytes 10
@@ -45,21 +52,46 @@ std::vector<std::string> splitChanges(std::string_view changes);
 // The change list as shown: every item followed by a blank line (CR LF CR LF).
 std::string changeListText(const std::vector<std::string>& items);
 
-// "Corvanta" + first four characters + " build " + version + ".exe".
-std::string versionedExecutableName(std::string_view version);
+// Whether the file at `path` is the program released as `version` under
+// `signature` and `publicKeyHex`; read piece by piece.
+bool verifyReleaseFile(const std::filesystem::path& path, std::string_view version, std::string_view signature,
+                       std::string_view publicKeyHex);
 
-// Puts a downloaded update in place, on the way out of the program:
-//  - does nothing unless kDownloadName exists in programDir and its bytes
-//    carry a valid signature `signature` under `publicKeyHex`, and `version`
-//    is a valid version;
-//  - deletes kOldBackupName, renames the running executable to its own name
-//    followed by ".bak" (never replacing a file), renames the download to the
-//    versioned name and gives it its run permission.
-// Returns the path of the program to start, or nothing when nothing was swapped.
-// Failed deletes and the rename of the running executable do not stop the swap.
+// The file operations of the swap, so tests can make any of them fail.
+class SwapFiles {
+ public:
+  virtual ~SwapFiles() = default;
+  // Renames `from` to `to`; `to` must not exist.
+  virtual bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
+  // Renames `from` to `to` in one step, replacing `to`: `to` never goes missing.
+  virtual bool renameReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+  // A second name `to` for the file `from` (a hard link); `to` must not exist.
+  virtual bool link(const std::filesystem::path& from, const std::filesystem::path& to);
+  // A copy of `from` as `to`, written whole or not at all; `to` must not exist.
+  virtual bool copy(const std::filesystem::path& from, const std::filesystem::path& to);
+  virtual bool remove(const std::filesystem::path& path);
+  virtual bool setPermissions(const std::filesystem::path& path, std::filesystem::perms perms);
+};
+
+// Puts a downloaded update in place of the running program, on the way out:
+//  - does nothing unless `version` is valid, the running executable is a file
+//    and kDownloadName in programDir is the program released as `version`
+//    under `signature` and `publicKeyHex`;
+//  - then the download takes the running executable's own name and its run
+//    permissions, and the running executable is kept as its name + ".bak"
+//    (replacing an older backup only once the new program is in place).
+// The running executable's name never goes missing, not even for a moment,
+// and any failed step puts back every file the earlier steps moved, so the
+// program under its own name can always be started.
+// Returns the program to start (the running executable's path) when the
+// update is in place, nothing when nothing was changed.
 std::optional<std::filesystem::path> swapInUpdate(const std::filesystem::path& programDir,
                                                   const std::filesystem::path& runningExecutable,
                                                   std::string_view version, std::string_view signature,
                                                   std::string_view publicKeyHex);
+std::optional<std::filesystem::path> swapInUpdate(const std::filesystem::path& programDir,
+                                                  const std::filesystem::path& runningExecutable,
+                                                  std::string_view version, std::string_view signature,
+                                                  std::string_view publicKeyHex, SwapFiles& files);
 
 }  // namespace corvanta::update

@@ -56,7 +56,6 @@ UpdatePage::UpdatePage(MainWindow& window) : Page(window, QStringLiteral("更新
   // Why a download did not complete; hidden until then.
   notice_ = label("Z标签_更新提示", {}, {100, 568, 600, 24});
   notice_->setAlignment(Qt::AlignCenter);
-  notice_->setStyleSheet(QStringLiteral("color:#c00000;"));
   notice_->hide();
 
   progressTimer_ = new QTimer(this);
@@ -108,6 +107,10 @@ void UpdatePage::setDownloadControlsEnabled(bool enabled) {
 
 void UpdatePage::downloadUpdate() {
   if (!updater_->offer() || updater_->isDownloading() || ctx().platform.installed) return;
+  if (updater_->hasVerifiedDownload()) {  // downloaded before the close was called off
+    installDownloadedUpdate();
+    return;
+  }
   setDownloadControlsEnabled(false);
   notice_->hide();
   progress_->setValue(0);
@@ -130,22 +133,37 @@ void UpdatePage::refreshUpdateProgress() {
 void UpdatePage::onDownloadCompleted() {
   progressTimer_->stop();
   refreshUpdateProgress();
-  // The close button works again, so the window can close if the memo
-  // question below is cancelled; closing swaps the verified download in.
-  if (auto* close = window().findChild<QWidget*>(u8("图形按钮_关闭"))) close->setEnabled(true);
-  window().close();
+  installDownloadedUpdate();
+}
+
+void UpdatePage::installDownloadedUpdate() {
+  if (window().close()) return;
+  // The close was called off (Cancel on the memo question): the user goes on
+  // working; the update is put in place when the program closes, at once with
+  // 下载更新, or not at all with 取消更新.
+  setDownloadControlsEnabled(true);
+  for (int k = 1; k <= 9; ++k) window().navButton(k)->setEnabled(true);
+  showNotice(u8("新版本已下载，关闭软件时自动安装。点“下载更新”立即安装，点“取消更新”不安装。"), false);
 }
 
 void UpdatePage::onDownloadFailed(const QString& message) {
   progressTimer_->stop();
   progress_->hide();
   percent_->hide();
-  notice_->setText(message);
-  notice_->show();
+  showNotice(message, true);
   setDownloadControlsEnabled(true);
 }
 
+void UpdatePage::showNotice(const QString& text, bool problem) {
+  notice_->setStyleSheet(problem ? QStringLiteral("color:#c00000;") : QStringLiteral("color:#006000;"));
+  notice_->setText(text);
+  notice_->show();
+}
+
 void UpdatePage::declineUpdate() {
+  // A downloaded update that was not installed yet is dropped with the offer.
+  if (updater_->hasVerifiedDownload()) updater_->discardDownload();
+  notice_->hide();
   for (int k = 1; k <= 9; ++k) {
     window().navButton(k)->setEnabled(true);
     window().navButton(k)->setSelected(k == 1);
@@ -154,11 +172,15 @@ void UpdatePage::declineUpdate() {
 }
 
 void UpdatePage::swapPendingUpdate() {
-  if (ctx().platform.installed) return;
+  if (ctx().platform.installed || !updater_->hasVerifiedDownload()) return;
   QString running = ctx().platform.executablePath;
   if (running.isEmpty()) running = QCoreApplication::applicationFilePath();
-  const QString program = updater_->swapInUpdate(running);
-  if (!program.isEmpty()) ctx().platform.processes->startDetached(program);
+  // The new program takes the running program's own name. When a step of the
+  // swap fails every file is put back, and the old program starts again under
+  // that name, so the user is never left without it.
+  if (!updater_->swapInUpdate(running))
+    qWarning("corvanta: the downloaded update could not be put in place; the program was left as it was");
+  ctx().platform.processes->startDetached(running);
 }
 
 }  // namespace corvanta::ui

@@ -37,6 +37,10 @@ class UpdatePage : public Page {
   void showOffer();
   void onDownloadCompleted();
   void onDownloadFailed(const QString& message);
+  // Closes the window, which swaps the verified download in; when the close
+  // is called off, the page and the navigation work again.
+  void installDownloadedUpdate();
+  void showNotice(const QString& text, bool problem);
   void setDownloadControlsEnabled(bool enabled);
 
   std::unique_ptr<Updater> updater_;

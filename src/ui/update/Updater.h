@@ -1,18 +1,22 @@
 #pragma once
 // The online update behind the update page: asks the maker's site for the
-// newest version, downloads the new program with Qt Network (never blocking
-// the window), checks its Ed25519 signature, keeps it beside the executable as
-// Corvanta.exe.tmp, and on the way out swaps it in.
+// newest version, fetches the release's signature, downloads the new program
+// with Qt Network (never blocking the window, never holding it in memory
+// whole, never more than a bounded size), checks the Ed25519 signature over
+// the offered version and the program's bytes, keeps the program beside the
+// executable as Corvanta.exe.tmp, and on the way out swaps it in.
 #include <QByteArray>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
+#include <QSaveFile>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "update/Signature.h"
 #include "update/Update.h"
-
 
 namespace corvanta::ui {
 
@@ -36,14 +40,20 @@ class Updater : public QObject {
   // Downloads the offered program. Ends with completed() (the verified program
   // is on disk) or failed() (nothing is left on disk).
   void startDownload();
-  bool isDownloading() const { return reply_ != nullptr || verifying_; }
+  bool isDownloading() const { return signatureReply_ != nullptr || reply_ != nullptr; }
   qint64 bytesDone() const { return bytesDone_; }
   qint64 total() const { return total_; }  // 0 until the transfer has started
   bool hasVerifiedDownload() const { return !signature_.empty(); }
+  // Forgets a verified download and deletes it: it will not be swapped in.
+  void discardDownload();
 
-  // Puts a verified download in place and returns the program to start, or an
-  // empty text when nothing was swapped.
-  QString swapInUpdate(const QString& runningExecutable);
+  // Puts a verified download in place of the running program; false when
+  // nothing was changed (no verified download, or a step failed and every
+  // file was put back).
+  bool swapInUpdate(const QString& runningExecutable);
+
+  // The largest program accepted (tests lower it).
+  void setMaxDownloadBytes(qint64 bytes) { maxBytes_ = bytes; }
 
   // Per-request time-out of the downloads.
   static constexpr int kTimeoutMs = 20000;
@@ -57,8 +67,13 @@ class Updater : public QObject {
   void failed(const QString& message);
 
  private:
-  void onTransferFinished();
-  void onSignature(bool ok, const QByteArray& signature);
+  QNetworkReply* request(std::string_view path);
+  void onSignatureFinished();
+  void startProgramTransfer();
+  void onProgramData();
+  void onProgramFinished();
+  // Ends a transfer that must not go on and reports `message`.
+  void refuse(QPointer<QNetworkReply>& reply, const QString& message);
   void fail(const QString& message);
   std::filesystem::path downloadFile() const;
 
@@ -66,12 +81,17 @@ class Updater : public QObject {
   std::string publicKey_;
   HttpClient* http_;
   QNetworkAccessManager manager_;
+  QPointer<QNetworkReply> signatureReply_;
   QPointer<QNetworkReply> reply_;
   bool checked_ = false;
   bool checkDone_ = false;
-  bool verifying_ = false;
   std::optional<update::UpdateOffer> offer_;
-  QByteArray received_;
+  qint64 maxBytes_ = update::kMaxDownloadBytes;
+  QByteArray signatureFile_;
+  std::optional<update::ReleaseSignature> pendingSignature_;  // fetched, not yet checked
+  std::unique_ptr<update::ReleaseVerifier> verifier_;
+  std::unique_ptr<QSaveFile> file_;  // the program as it arrives, in a temporary file
+  qint64 announced_ = -1;
   qint64 bytesDone_ = 0;
   qint64 total_ = 0;
   std::string signature_;  // of the verified download on disk
