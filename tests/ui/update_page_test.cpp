@@ -242,6 +242,8 @@ class UpdatePageTest : public QObject {
       QVERIFY(w.control("图形按钮_关闭")->isEnabled());
       QVERIFY(w.navigationEnabled());
       QVERIFY(!find<QLabel>(w.window.get(), u("Z标签_更新提示"))->isHidden());
+      if (const QByteArray dir = qgetenv("CORVANTA_SCREENSHOT_DIR"); !dir.isEmpty() && !installAfterwards)
+        w.window->grab().save(QString::fromLocal8Bit(dir) + u("/update-downloaded.png"));
       if (installAfterwards) {
         w.world.questions.answers = {QMessageBox::No};
         QTest::mouseClick(static_cast<QPushButton*>(w.control("Z按钮_下载更新")), Qt::LeftButton);
