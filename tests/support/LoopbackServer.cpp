@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
@@ -18,6 +19,7 @@ struct LoopbackServer::Impl {
     int status;
     std::string body, contentType;
     std::size_t declaredLength = 0;  // more than the body: the answer is cut short
+    bool chunked = false;            // sent in chunks, with no length announced
   };
   httplib::Server server;
   std::thread thread;
@@ -53,6 +55,17 @@ LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>()) {
                                  });
         return;
       }
+      if (it->second.chunked) {
+        auto body = std::make_shared<std::string>(it->second.body);
+        res.set_chunked_content_provider(it->second.contentType, [body](std::size_t offset, httplib::DataSink& sink) {
+          if (offset >= body->size()) {
+            sink.done();
+            return true;
+          }
+          return sink.write(body->data() + offset, std::min<std::size_t>(1024, body->size() - offset));
+        });
+        return;
+      }
       res.set_content(it->second.body, it->second.contentType.c_str());
       return;
     }
@@ -85,6 +98,13 @@ LoopbackServer::~LoopbackServer() {
 void LoopbackServer::serve(const std::string& path, std::string body, int status, const std::string& contentType) {
   std::lock_guard lock(impl_->mutex);
   impl_->answers[path] = {status, std::move(body), contentType};
+}
+
+void LoopbackServer::serveChunked(const std::string& path, std::string body) {
+  std::lock_guard lock(impl_->mutex);
+  Impl::Answer answer{200, std::move(body), "application/octet-stream"};
+  answer.chunked = true;
+  impl_->answers[path] = std::move(answer);
 }
 
 void LoopbackServer::serveCutShort(const std::string& path, std::string body, std::size_t declaredLength) {

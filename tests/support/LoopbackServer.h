@@ -24,6 +24,8 @@ class LoopbackServer {
   // GET `path` announces `declaredLength` bytes but sends only `body`, then
   // holds the connection until release() and drops it: a download cut short.
   void serveCutShort(const std::string& path, std::string body, std::size_t declaredLength);
+  // GET `path` answers `body` in chunks of 1 KiB without announcing its length.
+  void serveChunked(const std::string& path, std::string body);
   // Lets the connections held by serveCutShort() end.
   void release();
   // "http://127.0.0.1:PORT", without a trailing slash.

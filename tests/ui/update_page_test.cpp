@@ -177,6 +177,7 @@ class UpdatePageTest : public QObject {
       qint64 maxBytes;
       const char* notice;
       bool programFetched;
+      bool chunked = false;  // the program is sent without announcing its length
     };
     const qint64 big = update::kMaxDownloadBytes;
     const Case cases[] = {
@@ -188,6 +189,8 @@ class UpdatePageTest : public QObject {
          "更新文件的版本与最新版本不符！@_@ 已停止下载，请稍后重试。", false},
         {"larger than the bound", kNewProgram, kNewProgram, "20180217", 1000,
          "更新文件过大！@_@ 已停止下载，请稍后重试。", true},
+        {"larger than the bound, length not announced", kNewProgram, kNewProgram, "20180217", 1000,
+         "更新文件过大！@_@ 已停止下载，请稍后重试。", true, true},
         {"missing", "", kNewProgram, "20180217", big, "下载更新失败！@_@ 请检查网络连接后重试。", false},
     };
     for (const auto& c : cases) {
@@ -195,6 +198,7 @@ class UpdatePageTest : public QObject {
       UpdateWorld w;
       w.site.serve("/soft/tmwinup.txt", "20180217 A@B.");
       if (!c.served.empty() && !c.signedVersion.empty()) w.serveRelease(c.served, c.signedBytes, c.signedVersion);
+      if (c.chunked) w.site.serveChunked("/soft/Corvanta.exe", c.served);
       if (c.signedVersion.empty()) {
         w.site.serve("/soft/Corvanta.exe", c.served);
         w.site.serve("/soft/Corvanta.exe.sig",
