@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Corvanta2018"));
+  // Lets the desktop match the window to its menu entry and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.corvanta.Corvanta"));
   corvanta::ui::RealPlatform real;
   if (!real.programDirError.isEmpty()) {
     // Installed and the per-user data folder cannot be made: nothing could be saved.
