@@ -24,6 +24,9 @@ bool takeFlag(Args& args, std::string_view flag);
 void writeGbkText(std::string_view gbkText, bool gbkBytes);
 // Reads a whole file, or standard input for "-" or no name.
 bool readInput(const Args& args, std::string& out, std::string& error);
+// The record file's pass phrase: from the settings file that `--ini FILE` names
+// (and removes from args), else the default.
+bool takeRecordKey(Args& args, std::string& key, std::string& error);
 
 }  // namespace corvanta::cli
 

@@ -14,22 +14,6 @@ namespace {
 
 using namespace corvanta::records;
 
-// --ini FILE takes the pass phrase from that settings file instead of the default.
-bool takeKey(Args& args, std::string& key, std::string& error) {
-  key = defaultPassPhrase();
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] != "--ini") continue;
-    if (i + 1 >= args.size()) {
-      error = "--ini needs a file";
-      return false;
-    }
-    key = passPhrase(settings::SettingsFile(args[i + 1]));
-    args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
-    break;
-  }
-  return true;
-}
-
 int fail(const std::string& message) {
   std::fprintf(stderr, "corvanta-cli records: %s\n", message.c_str());
   return 1;
@@ -52,7 +36,7 @@ int records(const Args& in) {
   const bool next = takeFlag(args, "--next");
   const bool feed = takeFlag(args, "--feed");
   std::string key, error;
-  if (!takeKey(args, key, error)) return fail(error);
+  if (!takeRecordKey(args, key, error)) return fail(error);
   if (args.empty()) return fail("usage: records decrypt|encrypt|list|query ...");
   const std::string verb = args[0];
   args.erase(args.begin());

@@ -1,0 +1,195 @@
+#include "analysis/AnalysisTables.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "model/NumberModel.h"
+#include "text/Gbk.h"
+
+namespace corvanta::analysis {
+namespace {
+
+using text::gbk;
+
+std::vector<std::string> gbkRow(std::initializer_list<const char*> utf8) {
+  std::vector<std::string> v;
+  for (const char* s : utf8) v.push_back(gbk(s));
+  return v;
+}
+
+std::string number(int v) { return std::to_string(v); }
+
+std::string csvField(const std::string& utf8) {
+  if (utf8.find_first_of(",\"\r\n") == std::string::npos) return utf8;
+  std::string out = "\"";
+  for (char c : utf8) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + '"';
+}
+
+}  // namespace
+
+const std::vector<std::string>& tableNames() {
+  static const std::vector<std::string> names{"frequency", "hotcold", "gaps", "trend", "distributions", "tests", "pairs"};
+  return names;
+}
+
+std::optional<TableId> tableNamed(std::string_view name) {
+  const auto& names = tableNames();
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return static_cast<TableId>(i);
+  return std::nullopt;
+}
+
+std::string decimal(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  return buf;
+}
+
+std::string pValueText(double p) {
+  if (p < 0.0001) return "<0.0001";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.4f", p);
+  return buf;
+}
+
+std::string rangeTitle(const Analysis& a, std::size_t requested) {
+  const std::size_t n = a.drawCount();
+  std::string s = (requested == 0 || requested > n ? gbk("全部") : gbk("最近")) + std::to_string(n) + gbk("期");
+  if (n > 0) s += gbk("（") + a.draws.front().period + gbk("期至") + a.draws.back().period + gbk("期）");
+  return s + gbk(a.scope == Scope::Special ? "，特码" : "，全部七码");
+}
+
+std::string rankedText(const RankedList& list) {
+  std::string s;
+  for (const auto& r : list.entries) {
+    if (!s.empty()) s += ' ';
+    s += text::twoDigits(r.number) + gbk("（") + number(r.count) + gbk("次）");
+  }
+  if (list.tiedBeyond > 0 && !list.entries.empty())
+    s += gbk("；另有") + number(list.tiedBeyond) + gbk("个号码也是") + number(list.entries.back().count) +
+         gbk("次，未列出");
+  return s;
+}
+
+Table buildTable(const Analysis& a, TableId id) {
+  Table t;
+  switch (id) {
+    case TableId::Frequency:
+      t.title = gbk("冷热");
+      t.header = gbkRow({"号码", "波色", "出现次数", "期望次数"});
+      for (int n = 1; n <= kNumbers; ++n)
+        t.rows.push_back({text::twoDigits(n), model::waveName(model::attributes(n).wave), number(a.numbers[n].count),
+                          decimal(a.expectedPerNumber)});
+      break;
+    case TableId::HotCold: {
+      t.title = gbk("冷热号");
+      t.header = gbkRow({"名次", "热号", "次数", "冷号", "次数"});
+      for (std::size_t i = 0; i < a.hot.entries.size(); ++i)
+        t.rows.push_back({number(static_cast<int>(i) + 1), text::twoDigits(a.hot.entries[i].number),
+                          number(a.hot.entries[i].count), text::twoDigits(a.cold.entries[i].number),
+                          number(a.cold.entries[i].count)});
+      break;
+    }
+    case TableId::Gaps:
+      t.title = gbk("遗漏");
+      t.header = gbkRow({"号码", "出现次数", "当前遗漏", "最大遗漏", "平均遗漏"});
+      for (int n = 1; n <= kNumbers; ++n) {
+        const auto& s = a.numbers[n];
+        t.rows.push_back({text::twoDigits(n), number(s.count), number(s.currentGap), number(s.longestGap),
+                          decimal(s.averageGap)});
+      }
+      break;
+    case TableId::Trend: {
+      t.title = gbk("走势图");
+      t.header = gbkRow({"期数", "日期"});
+      const auto& columns = trendColumnNames();
+      t.header.insert(t.header.end(), columns.begin(), columns.end());
+      t.rows.reserve(a.drawCount());
+      for (std::size_t r = 0; r < a.drawCount(); ++r) {
+        std::vector<std::string> row{a.draws[r].period, a.draws[r].date};
+        row.reserve(2 + kTrendColumns);
+        for (int c = 0; c < kTrendColumns; ++c) {
+          const int v = a.trendCell(r, c);
+          row.push_back(v == 0 ? columns[static_cast<std::size_t>(c)] : number(v));
+        }
+        t.rows.push_back(std::move(row));
+      }
+      break;
+    }
+    case TableId::Distributions:
+      t.title = gbk("属性分布");
+      t.header = gbkRow({"属性", "类别", "号码数", "出现次数", "期望次数"});
+      for (const auto& d : a.distributions)
+        for (const auto& c : d.classes)
+          t.rows.push_back({attributeName(d.attribute), c.name, number(c.size), number(c.observed), decimal(c.expected)});
+      break;
+    case TableId::Tests:
+      t.title = gbk("检验");
+      t.header = gbkRow({"检验对象", "卡方值", "自由度", "p值", "结论", "说明"});
+      for (const auto& test : a.tests) {
+        const auto& r = test.result;
+        t.rows.push_back({test.subject, decimal(r.statistic), number(r.degreesOfFreedom), pValueText(r.pValue),
+                          verdictName(r.verdict), verdictSentence(r)});
+      }
+      break;
+    case TableId::Pairs:
+      t.title = gbk("同出");
+      t.header = gbkRow({"名次", "号码对", "同出次数", "期望次数"});
+      for (std::size_t i = 0; i < a.pairs.size(); ++i) {
+        const auto& p = a.pairs[i];
+        t.rows.push_back({number(static_cast<int>(i) + 1), text::twoDigits(p.first) + ' ' + text::twoDigits(p.second),
+                          number(p.count), decimal(a.expectedPerPair)});
+      }
+      break;
+  }
+  return t;
+}
+
+std::string tabText(const Table& t) {
+  std::string out;
+  auto line = [&out](const std::vector<std::string>& cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      if (i) out += '\t';
+      out += cells[i];
+    }
+    out += "\r\n";
+  };
+  line(t.header);
+  for (const auto& row : t.rows) line(row);
+  return out;
+}
+
+std::string csvText(const Table& t) {
+  std::string out = "\xEF\xBB\xBF";
+  auto line = [&out](const std::vector<std::string>& cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      if (i) out += ',';
+      out += csvField(text::utf8(cells[i]));
+    }
+    out += "\r\n";
+  };
+  line(t.header);
+  for (const auto& row : t.rows) line(row);
+  return out;
+}
+
+std::string reportText(const Analysis& a, std::size_t requested) {
+  std::string out = gbk("走势分析：") + rangeTitle(a, requested) + "\r\n";
+  auto section = [&](TableId id) {
+    const Table t = buildTable(a, id);
+    out += "\r\n" + gbk("【") + t.title + gbk("】") + "\r\n" + tabText(t);
+  };
+  section(TableId::Frequency);
+  out += gbk("最热：") + rankedText(a.hot) + "\r\n";
+  out += gbk("最冷：") + rankedText(a.cold) + "\r\n";
+  section(TableId::Gaps);
+  section(TableId::Distributions);
+  section(TableId::Tests);
+  return out;
+}
+
+}  // namespace corvanta::analysis

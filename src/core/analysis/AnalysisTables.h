@@ -1,0 +1,47 @@
+#pragma once
+// The analysis as tables of text: what the analysis window shows, copies and
+// saves, and what corvanta-cli analyze prints. Cells are GBK; the CSV form is
+// UTF-8 with a byte-order mark so that spreadsheets read the Chinese.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/DrawAnalysis.h"
+
+namespace corvanta::analysis {
+
+enum class TableId { Frequency, HotCold, Gaps, Trend, Distributions, Tests, Pairs };
+
+struct Table {
+  std::string title;                            // GBK
+  std::vector<std::string> header;              // GBK
+  std::vector<std::vector<std::string>> rows;   // GBK
+};
+
+// The command-line names of the tables: frequency, hotcold, gaps, trend,
+// distributions, tests, pairs.
+const std::vector<std::string>& tableNames();
+std::optional<TableId> tableNamed(std::string_view name);
+
+Table buildTable(const Analysis& a, TableId id);
+
+// "最近100期（2025035期至2025134期），特码" (GBK).
+std::string rangeTitle(const Analysis& a, std::size_t requested);
+// "07（12次） 13（11次） ...", and the note on ties left out (GBK).
+std::string rankedText(const RankedList& list);
+
+// Number forms of the tables: two decimals; p-values with four, "<0.0001" below.
+std::string decimal(double v);
+std::string pValueText(double p);
+
+// Tab-separated lines with CR LF (GBK), for the clipboard.
+std::string tabText(const Table& t);
+// CSV (RFC 4180 quoting, CR LF) in UTF-8 with a byte-order mark.
+std::string csvText(const Table& t);
+
+// The text report of corvanta-cli analyze: frequency with the hot and cold
+// lists, gaps, distributions and tests (GBK, CR LF).
+std::string reportText(const Analysis& a, std::size_t requested);
+
+}  // namespace corvanta::analysis

@@ -1,0 +1,340 @@
+// The draw-history analysis on a small history counted by hand, the
+// chi-squared test against known values, the tables as CSV, and the CLI.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "analysis/AnalysisTables.h"
+#include "analysis/DrawAnalysis.h"
+#include "records/DrawRecords.h"
+#include "support/RunCli.h"
+#include "support/TempDir.h"
+#include "text/Files.h"
+#include "text/Gbk.h"
+
+using namespace corvanta;
+using namespace corvanta::analysis;
+
+namespace {
+
+// Six draws and two lines that are not draws (an empty one and a cut one).
+//   index  regular numbers      special
+//   0      01 02 03 04 05 06    10
+//   1      01 02 11 12 13 14    20
+//   2      01 03 21 22 23 24    10
+//   3      02 03 31 32 33 34    49
+//   4      01 02 41 42 43 44    10
+//   5      05 06 07 08 09 15    20
+const char* const kLines[] = {
+    "2020001 20200102 01 02 03 04 05 06 10 牛 火", "",
+    "2020002 20200104 01 02 11 12 13 14 20 兔 土", "2020003 20200107 01 03 21 22 23 24 10 牛 火",
+    "2020004 20200109 02 03 31 32 33 34",          "2020004 20200109 02 03 31 32 33 34 49 狗 金",
+    "2020005 20200111 01 02 41 42 43 44 10 牛 火", "2020006 20200114 05 06 07 08 09 15 20 兔 土",
+};
+
+records::DrawRecordStore fixtureStore() {
+  records::DrawRecordStore store;
+  for (const char* l : kLines) store.push_back(text::gbk(l));
+  return store;
+}
+
+std::vector<Draw> fixture() {
+  std::size_t skipped = 0;
+  auto draws = parseDraws(fixtureStore(), &skipped);
+  EXPECT_EQ(skipped, 2u);
+  return draws;
+}
+
+std::vector<int> numbersOf(const RankedList& list) {
+  std::vector<int> v;
+  for (const auto& r : list.entries) v.push_back(r.number);
+  return v;
+}
+
+std::string u8(const std::string& gbkText) { return text::utf8(gbkText); }
+
+TEST(Analysis, ParsesOnlyWholeDrawsAndTakesTheLatest) {
+  const auto draws = fixture();
+  ASSERT_EQ(draws.size(), 6u);
+  EXPECT_EQ(draws[3].period, "2020004");
+  EXPECT_EQ(draws[3].date, "20200109");
+  EXPECT_EQ(draws[3].special(), 49);
+  EXPECT_EQ(draws[3].numbers[0], 2);
+  EXPECT_EQ(lastDraws(draws, 2).size(), 2u);
+  EXPECT_EQ(lastDraws(draws, 2).front().period, "2020005");
+  EXPECT_EQ(lastDraws(draws, 0).size(), 6u);
+  EXPECT_EQ(lastDraws(draws, 200).size(), 6u);
+
+  // A number outside 01..49 makes the line no draw.
+  records::DrawRecordStore bad{text::gbk("2020001 20200102 01 02 03 04 05 00 10 牛 火"),
+                               text::gbk("2020002 20200104 01 02 03 04 05 50 10 牛 火")};
+  std::size_t skipped = 0;
+  EXPECT_TRUE(parseDraws(bad, &skipped).empty());
+  EXPECT_EQ(skipped, 2u);
+}
+
+TEST(Analysis, SpecialNumberCountsAndGapsIncludingTheEndsOfTheRange) {
+  const auto draws = fixture();
+  const Analysis a = analyse(draws, Scope::Special);
+  EXPECT_EQ(a.samples, 6);
+  EXPECT_DOUBLE_EQ(a.expectedPerNumber, 6.0 / 49);
+  struct Case { int number, count, current, longest; double average; };
+  for (const Case& c : {
+           Case{10, 3, 1, 1, 0.75},        // draws 0 2 4: runs 0 1 1 1
+           Case{20, 2, 0, 3, 4.0 / 3},     // draws 1 5: runs 1 3 0
+           Case{49, 1, 2, 3, 2.5},         // draw 3: the run before it is the longest
+           Case{1, 0, 6, 6, 6.0},          // never the special number: missing all six draws
+       }) {
+    SCOPED_TRACE(c.number);
+    const auto& s = a.numbers[c.number];
+    EXPECT_EQ(s.count, c.count);
+    EXPECT_EQ(s.currentGap, c.current);
+    EXPECT_EQ(s.longestGap, c.longest);
+    EXPECT_DOUBLE_EQ(s.averageGap, c.average);
+  }
+  // The last three draws only: 49 was drawn in the first draw of that range.
+  const Analysis last3 = analyse(lastDraws(draws, 3), Scope::Special);
+  EXPECT_EQ(last3.numbers[49].currentGap, 2);
+  EXPECT_EQ(last3.numbers[49].longestGap, 2);
+  EXPECT_EQ(last3.numbers[20].longestGap, 2);  // the run at the start of the range
+  EXPECT_EQ(last3.numbers[20].currentGap, 0);
+}
+
+TEST(Analysis, HotAndColdListsBreakTiesByNumberAndCountTheTiesLeftOut) {
+  const auto draws = fixture();
+  const Analysis special = analyse(draws, Scope::Special);
+  EXPECT_EQ(numbersOf(special.hot), (std::vector<int>{10, 20, 49, 1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(special.hot.tiedBeyond, 39);  // 46 numbers never drawn, 7 of them listed
+  EXPECT_EQ(numbersOf(special.cold), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 11}));
+  EXPECT_EQ(special.cold.tiedBeyond, 36);
+  EXPECT_EQ(u8(rankedText(special.hot)).find("10（3次） 20（2次） 49（1次） 01（0次）"), 0u);
+  EXPECT_NE(u8(rankedText(special.hot)).find("另有39个号码也是0次，未列出"), std::string::npos);
+
+  const Analysis all = analyse(draws, Scope::AllSeven);
+  EXPECT_EQ(all.samples, 42);
+  EXPECT_EQ(numbersOf(all.hot), (std::vector<int>{1, 2, 3, 10, 5, 6, 20, 4, 7, 8}));
+  EXPECT_EQ(all.hot.entries[0].count, 4);
+  EXPECT_EQ(all.hot.entries[3].count, 3);
+  EXPECT_EQ(all.hot.tiedBeyond, 19);  // 22 numbers came out once
+  // 01 came out in draws 0 1 2 4 of six.
+  EXPECT_EQ(all.numbers[1].count, 4);
+  EXPECT_EQ(all.numbers[1].currentGap, 1);
+  EXPECT_EQ(all.numbers[1].longestGap, 1);
+  EXPECT_DOUBLE_EQ(all.numbers[1].averageGap, 0.4);
+}
+
+TEST(Analysis, TrendGridCountsRunningGapsAndFollowsTheSpecialNumbersClasses) {
+  const auto draws = fixture();
+  const Analysis a = analyse(draws, Scope::Special);
+  ASSERT_EQ(a.trend.size(), 6u * kTrendColumns);
+  const auto& names = trendColumnNames();
+  auto column = [&](const char* utf8) {
+    for (std::size_t c = 0; c < names.size(); ++c)
+      if (names[c] == text::gbk(utf8)) return static_cast<int>(c);
+    ADD_FAILURE() << utf8;
+    return 0;
+  };
+  auto col = [&](int c) {
+    std::vector<int> v;
+    for (std::size_t r = 0; r < 6; ++r) v.push_back(a.trendCell(r, c));
+    return v;
+  };
+  EXPECT_EQ(col(10 - 1), (std::vector<int>{0, 1, 0, 1, 0, 1}));
+  EXPECT_EQ(col(1 - 1), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(col(49 - 1), (std::vector<int>{1, 2, 3, 0, 1, 2}));
+  // 10 is 牛 in the table year, 20 is 兔, 49 is 狗; 10 and 20 blue, 49 green.
+  EXPECT_EQ(col(column("牛")), (std::vector<int>{0, 1, 0, 1, 0, 1}));
+  EXPECT_EQ(col(column("狗")), (std::vector<int>{1, 2, 3, 0, 1, 2}));
+  EXPECT_EQ(col(column("蓝波")), (std::vector<int>{0, 0, 0, 1, 0, 0}));
+  EXPECT_EQ(col(column("红波")), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(col(column("0尾")), (std::vector<int>{0, 0, 0, 1, 0, 0}));
+  EXPECT_EQ(col(column("9尾")), (std::vector<int>{1, 2, 3, 0, 1, 2}));
+
+  // With all seven numbers, a regular number hits its column too; the class
+  // groups still follow the special number.
+  const Analysis all = analyse(draws, Scope::AllSeven);
+  EXPECT_EQ(std::vector<int>({all.trendCell(0, 0), all.trendCell(1, 0), all.trendCell(3, 0), all.trendCell(5, 0)}),
+            (std::vector<int>{0, 0, 1, 1}));
+  EXPECT_EQ(all.trendCell(3, column("狗")), 0);
+
+  const Table t = buildTable(a, TableId::Trend);
+  ASSERT_EQ(t.rows.size(), 6u);
+  EXPECT_EQ(t.rows[0][0], "2020001");
+  EXPECT_EQ(t.rows[0][2 + 9], "10");           // the drawn number shows itself
+  EXPECT_EQ(t.rows[1][2 + 9], "1");            // every other cell its running gap
+  EXPECT_EQ(u8(t.rows[3][2 + column("狗")]), "狗");
+}
+
+TEST(Analysis, DistributionsExpectCountsFromClassSizes) {
+  const Analysis a = analyse(fixture(), Scope::Special);
+  ASSERT_EQ(a.distributions.size(), 7u);
+  const auto& zodiac = a.distributions[0].classes;
+  ASSERT_EQ(zodiac.size(), 12u);
+  EXPECT_EQ(u8(zodiac[10].name), "狗");
+  EXPECT_EQ(zodiac[10].size, 5);  // 01 13 25 37 49
+  EXPECT_EQ(zodiac[10].observed, 1);
+  EXPECT_DOUBLE_EQ(zodiac[10].expected, 6.0 * 5 / 49);
+  EXPECT_EQ(zodiac[1].observed, 3);  // 牛
+  EXPECT_EQ(zodiac[1].size, 4);
+  const auto& wave = a.distributions[1].classes;
+  EXPECT_EQ(u8(wave[0].name) + u8(wave[1].name) + u8(wave[2].name), "红波蓝波绿波");
+  EXPECT_EQ(std::vector<int>({wave[0].observed, wave[1].observed, wave[2].observed}), (std::vector<int>{0, 5, 1}));
+  EXPECT_EQ(std::vector<int>({wave[0].size, wave[1].size, wave[2].size}), (std::vector<int>{17, 16, 16}));
+  int sizes = 0;
+  for (const auto& d : a.distributions) {
+    sizes = 0;
+    int observed = 0;
+    for (const auto& c : d.classes) sizes += c.size, observed += c.observed;
+    EXPECT_EQ(sizes, 49);
+    EXPECT_EQ(observed, 6);
+  }
+  const auto& element = a.distributions[2].classes;
+  EXPECT_EQ(std::vector<int>({element[0].size, element[1].size, element[2].size, element[3].size, element[4].size}),
+            (std::vector<int>{10, 11, 10, 10, 8}));
+  EXPECT_EQ(element[3].observed, 3);  // 10 is 火 in 2018
+}
+
+TEST(Analysis, ChiSquaredAgainstKnownValues) {
+  // Upper-tail probabilities from the closed forms of the chi-squared distribution.
+  struct Case { double x; int df; double p; };
+  for (const Case& c : {Case{3.841458820694124, 1, 0.05}, Case{2.0, 2, std::exp(-1.0)},
+                        Case{13.4, 5, 0.019905220334774383}, Case{65.17076890356982, 48, 0.05},
+                        Case{108.33333333333333, 48, 1.4786773593195763e-06}}) {
+    SCOPED_TRACE(c.df);
+    EXPECT_NEAR(chiSquaredPValue(c.x, c.df), c.p, c.p * 1e-9);
+  }
+  EXPECT_EQ(chiSquaredPValue(0.0, 5), 1.0);
+
+  // A die thrown 60 times: 5 8 9 8 10 20 against 10 each gives 13.4 on 5 degrees.
+  const std::vector<int> observed{5, 8, 9, 8, 10, 20};
+  const std::vector<double> expected(6, 10.0);
+  const auto r = chiSquaredTest(observed, expected);
+  EXPECT_DOUBLE_EQ(r.statistic, 13.4);
+  EXPECT_EQ(r.degreesOfFreedom, 5);
+  EXPECT_NEAR(r.pValue, 0.019905220334774383, 1e-12);
+  EXPECT_EQ(r.verdict, Verdict::Inconsistent);
+  EXPECT_EQ(chiSquaredTest(std::vector<int>{9, 11, 10, 10, 10, 10}, expected).verdict, Verdict::Consistent);
+  // An expected count under 5 makes the test unreliable whatever the statistic.
+  EXPECT_EQ(chiSquaredTest(std::vector<int>{0, 9}, std::vector<double>{4.5, 4.5}).verdict, Verdict::TooFewDraws);
+
+  // The fixture: 49 numbers 108.33 on 48 degrees, the waves 7.27 on 2, both with too few draws.
+  const Analysis a = analyse(fixture(), Scope::Special);
+  ASSERT_EQ(a.tests.size(), 8u);
+  EXPECT_NEAR(a.tests[0].result.statistic, 108.33333333333333, 1e-9);
+  EXPECT_EQ(a.tests[0].result.degreesOfFreedom, 48);
+  EXPECT_EQ(a.tests[0].result.verdict, Verdict::TooFewDraws);
+  EXPECT_NEAR(a.tests[2].result.statistic, 7.270833333333333, 1e-9);
+  EXPECT_NEAR(a.tests[2].result.pValue, 0.026372943371383413, 1e-12);
+  // With all seven numbers the statistic is scaled for draws without repeats.
+  const Analysis all = analyse(fixture(), Scope::AllSeven);
+  double raw = 0;
+  for (int n = 1; n <= 49; ++n) raw += std::pow(all.numbers[n].count - 6.0 / 7, 2) / (6.0 / 7);
+  EXPECT_NEAR(all.tests[0].result.statistic, raw * 48 / 42, 1e-9);
+}
+
+TEST(Analysis, VerdictSentencesAreHonest) {
+  struct Case { Verdict v; const char* says; };
+  for (const Case& c : {Case{Verdict::Consistent, "相符"}, Case{Verdict::Inconsistent, "不相符"},
+                        Case{Verdict::TooFewDraws, "不可靠"}}) {
+    ChiSquaredResult r;
+    r.verdict = c.v;
+    const std::string s = u8(verdictSentence(r));
+    EXPECT_NE(s.find(c.says), std::string::npos) << s;
+    EXPECT_NE(s.find("不会改变下一期"), std::string::npos) << s;
+  }
+  ChiSquaredResult consistent;
+  consistent.verdict = Verdict::Consistent;
+  EXPECT_EQ(u8(verdictSentence(consistent)).find("不相符"), std::string::npos);
+}
+
+TEST(Analysis, PairsMostOftenTogether) {
+  const Analysis a = analyse(fixture(), Scope::Special);  // pairs are always among the seven
+  ASSERT_EQ(a.pairs.size(), kPairListLength);
+  struct P { int first, second, count; };
+  const P top[] = {{1, 2, 3}, {1, 10, 3}, {1, 3, 2}, {2, 3, 2}, {2, 10, 2}, {3, 10, 2}, {5, 6, 2}, {1, 4, 1}};
+  for (std::size_t i = 0; i < std::size(top); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(a.pairs[i].first, top[i].first);
+    EXPECT_EQ(a.pairs[i].second, top[i].second);
+    EXPECT_EQ(a.pairs[i].count, top[i].count);
+  }
+  EXPECT_EQ(a.pairsTiedBeyond, 87);  // 110 pairs came out together once, 23 of them listed
+  EXPECT_DOUBLE_EQ(a.expectedPerPair, 6.0 * 42 / (49 * 48));
+  // One draw: 21 pairs, all listed, none left out.
+  const auto draws = fixture();
+  const Analysis one = analyse(lastDraws(draws, 1), Scope::Special);
+  EXPECT_EQ(one.pairs.size(), 21u);
+  EXPECT_EQ(one.pairsTiedBeyond, 0);
+}
+
+TEST(AnalysisTables, CsvIsUtf8WithByteOrderMarkByteForByte) {
+  const auto draws = fixture();
+  const Analysis a = analyse(lastDraws(draws, 2), Scope::Special);
+  const std::string gaps = csvText(buildTable(a, TableId::Gaps));
+  ASSERT_EQ(gaps.substr(0, 3), "\xEF\xBB\xBF");
+  std::string expected = "\xEF\xBB\xBF号码,出现次数,当前遗漏,最大遗漏,平均遗漏\r\n";
+  for (int n = 1; n <= 49; ++n) {
+    const std::string num = text::twoDigits(n);
+    if (n == 10) expected += "10,1,1,1,0.50\r\n";        // drawn first, missing since
+    else if (n == 20) expected += "20,1,0,1,0.50\r\n";   // drawn last
+    else expected += num + ",0,2,2,2.00\r\n";
+  }
+  EXPECT_EQ(gaps, expected);
+
+  const std::string hotCold = "\xEF\xBB\xBF名次,热号,次数,冷号,次数\r\n1,10,1,01,0\r\n2,20,1,02,0\r\n3,01,0,03,0\r\n";
+  EXPECT_EQ(csvText(buildTable(a, TableId::HotCold)).substr(0, hotCold.size()), hotCold);
+  // Fields with commas, quotes or line breaks are quoted, quotes doubled.
+  Table t{"x", {text::gbk("名称"), "b"}, {{"a,b", "say \"hi\""}, {"line\r\nbreak", "plain"}}};
+  EXPECT_EQ(csvText(t), "\xEF\xBB\xBF名称,b\r\n\"a,b\",\"say \"\"hi\"\"\"\r\n\"line\r\nbreak\",plain\r\n");
+  EXPECT_EQ(tabText(t), text::gbk("名称") + "\tb\r\na,b\tsay \"hi\"\r\nline\r\nbreak\tplain\r\n");
+}
+
+TEST(AnalysisTables, TitlesAndNumberForms) {
+  const auto draws = fixture();
+  EXPECT_EQ(u8(rangeTitle(analyse(lastDraws(draws, 3), Scope::Special), 3)),
+            "最近3期（2020004期至2020006期），特码");
+  EXPECT_EQ(u8(rangeTitle(analyse(lastDraws(draws, 100), Scope::AllSeven), 100)),
+            "全部6期（2020001期至2020006期），全部七码");
+  EXPECT_EQ(pValueText(0.00001), "<0.0001");
+  EXPECT_EQ(pValueText(0.02637), "0.0264");
+  EXPECT_EQ(decimal(4.0 / 3), "1.33");
+  for (const auto& name : tableNames()) EXPECT_TRUE(tableNamed(name).has_value()) << name;
+  EXPECT_FALSE(tableNamed("nope").has_value());
+}
+
+TEST(CliAnalyze, ReportCsvAndErrors) {
+  using corvanta::testing::runCli;
+  corvanta::testing::TempDir dir;
+  std::string plain;
+  for (const char* l : kLines) plain += text::gbk(l) + "\r\n";
+  const std::string file = (dir / "records").string();
+  ASSERT_TRUE(text::writeFileAtomically(file, records::rc4(records::defaultPassPhrase(), plain)));
+
+  int status = -1;
+  const std::string report = runCli("analyze " + file, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(report.substr(0, report.find("\r\n")), "走势分析：全部6期（2020001期至2020006期），特码");
+  for (const char* part : {"【冷热】", "最热：10（3次） 20（2次） 49（1次）", "【遗漏】", "10\t3\t1\t1\t0.75",
+                           "【属性分布】", "波色\t蓝波\t16\t5\t1.96", "【检验】", "49个号码\t108.33\t48\t", "样本不足"})
+    EXPECT_NE(report.find(part), std::string::npos) << part;
+  EXPECT_EQ(runCli("analyze " + file + " --gbk"), text::gbk(report));
+
+  const Analysis last2 = analyse(lastDraws(fixture(), 2), Scope::AllSeven);
+  EXPECT_EQ(runCli("analyze " + file + " --last 2 --all-seven --csv pairs", &status),
+            csvText(buildTable(last2, TableId::Pairs)));
+  EXPECT_EQ(status, 0);
+
+  // The pass phrase of a settings file: another phrase reads no draws.
+  ASSERT_TRUE(text::writeFileAtomically(dir / "Corvanta.ini", text::gbk("[开奖记录参数]\r\n记录文件密钥=abc\r\n")));
+  for (const std::string& bad : {"analyze " + file + " --ini " + (dir / "Corvanta.ini").string(),
+                                 "analyze " + file + " --last 0", "analyze " + file + " --last x",
+                                 "analyze " + file + " --csv nope", "analyze " + file + " --last",
+                                 "analyze " + (dir / "missing").string(), std::string("analyze")}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(runCli(bad, &status), "");
+    EXPECT_EQ(status, 1);
+  }
+}
+
+}  // namespace
