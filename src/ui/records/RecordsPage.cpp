@@ -10,6 +10,7 @@
 #include "records/RecordQuery.h"
 #include "records/RecordUpdate.h"
 #include "text/Files.h"
+#include "ui/analysis/AnalysisWindow.h"
 #include "ui/app/MainWindow.h"
 #include "ui/platform/Gbk.h"
 #include "ui/platform/HttpClient.h"
@@ -102,6 +103,8 @@ RecordsPage::RecordsPage(MainWindow& window) : Page(window, QStringLiteral("开�
   connect(queryButton_, &QPushButton::clicked, this, &RecordsPage::runRecordQuery);
   connect(queryText_, &QLineEdit::returnPressed, this, &RecordsPage::runRecordQuery);
   connect(cancelQueryButton_, &QPushButton::clicked, this, &RecordsPage::cancelQuery);
+  analysisButton_ = button("G按钮_走势分析", "走势分析", queryBox_, {322, 74, 104, 30});
+  connect(analysisButton_, &QPushButton::clicked, this, &RecordsPage::openAnalysisWindow);
   connect(showNextBox_, &QCheckBox::clicked, this, [this](bool checked) {
     if (!checked) feedBox_->setChecked(false);
     feedBox_->setEnabled(checked);
@@ -179,6 +182,15 @@ void RecordsPage::openRecordsPage() {
 
 void RecordsPage::loadDrawRecords() {
   store_ = records::loadDrawRecords(programDir() / records::kRecordFileName, passPhrase());
+  emit drawRecordsChanged();
+}
+
+void RecordsPage::openAnalysisWindow() {
+  if (!analysis_) {
+    analysis_ = new AnalysisWindow(ctx(), store_, this);
+    connect(this, &RecordsPage::drawRecordsChanged, analysis_, &AnalysisWindow::recordsChanged);
+  }
+  analysis_->showAndRaise();
 }
 
 void RecordsPage::provisionGridRows() { recordsGrid_->records()->provision(store_.size()); }

@@ -17,6 +17,7 @@
 
 namespace corvanta::ui {
 
+class AnalysisWindow;
 class HttpClient;
 class RecordGridView;
 
@@ -57,6 +58,9 @@ class RecordsPage : public Page {
   // G按钮_保存: saves the font colour and size.
   void saveRecordFont();
   void showRecordsMessage(const QString& text, int milliseconds = 5000);
+  // G按钮_走势分析: opens the analysis window (one per page), or brings it to the front.
+  void openAnalysisWindow();
+  AnalysisWindow* analysisWindow() const { return analysis_; }
 
   RecordGridView* recordsGrid() const { return recordsGrid_; }
   RecordGridView* queryGrid() const { return queryGrid_; }
@@ -65,6 +69,8 @@ class RecordsPage : public Page {
 
  signals:
   void recordsUpdateFinished();
+  // The store was loaded again from the record file (first visit, update, restore).
+  void drawRecordsChanged();
 
  private:
   std::filesystem::path programDir() const;
@@ -100,6 +106,8 @@ class RecordsPage : public Page {
   QPushButton* saveButton_;
   int pickerColour_ = 0;
   HttpClient* http_;
+  QPushButton* analysisButton_;
+  AnalysisWindow* analysis_ = nullptr;
   bool updating_ = false;
 };
 

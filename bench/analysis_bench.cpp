@@ -1,0 +1,79 @@
+// The draw-history analysis of 10,000 draws at the widest range (all draws):
+// parsing the store and building every table in one pass, for the special
+// number and for all seven numbers; and the analysis alone on parsed draws.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <numeric>
+#include <random>
+
+#include "analysis/AnalysisTables.h"
+#include "analysis/DrawAnalysis.h"
+#include "records/DrawRecords.h"
+#include "text/Files.h"
+#include "text/Gbk.h"
+
+using namespace corvanta;
+
+namespace {
+
+// The real history, continued with random fair draws up to 10,000 lines.
+const records::DrawRecordStore& tenThousand() {
+  static const records::DrawRecordStore store = [] {
+    const auto plain = text::readFile(std::filesystem::path(CORVANTA_SOURCE_DIR) / "data/draws.txt");
+    records::DrawRecordStore s = plain ? records::splitRecordText(*plain) : records::DrawRecordStore{};
+    std::mt19937 rng(2018);
+    std::array<int, 49> balls;
+    std::iota(balls.begin(), balls.end(), 1);
+    const std::string tail = text::gbk(" 马 金");
+    for (int i = 0; s.size() < 10000; ++i) {
+      std::shuffle(balls.begin(), balls.end(), rng);
+      char line[64];
+      const int year = 2026 + i / 150, period = i % 150 + 1;
+      std::snprintf(line, sizeof line, "%04d%03d %04d%02d%02d %02d %02d %02d %02d %02d %02d %02d", year, period, year,
+                    period % 12 + 1, period % 28 + 1, balls[0], balls[1], balls[2], balls[3], balls[4], balls[5],
+                    balls[6]);
+      s.push_back(line + tail);
+    }
+    return s;
+  }();
+  return store;
+}
+
+// Everything the window computes when the range changes: parse, then every table.
+void BM_ParseAndAnalyseAll(benchmark::State& state) {
+  const auto scope = state.range(0) ? analysis::Scope::AllSeven : analysis::Scope::Special;
+  for (auto _ : state) {
+    const auto draws = analysis::parseDraws(tenThousand());
+    auto a = analysis::analyse(analysis::lastDraws(draws, 0), scope);
+    benchmark::DoNotOptimize(a.tests.data());
+  }
+  state.SetLabel(state.range(0) ? "all seven" : "special");
+}
+BENCHMARK(BM_ParseAndAnalyseAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_AnalyseAll(benchmark::State& state) {
+  const auto draws = analysis::parseDraws(tenThousand());
+  for (auto _ : state) {
+    auto a = analysis::analyse(analysis::lastDraws(draws, 0), analysis::Scope::AllSeven);
+    benchmark::DoNotOptimize(a.tests.data());
+  }
+}
+BENCHMARK(BM_AnalyseAll)->Unit(benchmark::kMillisecond);
+
+// The text tables the window shows and exports, the trend grid's 10,000 x 76 cells included.
+void BM_AllTablesAsText(benchmark::State& state) {
+  const auto draws = analysis::parseDraws(tenThousand());
+  const auto a = analysis::analyse(analysis::lastDraws(draws, 0), analysis::Scope::AllSeven);
+  for (auto _ : state) {
+    std::size_t rows = 0;
+    for (std::size_t t = 0; t < analysis::tableNames().size(); ++t)
+      rows += analysis::buildTable(a, static_cast<analysis::TableId>(t)).rows.size();
+    benchmark::DoNotOptimize(rows);
+  }
+}
+BENCHMARK(BM_AllTablesAsText)->Unit(benchmark::kMillisecond);
+
+}  // namespace

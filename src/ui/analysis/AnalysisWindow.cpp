@@ -1,0 +1,560 @@
+#include "ui/analysis/AnalysisWindow.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QBuffer>
+#include <QChart>
+#include <QChartView>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QSplitter>
+#include <QStackedBarSeries>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+
+#include "model/NumberModel.h"
+#include "text/Files.h"
+#include "text/Gbk.h"
+#include "ui/analysis/AnalysisModels.h"
+#include "ui/app/AppContext.h"
+#include "ui/app/MessageLine.h"
+#include "ui/platform/Gbk.h"
+
+namespace corvanta::ui {
+namespace {
+
+using analysis::TableId;
+
+constexpr int kDefaultWidth = 1000, kDefaultHeight = 700;
+const char* const kTabNames[] = {"冷热", "遗漏", "走势图", "属性分布", "检验", "同出"};
+constexpr int kTabs = 6;
+constexpr int kFrequencyTab = 0, kGapTab = 1, kTrendTab = 2, kDistributionTab = 3;
+
+QString name(const char* prefix, int tab) { return u8(prefix) + u8(kTabNames[tab]); }
+
+QTableView* tableView(QWidget* parent, const char* objectName, QAbstractItemModel* model, bool sortable) {
+  auto* view = new QTableView(parent);
+  view->setObjectName(u8(objectName));
+  if (sortable) {
+    auto* proxy = new QSortFilterProxyModel(view);
+    proxy->setSourceModel(model);
+    proxy->setSortRole(TextTableModel::SortRole);
+    view->setModel(proxy);
+    view->setSortingEnabled(true);
+    view->sortByColumn(-1, Qt::AscendingOrder);  // the core's order until a header is clicked
+  } else {
+    view->setModel(model);
+  }
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setAlternatingRowColors(true);
+  view->verticalHeader()->setVisible(false);
+  view->verticalHeader()->setDefaultSectionSize(24);
+  view->horizontalHeader()->setStretchLastSection(true);
+  return view;
+}
+
+QChartView* chartView(QWidget* parent, const char* objectName) {
+  auto* view = new QChartView(parent);
+  view->setObjectName(u8(objectName));
+  view->setRenderHint(QPainter::Antialiasing);
+  view->setMinimumHeight(220);
+  return view;
+}
+
+// Puts a new chart in the view and frees the one it showed before.
+void replaceChart(QChartView* view, QChart* chart) {
+  QChart* old = view->chart();
+  view->setChart(chart);
+  delete old;
+}
+
+QChart* newChart(const QString& title) {
+  auto* chart = new QChart;
+  chart->setTitle(title);
+  chart->legend()->setAlignment(Qt::AlignTop);
+  chart->setMargins(QMargins(4, 4, 4, 4));
+  chart->setAnimationOptions(QChart::NoAnimation);
+  return chart;
+}
+
+QValueAxis* countAxis(double top, const QString& title) {
+  auto* y = new QValueAxis;
+  y->setRange(0, std::max(1.0, top * 1.1));
+  y->setLabelFormat("%d");
+  y->setTitleText(title);
+  y->applyNiceNumbers();
+  return y;
+}
+
+// Bars for the 49 numbers in the colour of each number's wave, with an
+// optional dashed line at `expected`. The x axis is a value axis from 0.5 to
+// 49.5, labelled every five numbers with a minor tick at each number (49
+// labels side by side are elided to dots); the bars of index 1..49 sit on
+// their numbers, index 0 is an empty slot.
+QChart* numberChart(const QString& title, const std::array<double, analysis::kNumbers + 1>& values, double expected) {
+  QChart* chart = newChart(title);
+  auto* series = new QStackedBarSeries;
+  std::array<QBarSet*, 3> sets{new QBarSet(u8("红波")), new QBarSet(u8("蓝波")), new QBarSet(u8("绿波"))};
+  const std::array<int, 3> sample{1, 3, 5};  // a red, a blue and a green number
+  double top = expected;
+  for (int w = 0; w < 3; ++w) *sets[w] << 0.0;
+  for (int n = 1; n <= analysis::kNumbers; ++n) {
+    const int wave = static_cast<int>(model::attributes(n).wave);
+    for (int w = 0; w < 3; ++w) *sets[w] << (w == wave ? values[n] : 0.0);
+    top = std::max(top, values[n]);
+  }
+  for (int w = 0; w < 3; ++w) {
+    sets[w]->setColor(waveColour(sample[w]));
+    sets[w]->setBorderColor(waveColour(sample[w]));
+    series->append(sets[w]);
+  }
+  series->setBarWidth(0.75);
+  chart->addSeries(series);
+  auto* x = new QValueAxis;
+  x->setRange(0.5, analysis::kNumbers + 0.5);
+  x->setTickType(QValueAxis::TicksDynamic);
+  x->setTickAnchor(5);
+  x->setTickInterval(5);
+  x->setMinorTickCount(4);
+  x->setMinorGridLineVisible(false);
+  x->setLabelFormat("%02d");
+  x->setGridLineVisible(false);
+  auto* y = countAxis(top, QString());
+  chart->addAxis(x, Qt::AlignBottom);
+  chart->addAxis(y, Qt::AlignLeft);
+
+  series->attachAxis(x);
+  series->attachAxis(y);
+  if (expected > 0) {
+    auto* line = new QLineSeries;
+    line->setName(u8("期望次数 %1").arg(expected, 0, 'f', 2));
+    line->append(0.5, expected);
+    line->append(analysis::kNumbers + 0.5, expected);
+    QPen pen(QColor(60, 60, 60));
+    pen.setStyle(Qt::DashLine);
+    pen.setWidth(2);
+    line->setPen(pen);
+    chart->addSeries(line);
+    line->attachAxis(x);
+    line->attachAxis(y);
+  }
+  return chart;
+}
+
+QString askWithDialog(QWidget* parent, const QString& suggested, const QString& filter) {
+  return QFileDialog::getSaveFileName(parent, u8("保存"), suggested, filter);
+}
+
+}  // namespace
+
+const std::array<std::size_t, 6>& AnalysisWindow::rangeChoices() {
+  static const std::array<std::size_t, 6> choices{10, 30, 50, 100, 200, 0};
+  return choices;
+}
+
+AnalysisWindow::AnalysisWindow(AppContext& ctx, const records::DrawRecordStore& store, QWidget* parent)
+    : QWidget(parent, Qt::Window), ctx_(ctx), store_(store), analysis_(std::make_shared<analysis::Analysis>()) {
+  setObjectName(u8("走势分析窗口"));
+  setWindowTitle(u8("走势分析"));
+  // Closing the main window ends the program even while this window is open.
+  setAttribute(Qt::WA_QuitOnClose, false);
+  askSavePath = [this](const QString& suggested, const QString& filter) {
+    return askWithDialog(this, suggested, filter);
+  };
+
+  auto* layout = new QVBoxLayout(this);
+  auto* bar = new QHBoxLayout;
+  bar->addWidget(new QLabel(u8("范围："), this));
+  range_ = new QComboBox(this);
+  range_->setObjectName(u8("走势分析_期数"));
+  for (std::size_t n : rangeChoices()) range_->addItem(n ? u8("最近%1期").arg(n) : u8("全部"));
+  range_->setCurrentIndex(3);  // the last 100 draws
+  scope_ = new QComboBox(this);
+  scope_->setObjectName(u8("走势分析_号码"));
+  scope_->addItems({u8("特码"), u8("全部七码")});
+  rangeTitle_ = new QLabel(this);
+  rangeTitle_->setObjectName(u8("走势分析_范围说明"));
+  bar->addWidget(range_);
+  bar->addWidget(scope_);
+  bar->addSpacing(12);
+  bar->addWidget(rangeTitle_, 1);
+  layout->addLayout(bar);
+
+  tabs_ = new QTabWidget(this);
+  tabs_->setObjectName(u8("走势分析_页"));
+  layout->addWidget(tabs_, 1);
+  auto* note = new QLabel(this);
+  note->setObjectName(u8("走势分析_提示"));
+  note->setStyleSheet(QStringLiteral("color:#b00000;"));
+  auto* timer = new QTimer(this);
+  timer->setObjectName(u8("走势分析_提示时钟"));
+  message_ = std::make_unique<MessageLine>(note, timer);
+  note->hide();
+  layout->addWidget(note);
+  buildTabs();
+
+  connect(range_, &QComboBox::currentIndexChanged, this, [this] { analyse(); });
+  connect(scope_, &QComboBox::currentIndexChanged, this, [this] { analyse(); });
+
+  // Size and tab of the last session.
+  const auto width = ctx_.settings.readNumber(kSection, kWidthKey);
+  const auto height = ctx_.settings.readNumber(kSection, kHeightKey);
+  resize(width >= 400 && width <= 4000 ? int(width) : kDefaultWidth,
+         height >= 300 && height <= 3000 ? int(height) : kDefaultHeight);
+  const auto tab = ctx_.settings.readNumber(kSection, kTabKey);
+  tabs_->setCurrentIndex(tab >= 0 && tab < kTabs ? int(tab) : 0);
+  connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+    ctx_.settings.write(kSection, kTabKey, std::to_string(index));
+  });
+}
+
+AnalysisWindow::~AnalysisWindow() = default;
+
+void AnalysisWindow::buildTabs() {
+  // 冷热
+  auto* frequency = new QWidget;
+  auto* fl = new QVBoxLayout(frequency);
+  frequencyChart_ = chartView(frequency, "走势分析_冷热图");
+  hot_ = new QLabel(frequency);
+  hot_->setObjectName(u8("走势分析_热号"));
+  cold_ = new QLabel(frequency);
+  cold_->setObjectName(u8("走势分析_冷号"));
+  for (auto* l : {hot_, cold_}) {
+    l->setWordWrap(true);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  }
+  fl->addWidget(frequencyChart_, 1);
+  fl->addWidget(hot_);
+  fl->addWidget(cold_);
+  fl->addWidget(buttonRow(0, true));
+  tabs_->addTab(frequency, u8(kTabNames[0]));
+
+  // 遗漏
+  auto* gaps = new QWidget;
+  auto* gl = new QVBoxLayout(gaps);
+  auto* split = new QSplitter(Qt::Horizontal, gaps);
+  gapModel_ = new TextTableModel(this);
+  gapView_ = tableView(split, "走势分析_遗漏表", gapModel_, true);
+  gapChart_ = chartView(split, "走势分析_遗漏图");
+  split->addWidget(gapView_);
+  split->addWidget(gapChart_);
+  gapView_->horizontalHeader()->setDefaultSectionSize(66);
+  split->setSizes({380, 600});
+  gl->addWidget(split, 1);
+  gl->addWidget(buttonRow(1, true));
+  tabs_->addTab(gaps, u8(kTabNames[1]));
+
+  // 走势图
+  auto* trend = new QWidget;
+  auto* tl = new QVBoxLayout(trend);
+  trendModel_ = new TrendModel(this);
+  trendView_ = tableView(trend, "走势分析_走势表", trendModel_, false);
+  trendView_->setAlternatingRowColors(false);
+  trendView_->horizontalHeader()->setStretchLastSection(false);
+  trendView_->horizontalHeader()->setDefaultSectionSize(28);
+  trendView_->setTextElideMode(Qt::ElideNone);
+  trendView_->horizontalHeader()->setMinimumSectionSize(20);
+  trendView_->verticalHeader()->setDefaultSectionSize(20);
+  trendView_->setColumnWidth(0, 64);
+  trendView_->setColumnWidth(1, 72);
+  QFont small = trendView_->font();
+  small.setPointSize(8);
+  trendView_->setFont(small);
+  trendView_->setShowGrid(true);
+  tl->addWidget(trendView_, 1);
+  tl->addWidget(buttonRow(2, true));
+  tabs_->addTab(trend, u8(kTabNames[2]));
+
+  // 属性分布
+  auto* dist = new QWidget;
+  auto* dl = new QVBoxLayout(dist);
+  auto* pick = new QHBoxLayout;
+  pick->addWidget(new QLabel(u8("属性："), dist));
+  attribute_ = new QComboBox(dist);
+  attribute_->setObjectName(u8("走势分析_属性"));
+  for (int k = 0; k < analysis::kAttributes; ++k)
+    attribute_->addItem(fromGbk(analysis::attributeName(static_cast<analysis::Attribute>(k))));
+  pick->addWidget(attribute_);
+  pick->addStretch(1);
+  dl->addLayout(pick);
+  auto* dsplit = new QSplitter(Qt::Horizontal, dist);
+  distributionChart_ = chartView(dsplit, "走势分析_分布图");
+  distributionModel_ = new TextTableModel(this);
+  distributionView_ = tableView(dsplit, "走势分析_分布表", distributionModel_, false);
+  dsplit->addWidget(distributionChart_);
+  dsplit->addWidget(distributionView_);
+  dsplit->setStretchFactor(0, 3);
+  dsplit->setStretchFactor(1, 2);
+  dl->addWidget(dsplit, 1);
+  dl->addWidget(buttonRow(3, true));
+  tabs_->addTab(dist, u8(kTabNames[3]));
+  connect(attribute_, &QComboBox::currentIndexChanged, this, [this](int k) { showDistribution(k); });
+
+  // 检验
+  auto* tests = new QWidget;
+  auto* vl = new QVBoxLayout(tests);
+  testModel_ = new TextTableModel(this);
+  testModel_->setCellColours([](int, int column, const QString& text) -> std::pair<QColor, QColor> {
+    if (column != 4) return {};
+    if (text == u8("相符")) return {QColor(214, 240, 214), {}};
+    if (text == u8("不相符")) return {QColor(255, 222, 200), {}};
+    return {QColor(232, 232, 232), {}};
+  });
+  testView_ = tableView(tests, "走势分析_检验表", testModel_, false);
+  testView_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  testView_->setSelectionMode(QAbstractItemView::SingleSelection);
+  testSentence_ = new QLabel(tests);
+  testSentence_->setObjectName(u8("走势分析_检验结论"));
+  testSentence_->setWordWrap(true);
+  testSentence_->setStyleSheet(QStringLiteral("font-size:11pt; padding:6px; background:#f4f7fb; border:1px solid #c8d0dc;"));
+  testNote_ = new QLabel(tests);
+  testNote_->setObjectName(u8("走势分析_检验说明"));
+  testNote_->setWordWrap(true);
+  vl->addWidget(testView_, 1);
+  vl->addWidget(testSentence_);
+  vl->addWidget(testNote_);
+  vl->addWidget(buttonRow(4, false));
+  tabs_->addTab(tests, u8(kTabNames[4]));
+  connect(testView_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) { showTestSentence(current.row()); });
+
+  // 同出
+  auto* pairs = new QWidget;
+  auto* pl = new QVBoxLayout(pairs);
+  pairModel_ = new TextTableModel(this);
+  pairView_ = tableView(pairs, "走势分析_同出表", pairModel_, false);
+  pairNote_ = new QLabel(pairs);
+  pairNote_->setObjectName(u8("走势分析_同出说明"));
+  pairNote_->setWordWrap(true);
+  pl->addWidget(pairView_, 1);
+  pl->addWidget(pairNote_);
+  pl->addWidget(buttonRow(5, false));
+  tabs_->addTab(pairs, u8(kTabNames[5]));
+}
+
+QWidget* AnalysisWindow::buttonRow(int tab, bool withPicture) {
+  auto* row = new QWidget;
+  auto* l = new QHBoxLayout(row);
+  l->setContentsMargins(0, 0, 0, 0);
+  l->addStretch(1);
+  auto add = [&](const char* prefix, const char* caption, auto slot) {
+    auto* b = new QPushButton(u8(caption), row);
+    b->setObjectName(name(prefix, tab));
+    b->setMinimumWidth(96);
+    connect(b, &QPushButton::clicked, this, slot);
+    l->addWidget(b);
+  };
+  const QString base = u8("走势分析_") + u8(kTabNames[tab]);
+  add("走势分析_复制表格_", "复制表格", [this, tab] { copyTable(tab); });
+  add("走势分析_保存CSV_", "保存CSV", [this, tab, base] {
+    const QString path = askSavePath(base + QStringLiteral(".csv"), u8("CSV 表格 (*.csv)"));
+    if (!path.isEmpty()) saveTableCsv(tab, path);
+  });
+  if (withPicture)
+    add("走势分析_保存图片_", "保存图片", [this, tab, base] {
+      const QString path = askSavePath(base + QStringLiteral(".png"), u8("PNG 图片 (*.png)"));
+      if (!path.isEmpty()) saveChartPng(tab, path);
+    });
+  return row;
+}
+
+void AnalysisWindow::showAndRaise() {
+  show();
+  raise();
+  activateWindow();
+}
+
+void AnalysisWindow::recordsChanged() {
+  stale_ = true;
+  if (isVisible()) analyse();
+}
+
+void AnalysisWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (stale_) analyse();
+}
+
+void AnalysisWindow::closeEvent(QCloseEvent* event) {
+  saveLayout();
+  QWidget::closeEvent(event);
+}
+
+void AnalysisWindow::saveLayout() {
+  ctx_.settings.write(kSection, kWidthKey, std::to_string(width()));
+  ctx_.settings.write(kSection, kHeightKey, std::to_string(height()));
+  ctx_.settings.write(kSection, kTabKey, std::to_string(tabs_->currentIndex()));
+}
+
+void AnalysisWindow::message(const QString& text) { message_->show(text, 5000); }
+
+void AnalysisWindow::analyse() {
+  if (stale_) {
+    draws_ = analysis::parseDraws(store_, &skipped_);
+    stale_ = false;
+  }
+  const std::size_t count = rangeChoices()[static_cast<std::size_t>(std::max(0, range_->currentIndex()))];
+  const auto scope = scope_->currentIndex() == 1 ? analysis::Scope::AllSeven : analysis::Scope::Special;
+  analysis_ = std::make_shared<analysis::Analysis>(analysis::analyse(analysis::lastDraws(draws_, count), scope));
+  showAnalysis();
+}
+
+void AnalysisWindow::showAnalysis() {
+  const analysis::Analysis& a = *analysis_;
+  const std::size_t count = rangeChoices()[static_cast<std::size_t>(std::max(0, range_->currentIndex()))];
+  QString title = draws_.empty() ? u8("没有开奖记录：请先在开奖记录页导入或更新开奖记录。")
+                                 : fromGbk(analysis::rangeTitle(a, count));
+  if (skipped_ > 0) title += u8("（另有%1行不是完整的开奖记录，未计入）").arg(skipped_);
+  rangeTitle_->setText(title);
+  const QString what = a.scope == analysis::Scope::Special ? u8("特码") : u8("全部七码");
+
+  std::array<double, analysis::kNumbers + 1> counts{}, gaps{};
+  for (int n = 1; n <= analysis::kNumbers; ++n) {
+    counts[n] = a.numbers[n].count;
+    gaps[n] = a.numbers[n].currentGap;
+  }
+  replaceChart(frequencyChart_, numberChart(what + u8("各号码出现次数"), counts, a.drawCount() ? a.expectedPerNumber : 0));
+  hot_->setText(u8("最热的十个号码：") + (a.drawCount() ? fromGbk(analysis::rankedText(a.hot)) : QString()));
+  cold_->setText(u8("最冷的十个号码：") + (a.drawCount() ? fromGbk(analysis::rankedText(a.cold)) : QString()));
+
+  gapModel_->setTable(analysis::buildTable(a, TableId::Gaps));
+  gapView_->horizontalHeader()->setSortIndicatorShown(true);
+  replaceChart(gapChart_, numberChart(what + u8("当前遗漏（距上次出现的期数）"), gaps, 0));
+
+  trendModel_->setAnalysis(analysis_);
+  trendView_->setColumnWidth(0, 64);
+  trendView_->setColumnWidth(1, 72);
+  trendView_->scrollToBottom();
+
+  distributionModel_->setTable(analysis::buildTable(a, TableId::Distributions));
+  showDistribution(attribute_->currentIndex());
+
+  testModel_->setTable(analysis::buildTable(a, TableId::Tests));
+  testView_->setColumnHidden(5, true);  // the sentence is shown below the table
+  testView_->selectRow(0);
+  showTestSentence(0);
+  testNote_->setText(
+      u8("卡方检验把每一类的出现次数与公平开奖时的期望次数相比：p值是公平开奖下出现至少这么大偏差的机会，"
+         "p值不小于0.05即与公平开奖相符。期望次数按类中号码的个数计算（生肖等按%1年的号码表）。")
+          .arg(model::kTableYear) +
+      (a.scope == analysis::Scope::AllSeven
+           ? u8("全部七码时同一期的七个号码互不重复，卡方值已乘以48/42加以修正。")
+           : QString()));
+
+  pairModel_->setTable(analysis::buildTable(a, TableId::Pairs));
+  QString pairs = u8("任意两个号码在同一期七个号码中同时出现的机会是1/56，这段记录中每对号码的期望同出次数是%1。")
+                      .arg(a.expectedPerPair, 0, 'f', 2) +
+                  u8("号码对共有1176对，即使开奖完全公平，也总有一些号码对同出得比期望多，这并不说明它们以后会一起出现。");
+  if (a.pairsTiedBeyond > 0 && !a.pairs.empty())
+    pairs += u8("另有%1对号码也同出%2次，未列出。").arg(a.pairsTiedBeyond).arg(a.pairs.back().count);
+  pairNote_->setText(pairs);
+}
+
+void AnalysisWindow::showDistribution(int attribute) {
+  const analysis::Analysis& a = *analysis_;
+  if (attribute < 0 || attribute >= static_cast<int>(a.distributions.size())) return;
+  const auto& d = a.distributions[static_cast<std::size_t>(attribute)];
+  const QString attr = fromGbk(analysis::attributeName(d.attribute));
+  const QString what = a.scope == analysis::Scope::Special ? u8("特码") : u8("全部七码");
+  QChart* chart = newChart(what + u8("的") + attr + u8("分布：出现次数与期望次数"));
+  auto* observed = new QBarSet(u8("出现次数"));
+  auto* expected = new QBarSet(u8("期望次数"));
+  observed->setColor(QColor(30, 96, 210));
+  expected->setColor(QColor(190, 196, 206));
+  QStringList categories;
+  double top = 0;
+  for (const auto& c : d.classes) {
+    *observed << c.observed;
+    *expected << c.expected;
+    top = std::max({top, double(c.observed), c.expected});
+    categories << fromGbk(c.name);
+  }
+  auto* series = new QBarSeries;
+  series->append(observed);
+  series->append(expected);
+  chart->addSeries(series);
+  auto* x = new QBarCategoryAxis;
+  x->append(categories);
+  auto* y = countAxis(top, u8("次数"));
+  chart->addAxis(x, Qt::AlignBottom);
+  chart->addAxis(y, Qt::AlignLeft);
+  series->attachAxis(x);
+  series->attachAxis(y);
+  replaceChart(distributionChart_, chart);
+  // Bring the attribute's rows of the table into view.
+  int first = 0;
+  for (int k = 0; k < attribute; ++k) first += static_cast<int>(a.distributions[static_cast<std::size_t>(k)].classes.size());
+  distributionView_->scrollTo(distributionModel_->index(first, 0), QAbstractItemView::PositionAtTop);
+}
+
+void AnalysisWindow::showTestSentence(int row) {
+  const analysis::Analysis& a = *analysis_;
+  if (row < 0 || row >= static_cast<int>(a.tests.size())) {
+    testSentence_->clear();
+    return;
+  }
+  const auto& test = a.tests[static_cast<std::size_t>(row)];
+  testSentence_->setText(u8("<b>%1：</b>%2")
+                             .arg(fromGbk(test.subject).toHtmlEscaped(),
+                                  fromGbk(analysis::verdictSentence(test.result)).toHtmlEscaped()));
+}
+
+analysis::TableId AnalysisWindow::tableOfTab(int tab) const {
+  static const TableId ids[kTabs] = {TableId::Frequency,     TableId::Gaps,  TableId::Trend,
+                                     TableId::Distributions, TableId::Tests, TableId::Pairs};
+  return ids[std::clamp(tab, 0, kTabs - 1)];
+}
+
+void AnalysisWindow::copyTable(int tab) {
+  ctx_.platform.clipboard->setText(fromGbkText(analysis::tabText(analysis::buildTable(*analysis_, tableOfTab(tab)))));
+  message(u8("已复制%1的表格。").arg(u8(kTabNames[tab])));
+}
+
+bool AnalysisWindow::saveTableCsv(int tab, const QString& path) {
+  const std::string csv = analysis::csvText(analysis::buildTable(*analysis_, tableOfTab(tab)));
+  const bool ok = text::writeFileAtomically(std::filesystem::path(path.toStdString()), csv);
+  message(ok ? u8("已保存：%1").arg(path) : u8("保存失败！@_@ 无法写入 %1").arg(path));
+  return ok;
+}
+
+QWidget* AnalysisWindow::pictureOfTab(int tab) const {
+  switch (tab) {
+    case kFrequencyTab: return frequencyChart_;
+    case kGapTab: return gapChart_;
+    case kTrendTab: return trendView_;
+    case kDistributionTab: return distributionChart_;
+    default: return nullptr;
+  }
+}
+
+bool AnalysisWindow::saveChartPng(int tab, const QString& path) {
+  QWidget* picture = pictureOfTab(tab);
+  if (!picture) return false;
+  // A hidden tab has no size of its own yet: lay it out at the visible tab's size.
+  if (!picture->isVisible()) {
+    QWidget* page = tabs_->widget(tab);
+    page->resize(tabs_->currentWidget()->size());
+    page->layout()->activate();
+  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  const bool encoded = picture->grab().save(&buffer, "PNG");
+  const bool ok = encoded && text::writeFileAtomically(std::filesystem::path(path.toStdString()),
+                                                       std::string_view(bytes.constData(), bytes.size()));
+  message(ok ? u8("已保存：%1").arg(path) : u8("保存失败！@_@ 无法写入 %1").arg(path));
+  return ok;
+}
+
+}  // namespace corvanta::ui
