@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -232,6 +233,12 @@ class AnalysisWindowTest : public QObject {
       tabs->setCurrentIndex(tab);
       QTest::qWait(50);
       a->grab().save(QString::fromUtf8(dir) + "/" + shots[tab].file);
+      if (tab == 2) {  // the trend grid's class columns at its right end
+        auto* across = w.control<QTableView>("走势分析_走势表")->horizontalScrollBar();
+        across->setValue(across->maximum());
+        QTest::qWait(50);
+        a->grab().save(QString::fromUtf8(dir) + "/analysis-3-trend-classes.png");
+      }
     }
   }
 };

@@ -3,6 +3,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QApplication>
 #include <QBuffer>
 #include <QChart>
 #include <QChartView>
@@ -215,6 +216,10 @@ AnalysisWindow::AnalysisWindow(AppContext& ctx, const records::DrawRecordStore& 
          height >= 300 && height <= 3000 ? int(height) : kDefaultHeight);
   const auto tab = ctx_.settings.readNumber(kSection, kTabKey);
   tabs_->setCurrentIndex(tab >= 0 && tab < kTabs ? int(tab) : 0);
+  // The program ends with the window still open: keep its size and tab too.
+  connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+    if (isVisible()) saveLayout();
+  });
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
     ctx_.settings.write(kSection, kTabKey, std::to_string(index));
   });
