@@ -1,72 +1,172 @@
-// The statistics counter on large inputs: composed tokens and numbers, and
-// pasted draw lines each with its own bracketed period, at 1 MiB and 2 MiB.
+// The statistics counter on every input kind a user can produce (see
+// tests/support/StatsInputs.h) at 1 MiB and 2 MiB: CPU time of the whole
+// report with the bracket filter on, and the peak of heap memory it holds per
+// input byte (every allocation of the process is counted). The bracket filter
+// alone on the same inputs. And the first count in a fresh process against a
+// warm one, each in a child process of this program.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <random>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <new>
 #include <string>
-#include <vector>
 
 #include "stats/BracketFilter.h"
 #include "stats/StatisticsCounter.h"
-#include "stats/Vocabulary.h"
-#include "text/Gbk.h"
+#include "support/StatsInputs.h"
+
+extern char** environ;
 
 namespace {
 
-using corvanta::text::gbk;
-using corvanta::text::twoDigits;
+// Heap bytes held now and the most held since the last reset.
+std::atomic<long long> heldBytes{0}, peakBytes{0};
 
-// Tokens and numbers as the page's buttons write them, each followed by a space.
-std::string composedInput(std::size_t bytes) {
-  std::vector<std::string> tokens;
-  for (int n = 1; n <= 49; ++n) tokens.push_back(twoDigits(n));
-  for (const auto& e : corvanta::stats::expansions()) tokens.push_back(e.token);
-  std::mt19937 rng(1);
-  std::uniform_int_distribution<std::size_t> pick(0, tokens.size() - 1);
-  std::string s;
-  while (s.size() < bytes) s += tokens[pick(rng)] + " ";
-  return s;
-}
-
-// Draw lines: "(2018001期) 05 12 23 34 41 46 + 07 狗", each period distinct.
-std::string drawLines(std::size_t bytes) {
-  const char* animals[] = {"鼠", "牛", "虎", "兔", "龙", "蛇", "马", "羊", "猴", "鸡", "狗", "猪"};
-  std::mt19937 rng(2);
-  std::uniform_int_distribution<int> number(1, 49);
-  std::string s;
-  for (long period = 0; s.size() < bytes; ++period) {
-    std::string line = "(" + std::to_string(1000 + period / 999) + std::to_string(1001 + period % 999).substr(1) +
-                       gbk("期") + ") ";
-    for (int k = 0; k < 6; ++k) line += twoDigits(number(rng)) + " ";
-    line += "+ " + twoDigits(number(rng)) + " " + gbk(animals[number(rng) % 12]) + "\r\n";
-    s += line;
+void* counted(void* p) {
+  if (!p) throw std::bad_alloc();
+  const long long now = heldBytes += static_cast<long long>(malloc_usable_size(p));
+  long long peak = peakBytes.load();
+  while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
   }
-  return s;
+  return p;
 }
-
-void composed(benchmark::State& state) {
-  const std::string input = composedInput(static_cast<std::size_t>(state.range(0)) << 20);
-  corvanta::stats::statisticsReport("warm up", true);
-  for (auto _ : state) benchmark::DoNotOptimize(corvanta::stats::statisticsReport(input, true));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
-}
-
-void pastedLines(benchmark::State& state) {
-  const std::string input = drawLines(static_cast<std::size_t>(state.range(0)) << 20);
-  corvanta::stats::statisticsReport("warm up", true);
-  for (auto _ : state) benchmark::DoNotOptimize(corvanta::stats::statisticsReport(input, true));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
-}
-
-// The bracket filter alone on the draw lines.
-void bracketFilter(benchmark::State& state) {
-  const std::string input = drawLines(static_cast<std::size_t>(state.range(0)) << 20);
-  for (auto _ : state) benchmark::DoNotOptimize(corvanta::stats::filterBrackets(input));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+void uncounted(void* p) {
+  if (!p) return;
+  heldBytes -= static_cast<long long>(malloc_usable_size(p));
+  std::free(p);
 }
 
 }  // namespace
 
-BENCHMARK(bracketFilter)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(composed)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(pastedLines)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+void* operator new(std::size_t n) { return counted(std::malloc(n ? n : 1)); }
+void* operator new[](std::size_t n) { return counted(std::malloc(n ? n : 1)); }
+void* operator new(std::size_t n, std::align_val_t a) {
+  return counted(std::aligned_alloc(static_cast<std::size_t>(a), (n + static_cast<std::size_t>(a) - 1) & ~(static_cast<std::size_t>(a) - 1)));
+}
+void operator delete(void* p) noexcept { uncounted(p); }
+void operator delete[](void* p) noexcept { uncounted(p); }
+void operator delete(void* p, std::size_t) noexcept { uncounted(p); }
+void operator delete[](void* p, std::size_t) noexcept { uncounted(p); }
+void operator delete(void* p, std::align_val_t) noexcept { uncounted(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { uncounted(p); }
+
+namespace {
+
+using corvanta::testing::makeStatsInput;
+using corvanta::testing::StatsInput;
+
+// Peak heap bytes held by one call of f, beyond what was held before it, per input byte.
+template <typename F>
+double peakPerByte(std::size_t inputBytes, F f) {
+  const long long before = heldBytes.load();
+  peakBytes = before;
+  f();
+  return static_cast<double>(peakBytes.load() - before) / static_cast<double>(inputBytes);
+}
+
+void report(benchmark::State& state, StatsInput kind) {
+  const std::string input = makeStatsInput(kind, static_cast<std::size_t>(state.range(0)) << 20);
+  corvanta::stats::statisticsReport("warm up", true);
+  const double perByte = peakPerByte(input.size(), [&] { benchmark::DoNotOptimize(corvanta::stats::statisticsReport(input, true)); });
+  for (auto _ : state) benchmark::DoNotOptimize(corvanta::stats::statisticsReport(input, true));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+  state.counters["peak_B_per_B"] = perByte;
+}
+
+void filter(benchmark::State& state, StatsInput kind) {
+  const std::string input = makeStatsInput(kind, static_cast<std::size_t>(state.range(0)) << 20);
+  const double perByte = peakPerByte(input.size(), [&] { benchmark::DoNotOptimize(corvanta::stats::filterBrackets(input)); });
+  for (auto _ : state) benchmark::DoNotOptimize(corvanta::stats::filterBrackets(input));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+  state.counters["peak_B_per_B"] = perByte;
+}
+
+double cpuMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+const char* const kFirstCountFlag = "--first-count-child";
+
+// In the child: the CPU time of the first count of a small input, then of the
+// same count again, in microseconds.
+int firstCountChild() {
+  const std::string input = makeStatsInput(StatsInput::DrawLines, 2000);
+  const double t0 = cpuMicros();
+  benchmark::DoNotOptimize(corvanta::stats::statisticsReport(input, true));
+  const double t1 = cpuMicros();
+  benchmark::DoNotOptimize(corvanta::stats::statisticsReport(input, true));
+  const double t2 = cpuMicros();
+  std::printf("%f %f\n", t1 - t0, t2 - t1);
+  return 0;
+}
+
+// The extra CPU time of the first count in a new process over a warm count.
+void firstCountInFreshProcess(benchmark::State& state) {
+  double firstSum = 0, warmSum = 0;
+  for (auto _ : state) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+      state.SkipWithError("pipe");
+      return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    char self[] = "/proc/self/exe";
+    char flag[64];
+    std::strcpy(flag, kFirstCountFlag);
+    char* argv[] = {self, flag, nullptr};
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    char buf[128] = {};
+    const ssize_t got = rc == 0 ? read(fds[0], buf, sizeof buf - 1) : -1;
+    close(fds[0]);
+    if (rc == 0) waitpid(pid, nullptr, 0);
+    double first = 0, warm = 0;
+    if (got <= 0 || std::sscanf(buf, "%lf %lf", &first, &warm) != 2) {
+      state.SkipWithError("child gave no figures");
+      return;
+    }
+    state.SetIterationTime((first - warm) / 1e6);
+    firstSum += first;
+    warmSum += warm;
+  }
+  state.counters["first_ms"] = firstSum / 1e3 / static_cast<double>(state.iterations());
+  state.counters["warm_ms"] = warmSum / 1e3 / static_cast<double>(state.iterations());
+}
+
+void registerAll() {
+  for (const auto& k : corvanta::testing::statsInputKinds()) {
+    benchmark::RegisterBenchmark((std::string("report/") + k.name).c_str(), report, k.kind)
+        ->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+  }
+  for (const auto& k : corvanta::testing::statsInputKinds()) {
+    benchmark::RegisterBenchmark((std::string("bracketFilter/") + k.name).c_str(), filter, k.kind)
+        ->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+  }
+  benchmark::RegisterBenchmark("firstCountInFreshProcess", firstCountInFreshProcess)
+      ->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], kFirstCountFlag) == 0) return firstCountChild();
+  registerAll();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -8,6 +8,7 @@
 
 #include "stats/StatisticsCounter.h"
 #include "stats/Vocabulary.h"
+#include "support/StatsInputs.h"
 #include "stats_reference.h"
 #include "text/Gbk.h"
 
@@ -177,6 +178,19 @@ TEST(StatisticsReport, MatchesTheStepByStepCounterOnRepeatedTokens) {
   for (int i = 0; i < 200; ++i) {
     const std::string input = generate(rng, few, 200);
     ASSERT_EQ(statisticsReport(input, true), referenceReport(input, true)) << utf8(input);
+  }
+}
+
+TEST(StatisticsReport, MatchesTheStepByStepCounterOnEveryInputKind) {
+  // The kinds the benchmarks time at megabytes, here small enough for the
+  // step-by-step counter: nested, unclosed, chained brackets, endless words.
+  for (const auto& kind : corvanta::testing::statsInputKinds()) {
+    for (std::size_t bytes : {60, 700, 2500}) {
+      const std::string input = corvanta::testing::makeStatsInput(kind.kind, bytes);
+      for (bool filter : {true, false})
+        ASSERT_EQ(statisticsReport(input, filter), referenceReport(input, filter))
+            << kind.name << " " << bytes << " bytes, filter " << filter;
+    }
   }
 }
 

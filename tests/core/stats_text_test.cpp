@@ -8,6 +8,8 @@
 
 #include "stats/BracketFilter.h"
 #include "stats/TextForms.h"
+#include "stats/tablegen/IcuSimplified.h"
+#include "support/StatsInputs.h"
 #include "stats_reference.h"
 #include "text/Gbk.h"
 
@@ -58,6 +60,37 @@ TEST(BracketFilter, MatchesTheStepByStepFilterOnGeneratedTexts) {
   }
 }
 
+TEST(BracketFilter, MatchesTheStepByStepFilterOnEveryInputKind) {
+  for (const auto& kind : corvanta::testing::statsInputKinds())
+    for (std::size_t bytes : {40, 300, 1500, 6000}) {
+      const std::string input = corvanta::testing::makeStatsInput(kind.kind, bytes) + "\r\n\r\n";
+      ASSERT_EQ(filterBrackets(input), referenceBracketFilter(input)) << kind.name << " " << bytes << " bytes";
+    }
+}
+
+TEST(BracketFilter, MatchesTheStepByStepFilterOnBracketHeavyTexts) {
+  // Mostly opening brackets: cells are cut inside, their remainders pile up
+  // and are matched again by later spans.
+  for (const std::string alphabet : {"((()a", "(()ab", "((()))x"}) {
+    std::mt19937 rng(static_cast<unsigned>(alphabet.size()));
+    for (int i = 0; i < 6000; ++i) {
+      std::string s;
+      for (int k = static_cast<int>(rng() % 40); k > 0; --k) s += alphabet[rng() % alphabet.size()];
+      ASSERT_EQ(filterBrackets(s), referenceBracketFilter(s)) << s;
+    }
+  }
+}
+
+TEST(BracketFilter, SpansMadeAgainByJoinsAcrossSeveralCells) {
+  // Remainders of cut cells whose brackets are matched later, by spans taken
+  // after the cut, including brackets that are not the last one left over.
+  const std::vector<const char*> cases = {
+      "(p)(b(p)(m)(a(b(p)(m)", ")a()((())((())", "()(((((a((()))", "()((ab((()))a", "b()(b(())(bbbb",
+      "()ab(()(())a(", "a)()(()((())", "()((())(abb((", "(a)()bb((a(a))", ")()(a()(())(",
+  };
+  for (const char* c : cases) EXPECT_EQ(filterBrackets(c), referenceBracketFilter(c)) << c;
+}
+
 TEST(TextForms, TraditionalBecomesSimplifiedKeepingTheLength) {
   const std::string trad = gbk("龍馬雞豬紅綠藍頭單雙餘 and 01");
   const std::string simp = corvanta::stats::toSimplified(trad);
@@ -67,6 +100,34 @@ TEST(TextForms, TraditionalBecomesSimplifiedKeepingTheLength) {
   // Bytes that are no GBK character stay as they are.
   const std::string odd = "\x81\x30\xFF";
   EXPECT_EQ(corvanta::stats::toSimplified(odd), odd);
+}
+
+TEST(TextForms, CompiledTableMapsEveryGbkCharacterAsIcuDoes) {
+  // The table is made at build time; ICU's transliterator is the yardstick,
+  // over every lead byte with every second byte.
+  std::vector<std::uint16_t> expected(65536);
+  for (std::size_t c = 0; c < expected.size(); ++c) expected[c] = static_cast<std::uint16_t>(c);
+  const auto icu = corvanta::stats::tablegen::icuTraditionalToSimplified();
+  ASSERT_GT(icu.size(), 1000u);
+  for (const auto& [from, to] : icu) expected[from] = to;
+  std::string all;
+  for (int lead = 0x81; lead <= 0xFE; ++lead)
+    for (int trail = 0; trail <= 0xFF; ++trail) {
+      all += static_cast<char>(lead);
+      all += static_cast<char>(trail);
+    }
+  const std::string simplified = corvanta::stats::toSimplified(all);
+  ASSERT_EQ(simplified.size(), all.size());
+  for (std::size_t i = 0; i < all.size(); i += 2) {
+    const auto code = static_cast<std::uint16_t>(static_cast<unsigned char>(all[i]) << 8 | static_cast<unsigned char>(all[i + 1]));
+    const auto got = static_cast<std::uint16_t>(static_cast<unsigned char>(simplified[i]) << 8 |
+                                                static_cast<unsigned char>(simplified[i + 1]));
+    ASSERT_EQ(got, expected[code]) << std::hex << code;
+  }
+  // Single bytes stay.
+  std::string bytes;
+  for (int b = 0; b < 0x81; ++b) bytes += static_cast<char>(b);
+  EXPECT_EQ(corvanta::stats::toSimplified(bytes), bytes);
 }
 
 TEST(TextForms, FullWidthBecomesAscii) {

@@ -203,7 +203,7 @@ class StatsPageTest : public QObject {
     auto w = world.makeWindow();
     auto* page = w->statsPage();
     QString big;
-    while (static_cast<std::size_t>(big.size()) < ui::StatsPage::kBackgroundBytes) big += u8("(2018001期) 01 红单 鼠\n");
+    while (static_cast<std::size_t>(big.size()) < ui::StatsPage::kBackgroundChars) big += u8("(2018001期) 01 红单 鼠\n");
     page->input()->setPlainText(big);
     page->runStatistics();
     QVERIFY(page->isCounting());
@@ -226,12 +226,64 @@ class StatsPageTest : public QObject {
     testing::FakeWorld world;
     auto w = world.makeWindow();
     QString big;
-    while (static_cast<std::size_t>(big.size()) < ui::StatsPage::kBackgroundBytes) big += u8("01 红单 (1期) ");
+    while (static_cast<std::size_t>(big.size()) < ui::StatsPage::kBackgroundChars) big += u8("01 红单 (1期) ");
     w->statsPage()->input()->setPlainText(big);
     w->statsPage()->runStatistics();
     QVERIFY(w->statsPage()->isCounting());
     w.reset();  // the page ends with the count, not before it
     QCoreApplication::processEvents();
+  }
+
+  void clearingDuringACountDropsItsReport() {
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    auto* page = w->statsPage();
+    QString big;
+    while (static_cast<std::size_t>(big.size()) < ui::StatsPage::kBackgroundChars) big += u8("(2018001期) 01 红单 鼠\n");
+    for (const char* clearButton : {"T按钮_清空", "T按钮_清空下"}) {
+      page->input()->setPlainText(big);
+      page->runStatistics();
+      QVERIFY(page->isReportPending());
+      click(w.get(), clearButton);
+      QVERIFY(!page->isReportPending());
+      QTRY_VERIFY_WITH_TIMEOUT(!page->isCounting(), 60000);
+      QCoreApplication::processEvents();
+      QVERIFY2(page->result()->toPlainText().isEmpty(), clearButton);
+    }
+  }
+
+  void copyingDuringACountNeverCopiesThePreviousReport() {
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    auto* page = w->statsPage();
+    page->input()->setPlainText(u8("01 01 02"));
+    page->runStatistics();
+    const QString previous = page->result()->toPlainText();
+    QString big;
+    while (static_cast<std::size_t>(big.size()) < ui::StatsPage::kBackgroundChars * 4) big += u8("(2018001期) 07 红单 鼠\n");
+    page->input()->setPlainText(big);
+    for (const char* copyButton : {"T按钮_复制统计结果", "T按钮_复制统计结果到备忘录"}) {
+      world.clipboard.value = u8("剪贴板");
+      page->hideCounterHint();
+      const QString memoBefore = w->memoPage()->editor()->toPlainText();
+      page->runStatistics();
+      QVERIFY(page->isReportPending());
+      click(w.get(), copyButton);
+      // Either the count was done by the time the copy let pending events run
+      // (then the new report is what goes out), or the copy is refused with a hint.
+      if (page->isReportPending()) {
+        QCOMPARE(page->hintLabel()->text(), u8("正在统计，请等统计结果出来后再复制。"));
+        QCOMPARE(world.clipboard.value, u8("剪贴板"));
+        QCOMPARE(w->memoPage()->editor()->toPlainText(), memoBefore);
+      } else {
+        QVERIFY(page->result()->toPlainText() != previous);
+      }
+      QVERIFY(!world.clipboard.value.contains(previous));
+      QVERIFY(!w->memoPage()->editor()->toPlainText().contains(previous));
+      QTRY_VERIFY_WITH_TIMEOUT(!page->isCounting(), 60000);
+      QCOMPARE(page->result()->toPlainText(), reportOf(big));
+      w->selectPage(1);
+    }
   }
 
   void exportButtons() {

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
 #include <vector>
 
 #include "text/Gbk.h"
@@ -10,19 +13,38 @@
 namespace corvanta::stats {
 namespace {
 
-// How the filter works without one pass per span.
+// How the filter gets the step-by-step result in one left-to-right pass.
 //
 // Cut the text after every closing bracket: each piece ("cell") ends with its
-// closing bracket, except the tail after the last one. A span always starts at
-// an opening bracket and runs to the first closing bracket after it, so every
-// occurrence of a span is the end of one cell, starting at one of the cell's
-// opening brackets. Deleting it joins what is left of that cell to the next
-// cell. So the filter keeps, for every opening bracket, a hash of the text from
-// it to the end of its cell, and an index from hash to brackets: one step finds
-// every occurrence of the current span at once, deletes them, joins the cells
-// and re-hashes only the opening brackets left in front of a deleted span.
-// Bytes are never moved until the pair is done: a cell's bytes always lie in
-// one range of the original text, and a deletion is a range to drop.
+// closing bracket, except the tail after the last one. A span starts at an
+// opening bracket and ends at the first closing bracket after it, so every
+// occurrence of a span is the end of one cell, from one of its opening
+// brackets. Deleting it joins what is left of the cell to the next cell.
+//
+// The step-by-step filter always takes its span from the first cell that holds
+// an opening bracket (the "front"); cells before it never change again. So the
+// text is read cell by cell, and the cell being read is checked against the
+// spans taken so far, at the moment it would meet them:
+//
+// - Every span ever taken is kept in a table with the steps at which it was
+//   taken (the same text can be taken again after joins make it anew).
+// - The current cell is what is left of earlier cells that were cut ("W", a
+//   stack: it only grows or shrinks at its right end) followed by the cell just
+//   read. A cut of an earlier cell at step t joined W's part to the cells after
+//   it at step t; an opening bracket in that part can only be matched by a span
+//   taken after t (its "birth"). Births fall from left to right.
+// - If some opening bracket of the current cell starts one of the spans, at a
+//   step after its birth, the earliest such step is where the cell is cut; what
+//   is left before the cut stays in W, waiting for the next cell.
+// - Otherwise the current cell is the front: its text from its first opening
+//   bracket is the next span, and what comes before that bracket is final.
+//
+// No span is taken while W holds anything, so the table is fixed during the
+// life of W. An opening bracket in W can only start a span if the text from
+// every later bracket of W does too, so W's brackets are tried from the right
+// and the search stops at the first one whose text is no tail of any span.
+// The cell's own brackets are tried once each. Texts are compared by two
+// polynomial hashes modulo 2^61-1.
 
 constexpr std::uint64_t kMod = (std::uint64_t{1} << 61) - 1;
 
@@ -38,485 +60,413 @@ std::uint64_t addMod(std::uint64_t a, std::uint64_t b) {
   return r;
 }
 std::uint64_t subMod(std::uint64_t a, std::uint64_t b) { return a >= b ? a - b : a + kMod - b; }
-std::uint64_t powMod(std::uint64_t b, std::uint64_t e) {
-  std::uint64_t r = 1;
-  while (e) {
-    if (e & 1) r = mulMod(r, b);
-    b = mulMod(b, b);
-    e >>= 1;
-  }
-  return r;
-}
 
-// Two polynomial hashes modulo 2^61-1 with different bases, so that two
-// different texts of the same length practically never share both.
 constexpr std::array<std::uint64_t, 2> kBase{0x1F3A5C7E9B2D4F61ULL % kMod, 0x0C6BF52634E2A1D7ULL % kMod};
-const std::array<std::uint64_t, 2>& inverseBase() {
-  static const std::array<std::uint64_t, 2> inv{powMod(kBase[0], kMod - 2), powMod(kBase[1], kMod - 2)};
-  return inv;
-}
-
-// Powers of the bases and of their inverses for short exponents (most spans
-// and cells are short); longer ones are computed.
-constexpr std::size_t kPowTable = 4096;
-struct PowerTables {
-  std::array<std::vector<std::uint64_t>, 2> pow, inv;
-};
-const PowerTables& powerTables() {
-  static const PowerTables t = [] {
-    PowerTables t;
-    for (int k = 0; k < 2; ++k) {
-      t.pow[k].resize(kPowTable);
-      t.inv[k].resize(kPowTable);
-      t.pow[k][0] = t.inv[k][0] = 1;
-      for (std::size_t e = 1; e < kPowTable; ++e) {
-        t.pow[k][e] = mulMod(t.pow[k][e - 1], kBase[k]);
-        t.inv[k][e] = mulMod(t.inv[k][e - 1], inverseBase()[k]);
-      }
-    }
-    return t;
-  }();
-  return t;
-}
-std::uint64_t basePow(int k, std::size_t e) {
-  return e < kPowTable ? powerTables().pow[k][e] : powMod(kBase[k], e);
-}
-std::uint64_t inversePow(int k, std::size_t e) {
-  return e < kPowTable ? powerTables().inv[k][e] : powMod(inverseBase()[k], e);
-}
 
 struct Hash {
   std::uint64_t a = 0, b = 0;
   bool operator==(const Hash&) const = default;
 };
 
+Hash pushByte(Hash h, unsigned char byte) {
+  return {addMod(mulMod(h.a, kBase[0]), byte + 1u), addMod(mulMod(h.b, kBase[1]), byte + 1u)};
+}
+
+// Powers of the bases for any exponent up to the text's length, from two small
+// tables: B^e = low[e mod 4096] * high[e / 4096].
+class Powers {
+ public:
+  explicit Powers(std::size_t maxExponent) {
+    for (int k = 0; k < 2; ++k) {
+      low_[k].resize(kLow);
+      low_[k][0] = 1;
+      for (std::size_t e = 1; e < kLow; ++e) low_[k][e] = mulMod(low_[k][e - 1], kBase[k]);
+      const std::uint64_t step = mulMod(low_[k][kLow - 1], kBase[k]);
+      high_[k].resize(maxExponent / kLow + 2);
+      high_[k][0] = 1;
+      for (std::size_t e = 1; e < high_[k].size(); ++e) high_[k][e] = mulMod(high_[k][e - 1], step);
+    }
+  }
+  std::uint64_t get(int k, std::size_t e) const {
+    return e < kLow ? low_[k][e] : mulMod(low_[k][e % kLow], high_[k][e / kLow]);
+  }
+  // h(X) * B^e: the hash of X followed by e more bytes, before adding them.
+  Hash shift(Hash h, std::size_t e) const { return {mulMod(h.a, get(0, e)), mulMod(h.b, get(1, e))}; }
+
+ private:
+  static constexpr std::size_t kLow = 4096;
+  std::array<std::vector<std::uint64_t>, 2> low_, high_;
+};
+
+Hash concat(const Powers& pw, Hash left, Hash right, std::size_t rightLen) {
+  const Hash s = pw.shift(left, rightLen);
+  return {addMod(s.a, right.a), addMod(s.b, right.b)};
+}
+// Hash of the text from position `from` of a text of length `len`, given the
+// hash `whole` of the text and `prefix`, the hash of its first `from` bytes.
+Hash tailOf(const Powers& pw, Hash whole, Hash prefix, std::size_t len, std::size_t from) {
+  const Hash s = pw.shift(prefix, len - from);
+  return {subMod(whole.a, s.a), subMod(whole.b, s.b)};
+}
+
 struct Key {
   std::size_t len = 0;
   Hash h;
-  bool operator==(const Key&) const = default;
 };
-// Opening brackets by the key of their text to the end of their cell: an
-// open-addressing table of keys, each with a list of entries. Entries go stale
-// when a bracket is deleted or re-keyed; readers check them.
-class KeyIndex {
+
+constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+
+// The spans taken so far, each with the steps at which it was taken.
+class SpanTable {
  public:
-  explicit KeyIndex(std::size_t expected) {
-    std::size_t cap = 16;
-    while (cap < expected * 2) cap <<= 1;
-    slots_.resize(cap);
-    entries_.reserve(expected + expected / 2);
+  void add(const Key& k, std::uint32_t step) {
+    if ((used_ + 1) * 10 > slots_.size() * 7) grow();
+    Slot& s = slots_[indexOf(k)];
+    if (s.len == 0) {
+      s = {k.h.a, static_cast<std::uint32_t>(k.h.b), static_cast<std::uint32_t>(k.len), step, kNone};
+      ++used_;
+      return;
+    }
+    // A later step of the same span (joins can make a span again).
+    steps_.push_back({step, kNone});
+    const auto at = static_cast<std::uint32_t>(steps_.size() - 1);
+    if (s.more == kNone) {
+      s.more = static_cast<std::uint32_t>(chains_.size());
+      chains_.push_back({at, at});
+    } else {
+      steps_[chains_[s.more].tail].next = at;
+      chains_[s.more].tail = at;
+    }
   }
-  void add(const Key& k, int id) {
-    Slot& s = slotFor(k);
-    entries_.push_back({id, s.head});
-    s.head = static_cast<int>(entries_.size() - 1);
-  }
-  // Calls f(id) for every entry under k, then empties k's list.
-  template <typename F>
-  void take(const Key& k, F f) {
-    Slot& s = slotFor(k);
-    for (int e = s.head; e >= 0; e = entries_[e].next) f(entries_[e].id);
-    s.head = -1;
+  // The first step after `after` at which the span with this key was taken.
+  std::uint32_t firstAfter(const Key& k, std::uint32_t after) const {
+    if (slots_.empty()) return kNone;
+    const Slot& s = slots_[indexOf(k)];
+    if (s.len == 0) return kNone;
+    if (s.first > after) return s.first;
+    if (s.more == kNone) return kNone;
+    for (std::uint32_t i = chains_[s.more].head; i != kNone; i = steps_[i].next)
+      if (steps_[i].step > after) return steps_[i].step;
+    return kNone;
   }
 
  private:
-  // A key's length is never 0 (a span holds two brackets at least), so 0 marks a free slot.
   struct Slot {
-    std::uint64_t a = 0, b = 0;
-    std::uint32_t len = 0;
-    std::int32_t head = -1;
-    bool used() const { return len != 0; }
-    bool holds(const Key& k) const { return len == k.len && a == k.h.a && b == k.h.b; }
+    std::uint64_t a = 0;
+    std::uint32_t b = 0;
+    std::uint32_t len = 0;  // 0: free (a span holds two brackets at least)
+    std::uint32_t first = 0, more = kNone;
   };
-  struct Entry {
-    int id, next;
+  struct Step {
+    std::uint32_t step, next;
   };
-  static std::size_t hashOf(const Key& k) {
-    return static_cast<std::size_t>(k.h.a ^ (k.h.b * 0x9E3779B97F4A7C15ULL) ^ (k.len * 0xC2B2AE3D27D4EB4FULL));
+  struct Chain {
+    std::uint32_t head, tail;
+  };
+  static std::size_t slotHash(const Key& k) {
+    return static_cast<std::size_t>(k.h.a ^ (static_cast<std::uint32_t>(k.h.b) * 0x9E3779B97F4A7C15ULL) ^
+                                    (k.len * 0xC2B2AE3D27D4EB4FULL));
   }
-  Slot& slotFor(const Key& k) {
-    if ((used_ + 1) * 2 > slots_.size()) grow();
+  std::size_t indexOf(const Key& k) const {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hashOf(k) & mask;; i = (i + 1) & mask) {
-      Slot& s = slots_[i];
-      if (!s.used()) {
-        s.a = k.h.a;
-        s.b = k.h.b;
-        s.len = static_cast<std::uint32_t>(k.len);
-        ++used_;
-        return s;
-      }
-      if (s.holds(k)) return s;
+    const auto b = static_cast<std::uint32_t>(k.h.b);
+    for (std::size_t i = slotHash(k) & mask;; i = (i + 1) & mask) {
+      const Slot& s = slots_[i];
+      if (s.len == 0 || (s.len == k.len && s.a == k.h.a && s.b == b)) return i;
     }
   }
   void grow() {
-    std::vector<Slot> old(slots_.size() * 2);
+    std::vector<Slot> old(std::max<std::size_t>(16, slots_.size() * 2));
     old.swap(slots_);
-    const std::size_t mask = slots_.size() - 1;
     for (const Slot& s : old) {
-      if (!s.used() || s.head < 0) continue;
-      std::size_t i = hashOf(Key{s.len, {s.a, s.b}}) & mask;
-      while (slots_[i].used()) i = (i + 1) & mask;
-      slots_[i] = s;
+      if (s.len == 0) continue;
+      slots_[indexOf(Key{s.len, {s.a, s.b}})] = s;
     }
-    used_ = 0;
-    for (const Slot& s : slots_) used_ += s.used();
   }
   std::vector<Slot> slots_;
-  std::vector<Entry> entries_;
+  std::vector<Step> steps_;
+  std::vector<Chain> chains_;
   std::size_t used_ = 0;
 };
 
-// Text X followed by a text of length `tailLen` and hash `tail`, given the hash
-// of X followed by a removed text R (length removedLen, hash removed):
-// (H(XR) - H(R)) / B^|R| * B^|tail| + H(tail).
-struct Rejoin {
-  std::array<std::uint64_t, 2> factor{};
-  Hash removed, tail;
-  Hash apply(const Hash& xr) const {
-    return {addMod(mulMod(subMod(xr.a, removed.a), factor[0]), tail.a),
-            addMod(mulMod(subMod(xr.b, removed.b), factor[1]), tail.b)};
-  }
-};
-
-// A run of bytes of the original text still in a cell.
-struct Range {
-  std::size_t from = 0, to = 0;
-  int prev = -1, next = -1;
-};
-
-struct Cell {
-  std::size_t start = 0, end = 0;  // original positions: first byte, just after its closing bracket
-  int next = -1;
-  bool open = false;    // the tail: no closing bracket ends it
-  int head = -1, tail = -1;  // its opening brackets still in the text, in order
-  // Its bytes once it has changed (a cut or a join): a list of ranges of the
-  // original text. Until then it is [start, end) whole.
-  int firstRange = -1, lastRange = -1;
-};
-
-struct Opening {
-  std::size_t pos = 0;
-  int cell = 0;  // cell it started in (find() gives the cell it is in now)
-  std::size_t len = 0;  // bytes from it to the end of its cell
-  Hash h;               // hash of those bytes
-  int prev = -1, next = -1;
-  int group = 0;         // its place in the sorted first keys
-  bool deleted = false;
-  bool rekeyed = false;  // its key changed since the start (it is then in the index)
-};
-
-// The first key of every opening bracket, sorted, so that the brackets sharing
-// a key are neighbours; most spans occur once and need no lookup at all.
-struct SortedKey {
-  std::uint32_t len;
-  std::uint64_t a, b;
-  int id;
-  bool operator<(const SortedKey& o) const {
-    return len != o.len ? len < o.len : a != o.a ? a < o.a : b < o.b;
-  }
-  bool sameKey(const SortedKey& o) const { return len == o.len && a == o.a && b == o.b; }
-};
-
-// The filter's working lists, kept per thread between calls so that their
-// memory is reused rather than requested afresh for every text.
-struct Buffers {
-  std::vector<int> found;
-  std::vector<Cell> cells;
-  std::vector<int> parent;
-  std::vector<Opening> opens;
-  std::vector<Range> ranges;
-  std::vector<SortedKey> sorted;
-  std::vector<int> groupEnd;
-  std::vector<std::pair<std::size_t, std::size_t>> dropped;
-  std::vector<std::size_t> inCell;
-};
-
-Buffers& buffers() {
-  thread_local Buffers b;
-  return b;
-}
-
-class PairFilter {
+// Every text that runs from an opening bracket of a span to its end, as a
+// filter that may say yes wrongly (rarely) but never says no wrongly.
+class TailFilter {
  public:
-  PairFilter(const std::string& text, std::string_view close,
-             const std::vector<std::size_t>& opens, const std::vector<std::size_t>& closes)
-      : text_(text),
-        closeLen_(close.size()),
-        found_(buffers().found),
-        cells_(buffers().cells),
-        parent_(buffers().parent),
-        opens_(buffers().opens),
-        ranges_(buffers().ranges),
-        index_(0),
-        sorted_(buffers().sorted),
-        groupEnd_(buffers().groupEnd),
-        dropped_(buffers().dropped),
-        inCell_(buffers().inCell) {
-    found_.clear();
-    cells_.clear();
-    parent_.clear();
-    opens_.clear();
-    ranges_.clear();
-    sorted_.clear();
-    groupEnd_.clear();
-    dropped_.clear();
-    build(opens, closes);
+  explicit TailFilter(std::size_t expected) {
+    std::size_t bits = 512;
+    while (bits < expected * 10) bits <<= 1;
+    words_.assign(bits / 64, 0);
   }
-
-  // Runs the filter for this pair; returns the remaining text.
-  std::string run() {
-    int scan = 0;
-    for (;;) {
-      scan = find(scan);
-      while (!cells_[scan].open && cells_[scan].head < 0) scan = cells_[scan].next;
-      if (cells_[scan].open) break;
-      const Opening& first = opens_[cells_[scan].head];
-      deleteSpan(Key{first.len, first.h}, first);
-    }
-    // Keep what no dropped range covers.
-    std::sort(dropped_.begin(), dropped_.end());
-    std::string out;
-    out.reserve(text_.size());
-    std::size_t kept = 0;
-    for (const auto& [from, to] : dropped_) {
-      if (from > kept) out.append(text_, kept, from - kept);
-      kept = std::max(kept, to);
-    }
-    if (kept < text_.size()) out.append(text_, kept, std::string::npos);
-    return out;
+  void add(const Key& k) {
+    const auto [h, g] = probes(k);
+    for (std::uint64_t i = 0; i < kProbes; ++i) set(h + i * g);
+  }
+  bool mayHold(const Key& k) const {
+    const auto [h, g] = probes(k);
+    for (std::uint64_t i = 0; i < kProbes; ++i)
+      if (!test(h + i * g)) return false;
+    return true;
   }
 
  private:
-  void build(const std::vector<std::size_t>& openPos, const std::vector<std::size_t>& closePos) {
-    const std::size_t m = closePos.size();
-    cells_.resize(m + 1);
-    parent_.resize(m + 1);
-    opens_.reserve(openPos.size());
-    dropped_.reserve(openPos.size());
-    ranges_.reserve(2 * openPos.size() + 2);
-    for (std::size_t i = 0; i <= m; ++i) {
-      parent_[i] = static_cast<int>(i);
-      cells_[i].next = i < m ? static_cast<int>(i + 1) : -1;
-      cells_[i].start = i == 0 ? 0 : closePos[i - 1] + closeLen_;
-      cells_[i].end = i < m ? closePos[i] + closeLen_ : text_.size();
-      cells_[i].open = i == m;
-    }
-    // Hash every opening bracket's text to its cell's end, from the cell's
-    // last opening bracket backwards; bytes before a cell's first opening
-    // bracket are never hashed here.
-    std::size_t o = 0;
-    std::vector<std::size_t>& inCell = inCell_;
-    for (std::size_t i = 0; i < m && o < openPos.size(); ++i) {
-      Cell& c = cells_[i];
-      inCell.clear();
-      while (o < openPos.size() && openPos[o] < c.end) inCell.push_back(openPos[o++]);
-      if (inCell.empty()) continue;
-      const int first = static_cast<int>(opens_.size());
-      opens_.resize(opens_.size() + inCell.size());
-      Hash after;
-      std::size_t afterLen = 0;
-      std::size_t segEnd = c.end;
-      for (std::size_t k = inCell.size(); k-- > 0;) {
-        const Hash seg = hashBytes(inCell[k], segEnd);
-        const std::size_t segLen = segEnd - inCell[k];
-        after = {addMod(mulMod(seg.a, basePow(0, afterLen)), after.a), addMod(mulMod(seg.b, basePow(1, afterLen)), after.b)};
-        afterLen += segLen;
-        segEnd = inCell[k];
-        Opening& e = opens_[first + static_cast<int>(k)];
-        e.pos = inCell[k];
-        e.cell = static_cast<int>(i);
-        e.len = afterLen;
-        e.h = after;
+  static constexpr std::uint64_t kProbes = 3;
+  static std::pair<std::uint64_t, std::uint64_t> probes(const Key& k) {
+    std::uint64_t x = k.h.a ^ (k.h.b * 0x9E3779B97F4A7C15ULL) ^ (static_cast<std::uint64_t>(k.len) << 7);
+    x ^= x >> 31;
+    x *= 0xBF58476D1CE4E5B9ULL;
+    x ^= x >> 29;
+    return {x, (x >> 32) | 1};
+  }
+  void set(std::uint64_t bit) {
+    bit &= words_.size() * 64 - 1;
+    words_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+  }
+  bool test(std::uint64_t bit) const {
+    bit &= words_.size() * 64 - 1;
+    return (words_[bit / 64] >> (bit % 64)) & 1;
+  }
+  std::vector<std::uint64_t> words_;
+};
+
+class PairFilter {
+ public:
+  PairFilter(const std::string& text, const std::string& open, const std::string& close, std::size_t openCount)
+      : text_(text), open_(open), close_(close), pw_(text.size() + 1), tails_(openCount) {}
+
+  std::string run() {
+    const std::size_t n = text_.size();
+    out_.reserve(n);
+    std::size_t cellStart = 0;
+    for (std::size_t i = 0; i < n;) {
+      const std::size_t len = (text::isLeadByte(text_[i]) && i + 1 < n) ? 2 : 1;
+      if (len == open_.size() && std::memcmp(text_.data() + i, open_.data(), len) == 0) {
+        opens_.push_back(static_cast<std::uint32_t>(i));
+      } else if (len == close_.size() && std::memcmp(text_.data() + i, close_.data(), len) == 0) {
+        cell(cellStart, i + len);
+        cellStart = i + len;
+        opens_.clear();
       }
-      for (std::size_t k = 0; k < inCell.size(); ++k) append(c, first + static_cast<int>(k));
+      i += len;
     }
-    sorted_.reserve(opens_.size());
-    for (int id = 0; id < static_cast<int>(opens_.size()); ++id)
-      sorted_.push_back({static_cast<std::uint32_t>(opens_[id].len), opens_[id].h.a, opens_[id].h.b, id});
-    std::sort(sorted_.begin(), sorted_.end());
-    groupEnd_.assign(sorted_.size(), 0);
-    for (std::size_t i = 0; i < sorted_.size();) {
-      std::size_t j = i + 1;
-      while (j < sorted_.size() && sorted_[j].sameKey(sorted_[i])) ++j;
-      for (std::size_t k = i; k < j; ++k) opens_[sorted_[k].id].group = static_cast<int>(i);
-      groupEnd_[i] = static_cast<int>(j);
-      i = j;
-    }
+    appendW(wLen_);
+    out_.append(text_, cellStart, std::string::npos);
+    return std::move(out_);
   }
 
-  Hash hashBytes(std::size_t from, std::size_t to) const {
+ private:
+  // A run of bytes of the original text kept in W, with its place in W.
+  struct Range {
+    std::uint32_t from, to, wStart;
+  };
+  // Opening brackets of W from index `firstOpen` on (up to the next piece) were
+  // joined to what follows them at step `birth`.
+  struct Piece {
+    std::uint32_t firstOpen, birth;
+  };
+  // The earliest cut found for the current cell: its step, and the bracket
+  // (index into W's brackets, or into the cell's when `inCell`).
+  struct Cut {
+    std::uint32_t step = kNone;
+    std::size_t index = 0;
+    bool inCell = false;
+  };
+
+  // Hash of the text from each opening bracket of the cell [start, end) to its
+  // end, last bracket first.
+  template <typename F>
+  void forEachCellTail(std::size_t start, std::size_t end, F f) const {
     Hash h;
-    for (std::size_t p = from; p < to; ++p) {
-      const std::uint64_t byte = static_cast<unsigned char>(text_[p]) + 1u;
-      h.a = addMod(mulMod(h.a, kBase[0]), byte);
-      h.b = addMod(mulMod(h.b, kBase[1]), byte);
+    std::size_t p = end;
+    std::uint64_t pa = 1, pb = 1;  // B^(end - p)
+    for (std::size_t j = opens_.size(); j-- > 0;) {
+      for (; p > opens_[j]; --p) {
+        const std::uint64_t byte = static_cast<unsigned char>(text_[p - 1]) + 1u;
+        h = {addMod(h.a, mulMod(byte, pa)), addMod(h.b, mulMod(byte, pb))};
+        pa = mulMod(pa, kBase[0]);
+        pb = mulMod(pb, kBase[1]);
+      }
+      f(j, Key{end - opens_[j], h});
     }
+    (void)start;
+  }
+
+  Hash hashOf(std::size_t from, std::size_t to) const {
+    Hash h;
+    for (std::size_t p = from; p < to; ++p) h = pushByte(h, static_cast<unsigned char>(text_[p]));
     return h;
   }
 
-  // Gives a cell that is still whole its one range.
-  void materialise(Cell& c) {
-    if (c.firstRange >= 0 || c.start == c.end) return;
-    ranges_.push_back({c.start, c.end, -1, -1});
-    c.firstRange = c.lastRange = static_cast<int>(ranges_.size() - 1);
+  // Key of the text from W's bracket i to the end of W followed by the cell.
+  Key wTail(std::size_t i, Hash cellHash, std::size_t cellLen) const {
+    const std::size_t pos = wPos_[i];
+    const Hash inW = tailOf(pw_, wHash_, wPre_[i], wLen_, pos);
+    return {wLen_ - pos + cellLen, concat(pw_, inW, cellHash, cellLen)};
   }
 
-  // Length and hash of what is left of a cell.
-  std::pair<std::size_t, Hash> cellContent(const Cell& c) const {
-    if (c.firstRange < 0) return {c.end - c.start, hashBytes(c.start, c.end)};
+  void cell(std::size_t start, std::size_t end) {
+    const bool wHasOpen = !wPos_.empty();
+    if (opens_.empty() && !wHasOpen) {
+      appendW(wLen_);
+      out_.append(text_, start, end - start);
+      clearW();
+      return;
+    }
+    const std::size_t cellLen = end - start;
+    Cut cut;
+    forEachCellTail(start, end, [&](std::size_t j, const Key& k) {
+      const std::uint32_t step = spans_.firstAfter(k, 0);
+      if (step < cut.step) cut = {step, j, true};
+    });
+    if (wHasOpen) {
+      const Hash cellHash = hashOf(start, end);
+      const Cut w = searchW(cellHash, cellLen);
+      if (w.step < cut.step) cut = w;
+    }
+    if (cut.step != kNone) {
+      if (cut.inCell) cutInCell(start, cut);
+      else cutInW(cut);
+      ++wVersion_;
+      return;
+    }
+    takeFront(start, end);
+  }
+
+  // The earliest step at which one of W's brackets starts a span that runs to
+  // the end of the cell, or none.
+  Cut searchW(Hash cellHash, std::size_t cellLen) {
+    Memo& m = memo_[(cellHash.a ^ cellLen) % memo_.size()];
+    if (m.version == wVersion_ && m.len == cellLen && m.h == cellHash) return m.cut;
+    Cut best;
+    std::size_t piece = pieces_.size();
+    for (std::size_t i = wPos_.size(); i-- > 0;) {
+      const Key k = wTail(i, cellHash, cellLen);
+      if (!tails_.mayHold(k)) break;
+      while (piece > 0 && pieces_[piece - 1].firstOpen > i) --piece;
+      const std::uint32_t birth = piece > 0 ? pieces_[piece - 1].birth : 0;
+      const std::uint32_t step = spans_.firstAfter(k, birth);
+      if (step < best.step) best = {step, i, false};
+    }
+    m = {wVersion_, cellLen, cellHash, best};
+    return best;
+  }
+
+  // Pieces born at or before `step` were all part of the cell cut at `step`:
+  // their brackets now reach past the cut, joined at that step.
+  void mergePieces(std::uint32_t step, std::size_t firstNew) {
+    std::size_t first = firstNew;
+    while (!pieces_.empty() && pieces_.back().birth <= step) {
+      first = std::min<std::size_t>(first, pieces_.back().firstOpen);
+      pieces_.pop_back();
+    }
+    if (first < wPos_.size()) pieces_.push_back({static_cast<std::uint32_t>(first), step});
+  }
+
+  void cutInCell(std::size_t start, const Cut& cut) {
+    const std::size_t at = opens_[cut.index];
+    const std::size_t firstNew = wPos_.size();
+    Hash h = wHash_;
+    std::size_t p = start;
+    for (std::size_t j = 0; j < cut.index; ++j) {
+      for (; p < opens_[j]; ++p) h = pushByte(h, static_cast<unsigned char>(text_[p]));
+      wPos_.push_back(static_cast<std::uint32_t>(wLen_ + (opens_[j] - start)));
+      wPre_.push_back(h);
+    }
+    for (; p < at; ++p) h = pushByte(h, static_cast<unsigned char>(text_[p]));
+    if (at > start) ranges_.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(at),
+                                       static_cast<std::uint32_t>(wLen_)});
+    wHash_ = h;
+    wLen_ += at - start;
+    mergePieces(cut.step, firstNew);
+  }
+
+  void cutInW(const Cut& cut) {
+    const std::size_t pos = wPos_[cut.index];
+    wHash_ = wPre_[cut.index];
+    wLen_ = pos;
+    while (!ranges_.empty() && ranges_.back().wStart >= pos) ranges_.pop_back();
+    if (!ranges_.empty()) {
+      Range& r = ranges_.back();
+      r.to = std::min<std::uint32_t>(r.to, static_cast<std::uint32_t>(r.from + (pos - r.wStart)));
+    }
+    wPos_.resize(cut.index);
+    wPre_.resize(cut.index);
+    while (!pieces_.empty() && pieces_.back().firstOpen >= cut.index) pieces_.pop_back();
+    mergePieces(cut.step, cut.index);
+  }
+
+  // The current cell is the front: the text from its first opening bracket is
+  // the next span; what stands before that bracket is final.
+  void takeFront(std::size_t start, std::size_t end) {
+    const std::size_t cellLen = end - start;
+    const std::uint32_t step = ++steps_;
+    Hash cellHash;
+    if (!wPos_.empty()) cellHash = hashOf(start, end);
+    forEachCellTail(start, end, [&](std::size_t j, const Key& k) {
+      tails_.add(k);
+      if (j == 0 && wPos_.empty()) spans_.add(k, step);
+    });
+    for (std::size_t i = 0; i < wPos_.size(); ++i) {
+      const Key k = wTail(i, cellHash, cellLen);
+      tails_.add(k);
+      if (i == 0) spans_.add(k, step);
+    }
+    if (!wPos_.empty()) {
+      appendW(wPos_[0]);
+    } else {
+      appendW(wLen_);
+      out_.append(text_, start, opens_[0] - start);
+    }
+    clearW();
+  }
+
+  // Appends W's first `upTo` bytes to the output.
+  void appendW(std::size_t upTo) {
+    for (const Range& r : ranges_) {
+      if (r.wStart >= upTo) break;
+      const std::size_t take = std::min<std::size_t>(r.to - r.from, upTo - r.wStart);
+      out_.append(text_, r.from, take);
+    }
+  }
+
+  void clearW() {
+    ranges_.clear();
+    wPos_.clear();
+    wPre_.clear();
+    pieces_.clear();
+    wLen_ = 0;
+    wHash_ = {};
+    ++wVersion_;
+  }
+
+  struct Memo {
+    std::uint64_t version = ~std::uint64_t{0};
     std::size_t len = 0;
     Hash h;
-    for (int r = c.firstRange; r >= 0; r = ranges_[r].next) {
-      const Hash seg = hashBytes(ranges_[r].from, ranges_[r].to);
-      const std::size_t segLen = ranges_[r].to - ranges_[r].from;
-      h = {addMod(mulMod(h.a, basePow(0, segLen)), seg.a), addMod(mulMod(h.b, basePow(1, segLen)), seg.b)};
-      len += segLen;
-    }
-    return {len, h};
-  }
-
-  int find(int c) {
-    while (parent_[c] != c) {
-      parent_[c] = parent_[parent_[c]];
-      c = parent_[c];
-    }
-    return c;
-  }
-
-  void append(Cell& c, int id) {
-    opens_[id].prev = c.tail;
-    opens_[id].next = -1;
-    if (c.tail >= 0) opens_[c.tail].next = id;
-    else c.head = id;
-    c.tail = id;
-  }
-
-  // Deletes every occurrence of the span with this key: each is the end of its
-  // cell, from one of its opening brackets.
-  void deleteSpan(const Key& key, const Opening& head) {
-    found_.clear();
-    auto consider = [&](int id) {
-      const Opening& e = opens_[id];
-      if (!e.deleted && e.len == key.len && e.h == key.h && !cells_[find(e.cell)].open) found_.push_back(id);
-    };
-    // Brackets that still have their first key: the group of that key.
-    int group = -1;
-    if (!head.rekeyed) {
-      group = head.group;
-    } else {
-      const SortedKey probe{static_cast<std::uint32_t>(key.len), key.h.a, key.h.b, 0};
-      auto it = std::lower_bound(sorted_.begin(), sorted_.end(), probe);
-      if (it != sorted_.end() && it->sameKey(probe)) group = static_cast<int>(it - sorted_.begin());
-    }
-    if (group >= 0 && groupEnd_[group] > 0) {
-      for (int i = group; i < groupEnd_[group]; ++i) consider(sorted_[i].id);
-      // Every bracket of the group that still has this key goes now; the
-      // others left it for good.
-      groupEnd_[group] = 0;
-    }
-    // Brackets whose key changed on the way.
-    if (rekeyedEntries_ > 0) index_.take(key, consider);
-    auto& found = found_;
-    std::sort(found.begin(), found.end(), [this](int x, int y) { return opens_[x].pos > opens_[y].pos; });
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    // Right to left: a cell whose next cell also held the span joins that cell
-    // as it is after its own deletion, as a single pass over the text does.
-    for (int id : found) cutAndJoin(id);
-  }
-
-  void cutAndJoin(int id) {
-    const int j = find(opens_[id].cell);
-    Cell& c = cells_[j];
-    const Opening span = opens_[id];
-    dropped_.emplace_back(span.pos, c.end);
-    // Drop this opening bracket and those after it in the cell.
-    for (int k = c.tail; k >= 0;) {
-      const int prev = opens_[k].prev;
-      opens_[k].deleted = true;
-      c.tail = prev;
-      if (prev >= 0) opens_[prev].next = -1;
-      else c.head = -1;
-      if (k == id) break;
-      k = prev;
-    }
-    // Cut the cell's bytes at the span.
-    if (c.firstRange < 0 && c.start == c.end) {
-      // nothing to cut
-    } else {
-      materialise(c);
-      while (c.lastRange >= 0 && ranges_[c.lastRange].from >= span.pos) {
-        c.lastRange = ranges_[c.lastRange].prev;
-        if (c.lastRange >= 0) ranges_[c.lastRange].next = -1;
-        else c.firstRange = -1;
-      }
-      if (c.lastRange >= 0 && ranges_[c.lastRange].to > span.pos) ranges_[c.lastRange].to = span.pos;
-      if (c.firstRange < 0) c.start = c.end = span.pos;  // nothing left: an empty whole cell
-    }
-    const int n = c.next;
-    Cell& nx = cells_[n];
-    parent_[n] = j;
-    c.next = nx.next;
-    if (nx.open) {
-      c.open = true;
-    } else if (c.head >= 0) {
-      // The opening brackets left in front now reach to the end of the next cell.
-      const auto [nxLen, nxHash] = cellContent(nx);
-      Rejoin r;
-      r.removed = span.h;
-      r.tail = nxHash;
-      r.factor = {mulMod(inversePow(0, span.len), basePow(0, nxLen)),
-                  mulMod(inversePow(1, span.len), basePow(1, nxLen))};
-      for (int k = c.head; k >= 0; k = opens_[k].next) {
-        Opening& e = opens_[k];
-        e.h = r.apply(e.h);
-        e.len = e.len - span.len + nxLen;
-        e.rekeyed = true;
-        index_.add(Key{e.len, e.h}, k);
-        ++rekeyedEntries_;
-      }
-    }
-    // Join the next cell's bytes.
-    if (c.firstRange < 0 && c.start == c.end) {
-      // Nothing left of this cell: it takes the next cell's bytes as they are.
-      c.start = nx.start;
-      c.firstRange = nx.firstRange;
-      c.lastRange = nx.lastRange;
-    } else {
-      materialise(c);
-      Cell copy = nx;
-      materialise(copy);
-      if (copy.firstRange >= 0) {
-        ranges_[c.lastRange].next = copy.firstRange;
-        ranges_[copy.firstRange].prev = c.lastRange;
-        c.lastRange = copy.lastRange;
-      }
-    }
-    c.end = nx.end;
-    if (nx.head >= 0) {
-      if (c.tail >= 0) {
-        opens_[c.tail].next = nx.head;
-        opens_[nx.head].prev = c.tail;
-      } else {
-        c.head = nx.head;
-      }
-      c.tail = nx.tail;
-    }
-  }
+    Cut cut;
+  };
 
   const std::string& text_;
-  std::size_t closeLen_;
-  std::vector<int>& found_;
-  std::vector<Cell>& cells_;
-  std::vector<int>& parent_;
-  std::vector<Opening>& opens_;
-  std::vector<Range>& ranges_;
-  KeyIndex index_;  // brackets by their changed keys
-  std::size_t rekeyedEntries_ = 0;
-  std::vector<SortedKey>& sorted_;
-  std::vector<int>& groupEnd_;  // at a group's first place: its end (0 once the group is done)
-  std::vector<std::pair<std::size_t, std::size_t>>& dropped_;  // original byte ranges to drop
-  std::vector<std::size_t>& inCell_;
+  const std::string& open_;
+  const std::string& close_;
+  Powers pw_;
+  SpanTable spans_;
+  TailFilter tails_;
+  std::uint32_t steps_ = 0;
+  std::vector<std::uint32_t> opens_;  // opening brackets of the cell being read
+  // W: its bytes as ranges of the text, its length and hash, its opening
+  // brackets (place in W, hash of W before them) and their births.
+  std::vector<Range> ranges_;
+  std::size_t wLen_ = 0;
+  Hash wHash_;
+  std::vector<std::uint32_t> wPos_;
+  std::vector<Hash> wPre_;
+  std::vector<Piece> pieces_;
+  std::uint64_t wVersion_ = 0;
+  // The last search of W for a cell text, per W: a cell that comes back while W
+  // is unchanged gets the same answer.
+  std::array<Memo, 64> memo_{};
+  std::string out_;
 };
 
 struct BracketPair {
@@ -535,46 +485,42 @@ const std::vector<BracketPair>& bracketPairs() {
   return pairs;
 }
 
-bool startsWith(const std::string& s, std::size_t pos, const std::string& t) {
-  return s.compare(pos, t.size(), t) == 0;
-}
-
 }  // namespace
 
 std::string filterBrackets(std::string text) {
+  if (text.size() >= std::numeric_limits<std::uint32_t>::max() / 2)
+    throw std::length_error("text too long for the bracket filter");
   const auto& pairs = bracketPairs();
-  // Which bracket characters occur at all: deleting never adds one.
-  static const std::array<std::vector<std::pair<std::size_t, const std::string*>>, 256> byFirstByte = [&pairs] {
-    std::array<std::vector<std::pair<std::size_t, const std::string*>>, 256> t;
+  // One pass finds which pairs can act at all (an opening bracket with a
+  // closing one after it) and how many opening brackets each has; deleting
+  // spans of one pair never makes a bracket of another pair.
+  struct Seen {
+    std::size_t opens = 0;
+    bool closedAfterOpen = false;
+  };
+  static const std::array<std::vector<std::pair<std::size_t, bool>>, 256> byFirstByte = [&pairs] {
+    std::array<std::vector<std::pair<std::size_t, bool>>, 256> t;
     for (std::size_t k = 0; k < pairs.size(); ++k) {
-      t[static_cast<unsigned char>(pairs[k].open[0])].emplace_back(2 * k, &pairs[k].open);
-      t[static_cast<unsigned char>(pairs[k].close[0])].emplace_back(2 * k + 1, &pairs[k].close);
+      t[static_cast<unsigned char>(pairs[k].open[0])].emplace_back(k, true);
+      t[static_cast<unsigned char>(pairs[k].close[0])].emplace_back(k, false);
     }
     return t;
   }();
-  std::vector<bool> present(pairs.size() * 2, false);
+  std::vector<Seen> seen(pairs.size());
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n;) {
     const auto b = static_cast<unsigned char>(text[i]);
     const std::size_t len = (text::isLeadByte(b) && i + 1 < n) ? 2 : 1;
-    for (const auto& [slot, bracket] : byFirstByte[b])
-      if (bracket->size() == len && (len == 1 || text[i + 1] == (*bracket)[1])) present[slot] = true;
+    for (const auto& [k, isOpen] : byFirstByte[b]) {
+      const std::string& bracket = isOpen ? pairs[k].open : pairs[k].close;
+      if (bracket.size() != len || (len == 2 && text[i + 1] != bracket[1])) continue;
+      if (isOpen) ++seen[k].opens;
+      else if (seen[k].opens > 0) seen[k].closedAfterOpen = true;
+    }
     i += len;
   }
-  thread_local std::vector<std::size_t> opens, closes;
-  for (std::size_t k = 0; k < pairs.size(); ++k) {
-    if (!present[2 * k] || !present[2 * k + 1]) continue;
-    const auto& [open, close] = pairs[k];
-    opens.clear();
-    closes.clear();
-    const std::size_t size = text.size();
-    for (std::size_t i = 0; i < size; i += (text::isLeadByte(text[i]) && i + 1 < size) ? 2 : 1) {
-      if (text[i] == open[0] && startsWith(text, i, open)) opens.push_back(i);
-      else if (text[i] == close[0] && startsWith(text, i, close)) closes.push_back(i);
-    }
-    if (opens.empty() || closes.empty() || opens.front() > closes.back()) continue;
-    text = PairFilter(text, close, opens, closes).run();
-  }
+  for (std::size_t k = 0; k < pairs.size(); ++k)
+    if (seen[k].closedAfterOpen) text = PairFilter(text, pairs[k].open, pairs[k].close, seen[k].opens).run();
   return text;
 }
 

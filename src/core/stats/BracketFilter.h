@@ -11,8 +11,9 @@
 // closing bracket standing before every opening bracket is skipped; a bracket
 // without a partner stays.
 //
-// Done literally that is one whole-text pass per distinct span; this runs in
-// about linear time for every input and gives the same text.
+// Done literally that is one whole-text pass per distinct span; this reads the
+// text once per pair, left to right, cell by cell, and gives the same text, in
+// time and memory in proportion to the text (see BracketFilter.cpp).
 #include <string>
 #include <string_view>
 

@@ -163,61 +163,187 @@ const ExpansionIndex& expansionIndex() {
   return idx;
 }
 
+// Working lists of the counter, reused from word to word within one count.
+struct Scratch {
+  std::vector<std::uint32_t> perStep, positions;
+  std::vector<char> replaced;
+  std::vector<std::uint8_t> symbols, segment;
+};
+
+// Calls f(step, position) for every place where a token of the expansion table
+// starts in `w`, stepping over the word character by character.
+template <typename F>
+void forEachToken(std::string_view w, F f) {
+  const auto& ex = expansions();
+  const auto& idx = expansionIndex();
+  const std::size_t n = w.size();
+  for (std::size_t p = 0; p < n; p += (text::isLeadByte(w[p]) && p + 1 < n) ? 2 : 1)
+    for (int s : idx.byFirstByte[static_cast<unsigned char>(w[p])])
+      if (w.compare(p, ex[s].token.size(), ex[s].token) == 0) f(s, p);
+}
+
 // Adds the numbers of word `w`, weighed by `times`: each token replaced by its
 // class (earlier tokens first, never overlapping a replaced one), then the
 // two-digit numbers of what is left, read left to right without overlap.
-void countNumbers(std::string_view w, long long times, std::array<long long, 50>& counts) {
+// The places of each token are sorted by step with one counting pass.
+void countNumbers(std::string_view w, long long times, std::array<long long, 50>& counts, Scratch& s) {
   const auto& ex = expansions();
-  const auto& idx = expansionIndex();
-  std::vector<std::pair<int, std::size_t>> found;  // (step, position)
-  for (std::size_t p = 0; p < w.size(); p += text::charLength(w, p))
-    for (int s : idx.byFirstByte[static_cast<unsigned char>(w[p])])
-      if (w.compare(p, ex[s].token.size(), ex[s].token) == 0) found.emplace_back(s, p);
-  std::sort(found.begin(), found.end());
-  std::vector<char> replaced(w.size(), 0);
-  for (const auto& [s, p] : found) {
-    const std::size_t len = ex[s].token.size();
-    if (std::any_of(replaced.begin() + p, replaced.begin() + p + len, [](char c) { return c != 0; })) continue;
-    std::fill(replaced.begin() + p, replaced.begin() + p + len, 1);
-    for (int m : ex[s].members) counts[m] += times;
+  s.perStep.assign(ex.size() + 1, 0);
+  forEachToken(w, [&](int step, std::size_t) { ++s.perStep[step + 1]; });
+  for (std::size_t k = 1; k < s.perStep.size(); ++k) s.perStep[k] += s.perStep[k - 1];
+  s.positions.resize(s.perStep.back());
+  std::vector<std::uint32_t> next(s.perStep.begin(), s.perStep.end() - 1);
+  forEachToken(w, [&](int step, std::size_t p) { s.positions[next[step]++] = static_cast<std::uint32_t>(p); });
+  s.replaced.assign(w.size(), 0);
+  for (std::size_t step = 0; step < ex.size(); ++step) {
+    const std::size_t len = ex[step].token.size();
+    for (std::uint32_t k = s.perStep[step]; k < s.perStep[step + 1]; ++k) {
+      const std::size_t p = s.positions[k];
+      if (std::any_of(s.replaced.begin() + p, s.replaced.begin() + p + len, [](char c) { return c != 0; })) continue;
+      std::fill(s.replaced.begin() + p, s.replaced.begin() + p + len, 1);
+      for (int m : ex[step].members) counts[m] += times;
+    }
   }
-  countDigitPairs(w, replaced.data(), times, counts);
+  countDigitPairs(w, s.replaced.data(), times, counts);
 }
 
 // --- Class sections -------------------------------------------------------
 
+// Inside a word every character is a symbol: the digits 0..9 are 0..9, the
+// word characters 10 and up (by their alphabet index). A section's texts are
+// symbol strings; the symbols they use are the section's own.
+using Symbols = std::vector<std::uint8_t>;
+using SymbolMask = std::uint64_t;
+
+void toSymbols(std::string_view w, Symbols& out) {
+  const auto& a = alphabet();
+  out.clear();
+  for (std::size_t i = 0; i < w.size();) {
+    const auto c = static_cast<unsigned char>(w[i]);
+    if (c >= '0' && c <= '9') {
+      out.push_back(static_cast<std::uint8_t>(c - '0'));
+      ++i;
+    } else {
+      out.push_back(static_cast<std::uint8_t>(9 + a.index[c << 8 | static_cast<unsigned char>(w[i + 1])]));
+      i += 2;
+    }
+  }
+}
+
+struct SymbolText {
+  Symbols symbols;
+  SymbolMask mask = 0;
+};
+
+SymbolText symbolText(const std::string& gbkText) {
+  SymbolText t;
+  toSymbols(gbkText, t.symbols);
+  for (auto s : t.symbols) t.mask |= SymbolMask{1} << s;
+  return t;
+}
+
 struct SectionPlan {
   const ClassSection* section;
-  CharMask mask;  // word characters of its deleted and counted texts
+  CharMask mask;        // word characters of its deleted and counted texts
+  SymbolMask symbols;   // every symbol of those texts: the others separate
+  std::vector<SymbolText> deleted, countedThenDeleted, names;
+  std::vector<int> early;  // per name: its place in countedThenDeleted, or -1
 };
 
 const std::vector<SectionPlan>& sectionPlans() {
   static const std::vector<SectionPlan> plans = [] {
     std::vector<SectionPlan> v;
     for (const auto& s : classSections()) {
-      CharMask m = 0;
+      SectionPlan p{&s, 0, 0, {}, {}, {}, {}};
       for (const auto* list : {&s.deleted, &s.countedThenDeleted, &s.names})
-        for (const auto& t : *list) m |= maskOf(t);
-      v.push_back({&s, m});
+        for (const auto& t : *list) p.mask |= maskOf(t);
+      for (const auto& t : s.deleted) p.deleted.push_back(symbolText(t));
+      for (const auto& t : s.countedThenDeleted) p.countedThenDeleted.push_back(symbolText(t));
+      for (const auto& t : s.names) {
+        p.names.push_back(symbolText(t));
+        const auto it = std::find(s.countedThenDeleted.begin(), s.countedThenDeleted.end(), t);
+        p.early.push_back(it == s.countedThenDeleted.end() ? -1 : static_cast<int>(it - s.countedThenDeleted.begin()));
+      }
+      for (const auto* list : {&p.deleted, &p.countedThenDeleted, &p.names})
+        for (const auto& t : *list) p.symbols |= t.mask;
+      v.push_back(std::move(p));
     }
     return v;
   }();
   return plans;
 }
 
-// Counts of a section's names in one word, its deletions done first.
-void countSection(const ClassSection& sec, std::string_view w, long long times, std::vector<long long>& counts) {
-  std::string t(w);
-  for (const auto& d : sec.deleted) t = text::replaceAll(t, d, "");
-  std::vector<long long> early(sec.names.size(), -1);
-  for (const auto& x : sec.countedThenDeleted) {
-    auto it = std::find(sec.names.begin(), sec.names.end(), x);
-    if (it != sec.names.end()) early[it - sec.names.begin()] = static_cast<long long>(text::count(t, x));
+bool startsAt(const Symbols& s, std::size_t i, const Symbols& t) {
+  return i + t.size() <= s.size() && std::equal(t.begin(), t.end(), s.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+// Deletes every occurrence of t, found left to right without overlap.
+void deleteAll(Symbols& s, const Symbols& t) {
+  std::size_t r = 0, w = 0;
+  while (r < s.size()) {
+    if (s[r] == t[0] && startsAt(s, r, t)) {
+      r += t.size();
+    } else {
+      s[w++] = s[r++];
+    }
   }
-  for (const auto& x : sec.countedThenDeleted) t = text::replaceAll(t, x, "");
-  for (std::size_t k = 0; k < sec.names.size(); ++k) {
-    const long long c = early[k] >= 0 ? early[k] : static_cast<long long>(text::count(t, sec.names[k]));
+  s.resize(w);
+}
+
+long long countOf(const Symbols& s, const Symbols& t) {
+  long long c = 0;
+  for (std::size_t r = 0; r + t.size() <= s.size();) {
+    if (s[r] == t[0] && startsAt(s, r, t)) {
+      ++c;
+      r += t.size();
+    } else {
+      ++r;
+    }
+  }
+  return c;
+}
+
+// Counts of a section's names in one stretch of its own symbols, its
+// deletions done first.
+void countSegment(const SectionPlan& plan, Symbols& seg, SymbolMask present, long long times,
+                  std::vector<long long>& counts) {
+  for (const auto& d : plan.deleted)
+    if (!(d.mask & ~present)) deleteAll(seg, d.symbols);
+  long long early[16] = {};
+  for (std::size_t k = 0; k < plan.countedThenDeleted.size(); ++k) {
+    const auto& x = plan.countedThenDeleted[k];
+    if (x.mask & ~present) continue;
+    early[k] = countOf(seg, x.symbols);
+    deleteAll(seg, x.symbols);
+  }
+  for (std::size_t k = 0; k < plan.names.size(); ++k) {
+    const auto& name = plan.names[k];
+    const long long c = plan.early[k] >= 0 ? early[plan.early[k]]
+                        : (name.mask & ~present) ? 0
+                                                 : countOf(seg, name.symbols);
     counts[k] += c * times;
+  }
+}
+
+// Counts of a section's names in one word. Symbols the section never uses
+// separate it: nothing is deleted or counted across them, so each stretch
+// between them counts on its own.
+void countSection(const SectionPlan& plan, std::string_view w, long long times, std::vector<long long>& counts,
+                  Scratch& s) {
+  toSymbols(w, s.symbols);
+  const Symbols& all = s.symbols;
+  for (std::size_t i = 0; i < all.size();) {
+    if (!((plan.symbols >> all[i]) & 1)) {
+      ++i;
+      continue;
+    }
+    s.segment.clear();
+    SymbolMask present = 0;
+    for (; i < all.size() && ((plan.symbols >> all[i]) & 1); ++i) {
+      s.segment.push_back(all[i]);
+      present |= SymbolMask{1} << all[i];
+    }
+    countSegment(plan, s.segment, present, times, counts);
   }
 }
 
@@ -312,8 +438,9 @@ std::string statisticsReport(std::string_view gbkInput, bool filter) {
   if (widened) narrowOwn = std::make_unique<Tally>(tally(work, false));
   const Tally& narrowTally = widened ? *narrowOwn : wideTally;
 
+  Scratch scratch;
   std::array<long long, 50> numbers = wideTally.digitPairs;
-  for (const auto& [w, info] : wideTally.words) countNumbers(w, info.times, numbers);
+  for (const auto& [w, info] : wideTally.words) countNumbers(w, info.times, numbers, scratch);
   std::string report = numberSection(numbers);
 
   for (const auto& plan : sectionPlans()) {
@@ -321,7 +448,7 @@ std::string statisticsReport(std::string_view gbkInput, bool filter) {
     const Tally& t = sec.fullWidth ? wideTally : narrowTally;
     std::vector<long long> counts(sec.names.size(), 0);
     for (const auto& [w, info] : t.words)
-      if (info.mask & plan.mask) countSection(sec, w, info.times, counts);
+      if (info.mask & plan.mask) countSection(plan, w, info.times, counts, scratch);
     report += classSectionText(sec, counts);
   }
   return report;

@@ -1,13 +1,8 @@
 #include "stats/TextForms.h"
 
-#include <unicode/translit.h>
-#include <unicode/ucnv.h>
-#include <unicode/unistr.h>
-
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "text/Gbk.h"
 
@@ -16,58 +11,19 @@ namespace {
 
 using Table = std::array<std::uint16_t, 65536>;
 
+// (code, code of its simplified form) for the two-byte GBK characters that
+// have one, made at build time from ICU's traditional-to-simplified
+// transliterator (see tablegen/).
+constexpr std::uint16_t kSimplified[][2] = {
+#include "SimplifiedTable.inc"
+};
+
 // The table of two-byte GBK characters: code -> code of its simplified form
-// (itself when it has none). Built once from ICU's traditional-to-simplified
-// transliterator over every two-byte GBK character.
+// (itself when it has none).
 std::unique_ptr<Table> buildTable() {
   auto table = std::make_unique<Table>();
   for (std::size_t i = 0; i < table->size(); ++i) (*table)[i] = static_cast<std::uint16_t>(i);
-
-  UErrorCode status = U_ZERO_ERROR;
-  UConverter* conv = ucnv_open("GBK", &status);
-  if (U_FAILURE(status)) return table;
-  std::unique_ptr<icu::Transliterator> tr(
-      icu::Transliterator::createInstance("Traditional-Simplified", UTRANS_FORWARD, status));
-  if (U_FAILURE(status) || !tr) {
-    ucnv_close(conv);
-    return table;
-  }
-
-  // Every decodable two-byte character, one per line, through one transliteration.
-  std::vector<std::uint16_t> codes;
-  icu::UnicodeString all;
-  for (int lead = 0x81; lead <= 0xFE; ++lead) {
-    for (int trail = 0x40; trail <= 0xFE; ++trail) {
-      if (trail == 0x7F) continue;
-      const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-      UChar out[4];
-      status = U_ZERO_ERROR;
-      ucnv_reset(conv);
-      const int32_t n = ucnv_toUChars(conv, out, 4, bytes, 2, &status);
-      if (U_FAILURE(status) || n < 1 || n > 2 || out[0] == 0xFFFD || out[0] == 0x1A) continue;
-      codes.push_back(static_cast<std::uint16_t>(lead << 8 | trail));
-      all.append(out, n);
-      all.append(static_cast<UChar>(u'\n'));
-    }
-  }
-  tr->transliterate(all);
-
-  int32_t start = 0;
-  for (std::size_t k = 0; k < codes.size(); ++k) {
-    const int32_t end = all.indexOf(static_cast<UChar>(u'\n'), start);
-    if (end < 0) break;
-    const icu::UnicodeString simplified = all.tempSubStringBetween(start, end);
-    start = end + 1;
-    char bytes[8];
-    status = U_ZERO_ERROR;
-    ucnv_reset(conv);
-    const int32_t n = ucnv_fromUChars(conv, bytes, sizeof bytes, simplified.getBuffer(), simplified.length(), &status);
-    if (U_FAILURE(status) || n != 2 || !text::isLeadByte(bytes[0])) continue;
-    const auto mapped = static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[0]) << 8 |
-                                                   static_cast<unsigned char>(bytes[1]));
-    (*table)[codes[k]] = mapped;
-  }
-  ucnv_close(conv);
+  for (const auto& [from, to] : kSimplified) (*table)[from] = to;
   return table;
 }
 

@@ -25,6 +25,7 @@ const char* const kMissingBounds = "请输入段数 --->";
 const char* const kWrongBounds = "请输入正确的段数 --->";
 const char* const kNoResult = "请先进行统计。";
 const char* const kCopied = "统计结果已经复制到剪贴板。";
+const char* const kStillCounting = "正在统计，请等统计结果出来后再复制。";
 
 // A row of token buttons: captions from left to right at the given lefts.
 struct TokenRow {
@@ -124,14 +125,19 @@ StatsPage::StatsPage(MainWindow& window) : Page(window, QStringLiteral("统计�
   connect(addButton(u8("T按钮_段"), u8("段"), {782, 392, 56, 24}), &QPushButton::clicked, this,
           &StatsPage::appendSegmentRange);
 
+  // Clearing the result also drops the report of a count still running, so it
+  // cannot fill the box that was just emptied.
   connect(addButton(u8("T按钮_清空"), u8("清 空"), {668, 510, 217, 56}), &QPushButton::clicked, this, [this] {
+    dropPendingReport();
     input_->clear();
     result_->clear();
   });
   connect(addButton(u8("T按钮_清空上"), u8("上"), {887, 510, 64, 28}), &QPushButton::clicked, input_,
           &QPlainTextEdit::clear);
-  connect(addButton(u8("T按钮_清空下"), u8("下"), {887, 538, 64, 28}), &QPushButton::clicked, result_,
-          &QPlainTextEdit::clear);
+  connect(addButton(u8("T按钮_清空下"), u8("下"), {887, 538, 64, 28}), &QPushButton::clicked, this, [this] {
+    dropPendingReport();
+    result_->clear();
+  });
   connect(addButton(u8("T按钮_统计"), u8("统　计"), {668, 576, 283, 56}), &QPushButton::clicked, this,
           &StatsPage::runStatistics);
   connect(addButton(u8("T按钮_复制统计结果"), u8("复制统计结果"), {376, 510, 283, 56}), &QPushButton::clicked, this,
@@ -223,27 +229,40 @@ bool StatsPage::bracketFilterOn() const {
 }
 
 void StatsPage::runStatistics() {
-  QCoreApplication::processEvents();
-  std::string input = toGbkText(input_->toPlainText());
+  // Pending window events were let run by the event loop that called this
+  // handler; running them again here would only lay out a large input once
+  // more before the count starts.
+  const QString text = input_->toPlainText();
   const bool filter = bracketFilterOn();
   const int generation = ++generation_;
-  if (input.size() < kBackgroundBytes) {
-    result_->setPlainText(fromGbkText(stats::statisticsReport(input, filter)));
+  if (static_cast<std::size_t>(text.size()) < kBackgroundChars) {
+    pending_ = false;
+    result_->setPlainText(fromGbkText(stats::statisticsReport(toGbkText(text), filter)));
     return;
   }
-  // A large input: count in a worker thread and show the report when it is
-  // done, unless a later count has been started meanwhile.
-  auto report = std::make_shared<std::string>();
-  QThread* worker = QThread::create([report, input = std::move(input), filter] {
-    *report = stats::statisticsReport(input, filter);
+  // A large input: convert and count in a worker thread and show the report
+  // when it is done, unless a later count has been started or the result
+  // cleared meanwhile. The window keeps running; nothing of the count runs on
+  // its thread but the reading of the box and the showing of the report.
+  pending_ = true;
+  auto report = std::make_shared<QString>();
+  QThread* worker = QThread::create([report, text, filter] {
+    *report = fromGbkText(stats::statisticsReport(toGbkText(text), filter));
   });
   workers_.append(worker);
   connect(worker, &QThread::finished, this, [this, worker, report, generation] {
     workers_.removeOne(worker);
     worker->deleteLater();
-    if (generation == generation_) result_->setPlainText(fromGbkText(*report));
+    if (generation != generation_) return;
+    pending_ = false;
+    result_->setPlainText(*report);
   });
   worker->start();
+}
+
+void StatsPage::dropPendingReport() {
+  ++generation_;
+  pending_ = false;
 }
 
 std::string StatsPage::exportText() const {
@@ -252,8 +271,16 @@ std::string StatsPage::exportText() const {
                                      toGbkText(result_->toPlainText()), ctx().platform.clock->now());
 }
 
+bool StatsPage::refuseCopyWhileCounting() {
+  if (!pending_) return false;
+  showCounterHint(u8(kStillCounting));
+  return true;
+}
+
 void StatsPage::copyResultToClipboard() {
   QCoreApplication::processEvents();
+  // The box still shows the previous report while a count runs: never copy that.
+  if (refuseCopyWhileCounting()) return;
   if (result_->toPlainText().isEmpty()) {
     showCounterHint(u8(kNoResult));
     return;
@@ -264,6 +291,7 @@ void StatsPage::copyResultToClipboard() {
 
 void StatsPage::copyResultToMemo() {
   QCoreApplication::processEvents();
+  if (refuseCopyWhileCounting()) return;
   if (result_->toPlainText().isEmpty()) {
     showCounterHint(u8(kNoResult));
     return;

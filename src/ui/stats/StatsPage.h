@@ -30,11 +30,14 @@ class StatsPage : public Page {
   // Appends lines to the statistics input (the record query's feed).
   void appendInputLines(const QStringList& lines);
   // The click of T按钮_统计: the report of the input replaces the result box.
-  // A large input is counted in a worker thread so the window stays
-  // responsive; the report appears when it is done.
+  // An input that could take a noticeable time is counted in a worker thread
+  // so the window stays responsive; the report appears when it is done.
   void runStatistics();
-  // Whether a count in the worker thread is still running.
+  // Whether a count in a worker thread is still running.
   bool isCounting() const { return !workers_.isEmpty(); }
+  // Whether a report is still to come (a running count whose result was
+  // neither replaced by a later count nor cleared).
+  bool isReportPending() const { return pending_; }
 
   // A token button's click: the token and one space at the end of the input.
   void appendInputToken(const QString& token);
@@ -48,14 +51,17 @@ class StatsPage : public Page {
   void copyResultToClipboard();  // T按钮_复制统计结果
   void copyResultToMemo();       // T按钮_复制统计结果到备忘录
 
-  // Inputs of at least this many bytes are counted in a worker thread.
-  static constexpr std::size_t kBackgroundBytes = 256 * 1024;
+  // Inputs of at least this many characters are counted in a worker thread
+  // (a count of this size takes a few milliseconds).
+  static constexpr std::size_t kBackgroundChars = 32 * 1024;
 
  private:
   void buildTokenButtons();
   QPushButton* addButton(const QString& name, const QString& caption, QRect place);
   bool bracketFilterOn() const;
   std::string exportText() const;
+  void dropPendingReport();
+  bool refuseCopyWhileCounting();
   void appendToInput(const QString& text);
 
   QPlainTextEdit* input_ = nullptr;
@@ -67,6 +73,7 @@ class StatsPage : public Page {
   QLineEdit* bound2_ = nullptr;
   QList<QThread*> workers_;
   int generation_ = 0;  // the latest count; older results are dropped
+  bool pending_ = false;
 };
 
 }  // namespace corvanta::ui

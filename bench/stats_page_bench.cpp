@@ -1,0 +1,97 @@
+// The statistics page itself, offscreen: the input box holds a pasted input,
+// 统　计 is pressed, and the clock runs until the report is in the result box
+// and painted. Reported: the wall time from the press to the painted report
+// (what the user waits), and the longest single step of the UI thread
+// meanwhile (a 1 ms heartbeat timer measures how long the thread was away).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+#include <cstdlib>
+
+#include "helpers/FakePlatform.h"
+#include "support/StatsInputs.h"
+#include "ui/platform/Gbk.h"
+#include "ui/stats/StatsPage.h"
+
+namespace {
+
+using namespace corvanta;
+
+void settle() {
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+void pressToReport(benchmark::State& state, testing::StatsInput kind) {
+  testing::FakeWorld world;
+  auto w = world.makeWindow();
+  w->show();
+  w->selectPage(1);
+  auto* page = w->statsPage();
+  const std::size_t bytes = static_cast<std::size_t>(state.range(0)) << 20;
+  page->input()->setPlainText(ui::fromGbkText(testing::makeStatsInput(kind, bytes)));
+  settle();
+  auto* button = w->findChild<QPushButton*>(ui::u8("T按钮_统计"));
+  double longest = 0, total = 0;
+  for (auto _ : state) {
+    page->result()->clear();
+    settle();
+    bool shown = false;
+    auto conn = QObject::connect(page->result(), &QPlainTextEdit::textChanged, [&] {
+      if (!page->result()->toPlainText().isEmpty()) shown = true;
+    });
+    QElapsedTimer beat;
+    double gap = 0;
+    QTimer heartbeat;
+    heartbeat.setInterval(1);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+      gap = std::max(gap, static_cast<double>(beat.nsecsElapsed()) / 1e6);
+      beat.restart();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    beat.start();
+    heartbeat.start();
+    QElapsedTimer step;
+    step.start();
+    button->click();
+    gap = std::max(gap, static_cast<double>(step.nsecsElapsed()) / 1e6);
+    if (!shown) {
+      QEventLoop loop;
+      auto quit = QObject::connect(page->result(), &QPlainTextEdit::textChanged, &loop, [&] {
+        if (shown) loop.quit();
+      });
+      loop.exec();
+      QObject::disconnect(quit);
+    }
+    page->result()->repaint();
+    const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    gap = std::max(gap, static_cast<double>(beat.nsecsElapsed()) / 1e6);
+    heartbeat.stop();
+    QObject::disconnect(conn);
+    state.SetIterationTime(ms / 1e3);
+    longest = std::max(longest, gap);
+    total += ms;
+  }
+  state.counters["press_to_report_ms"] = total / static_cast<double>(state.iterations());
+  state.counters["longest_ui_step_ms"] = longest;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  for (const auto& k : testing::statsInputKinds()) {
+    benchmark::RegisterBenchmark((std::string("pressToReport/") + k.name).c_str(), pressToReport, k.kind)
+        ->Arg(1)->Arg(8)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,179 @@
+#include "StatsInputs.h"
+
+#include <algorithm>
+#include <random>
+
+#include "stats/Vocabulary.h"
+#include "text/Gbk.h"
+
+namespace corvanta::testing {
+namespace {
+
+using text::gbk;
+using text::twoDigits;
+
+const char* const kAnimals[] = {"鼠", "牛", "虎", "兔", "龙", "蛇", "马", "羊", "猴", "鸡", "狗", "猪"};
+
+std::string period(long k) {
+  return std::to_string(1993 + k / 150) + std::to_string(1000 + k % 150).substr(1) + gbk("期");
+}
+
+std::string composed(std::size_t bytes) {
+  std::vector<std::string> tokens;
+  for (int n = 1; n <= 49; ++n) tokens.push_back(twoDigits(n));
+  for (const auto& e : stats::expansions()) tokens.push_back(e.token);
+  std::mt19937 rng(1);
+  std::uniform_int_distribution<std::size_t> pick(0, tokens.size() - 1);
+  std::string s;
+  while (s.size() < bytes) s += tokens[pick(rng)] + " ";
+  return s;
+}
+
+std::string drawLine(std::mt19937& rng, long k) {
+  std::uniform_int_distribution<int> number(1, 49);
+  std::string line = "(" + period(k) + ") ";
+  for (int i = 0; i < 6; ++i) line += twoDigits(number(rng)) + " ";
+  return line + "+ " + twoDigits(number(rng)) + " " + gbk(kAnimals[number(rng) % 12]) + "\r\n";
+}
+
+std::string drawLines(std::size_t bytes) {
+  std::mt19937 rng(2);
+  std::string s;
+  for (long k = 0; s.size() < bytes; ++k) s += drawLine(rng, k);
+  return s;
+}
+
+std::string forum(std::size_t bytes) {
+  const char* const phrases[] = {
+      "今期看好", "上期开了", "本人觉得", "大家参考一下，", "（仅供参考）", "【精准推荐】", "特码", "平码",
+      "龍", "馬", "雞", "豬", "紅波", "綠波", "藍波", "單", "雙", "頭", "餘", "红单", "蓝双", "合大", "小尾",
+      "３余１", "０５", "１２", "肖", "家禽", "野兽", "，", "。", "！", "？", "\r\n", " ", "　", "《心水》",
+      "第", "期", "→", "★", "杀", "码", "稳", "中", "不中", "不错", "回复", "楼主", "谢谢"};
+  std::mt19937 rng(3);
+  std::uniform_int_distribution<std::size_t> pickPhrase(0, std::size(phrases) - 1);
+  std::uniform_int_distribution<int> number(1, 49), what(0, 9);
+  std::string s;
+  for (long k = 0; s.size() < bytes; ++k) {
+    switch (what(rng)) {
+      case 0: s += "(" + period(k) + ")"; break;
+      case 1: s += twoDigits(number(rng)) + " "; break;
+      case 2: s += gbk(kAnimals[number(rng) % 12]); break;
+      default: s += gbk(phrases[pickPhrase(rng)]);
+    }
+  }
+  return s;
+}
+
+std::string repeatTo(const std::string& unit, std::size_t bytes) {
+  std::string s;
+  s.reserve(bytes + unit.size());
+  while (s.size() < bytes) s += unit;
+  return s;
+}
+
+std::string mixedWordUnit() {
+  std::vector<std::string> tokens;
+  for (const auto& e : stats::expansions()) tokens.push_back(e.token);
+  for (int n = 1; n <= 49; n += 7) tokens.push_back(twoDigits(n));
+  std::shuffle(tokens.begin(), tokens.end(), std::mt19937(4));
+  std::string unit;
+  for (const auto& t : tokens) unit += t;
+  return unit;
+}
+
+std::string deepNesting(std::size_t bytes) {
+  std::string unit;
+  for (int d = 0; d < 64; ++d) unit += "(" + twoDigits(d % 49 + 1);
+  for (int d = 0; d < 64; ++d) unit += ")";
+  return repeatTo(unit + gbk(" 红单 05\r\n"), bytes);
+}
+
+std::string nestedPairs(std::size_t bytes) {
+  const char* const opens[] = {"【", "（", "〔", "(", "[", "{", "<", "《", "〖", "〈", "［", "｛", "「", "『"};
+  const char* const closes[] = {"』", "」", "｝", "］", "〉", "〗", "》", ">", "}", "]", ")", "〕", "）", "】"};
+  std::string unit;
+  for (const char* o : opens) unit += gbk(o) + "01 ";
+  unit += gbk("红单");
+  for (const char* c : closes) unit += gbk(c) + "02 ";
+  return repeatTo(unit + "\r\n", bytes);
+}
+
+std::string oneNest(std::size_t bytes) {
+  const std::size_t half = bytes > 4 ? (bytes - 2) / 2 : 1;
+  return std::string(half, '(') + "05" + std::string(half, ')');
+}
+
+std::string bracketRun(std::size_t bytes) { return "(x)" + repeatTo("((x)", bytes) + "z)"; }
+
+std::string chain(std::size_t bytes) {
+  std::string s = gbk("(特码) 05\r\n");
+  for (int k = 1; s.size() < bytes; ++k)
+    s += gbk("(第") + std::to_string(k) + gbk("期 (特码) ") + twoDigits(k % 49 + 1) + gbk(" 鼠\r\n");
+  return s + ")";
+}
+
+std::string unclosedBlock(std::size_t bytes) {
+  // |P| is about 5.9 bytes per bracket pair at these sizes; solve for m.
+  std::size_t m = 1;
+  auto sizeFor = [](std::size_t m) {
+    std::size_t p = 0;
+    for (std::size_t i = 0; i < m; ++i) p += 2 + std::to_string(i).size();
+    return 2 * p + m;
+  };
+  while (sizeFor(m * 2) < bytes) m *= 2;
+  std::size_t lo = m, hi = m * 2;
+  while (lo + 1 < hi) {
+    const std::size_t mid = (lo + hi) / 2;
+    (sizeFor(mid) < bytes ? lo : hi) = mid;
+  }
+  m = hi;
+  std::string p;
+  for (std::size_t i = 0; i < m; ++i) p += "(" + std::to_string(i) + ")";
+  return p + std::string(m, '(') + p;
+}
+
+std::string drawLinesTwice(std::size_t bytes) {
+  const std::string lines = drawLines(bytes * 2 / 5);
+  std::string block;
+  std::mt19937 rng(5);
+  for (long k = 0; block.size() < bytes / 5; ++k) {
+    std::string line = drawLine(rng, k);
+    line.erase(line.find(')'), 1);
+    block += line;
+  }
+  return lines + block + lines;
+}
+
+}  // namespace
+
+const std::vector<StatsInputKind>& statsInputKinds() {
+  static const std::vector<StatsInputKind> kinds = {
+      {StatsInput::Composed, "composed_tokens"},   {StatsInput::DrawLines, "draw_lines"},
+      {StatsInput::Forum, "forum_text"},           {StatsInput::OneCharWord, "one_char_word"},
+      {StatsInput::MixedWord, "mixed_word"},       {StatsInput::DeepNesting, "deep_nesting_64"},
+      {StatsInput::NestedPairs, "nested_14_pairs"}, {StatsInput::OneNest, "one_nest"},
+      {StatsInput::BracketRun, "bracket_run"},     {StatsInput::Chain, "chain"},
+      {StatsInput::UnclosedBlock, "unclosed_block"}, {StatsInput::DrawLinesTwice, "draw_lines_twice"},
+  };
+  return kinds;
+}
+
+std::string makeStatsInput(StatsInput kind, std::size_t bytes) {
+  switch (kind) {
+    case StatsInput::Composed: return composed(bytes);
+    case StatsInput::DrawLines: return drawLines(bytes);
+    case StatsInput::Forum: return forum(bytes);
+    case StatsInput::OneCharWord: return repeatTo(gbk("红"), bytes);
+    case StatsInput::MixedWord: return repeatTo(mixedWordUnit(), bytes);
+    case StatsInput::DeepNesting: return deepNesting(bytes);
+    case StatsInput::NestedPairs: return nestedPairs(bytes);
+    case StatsInput::OneNest: return oneNest(bytes);
+    case StatsInput::BracketRun: return bracketRun(bytes);
+    case StatsInput::Chain: return chain(bytes);
+    case StatsInput::UnclosedBlock: return unclosedBlock(bytes);
+    case StatsInput::DrawLinesTwice: return drawLinesTwice(bytes);
+  }
+  return {};
+}
+
+}  // namespace corvanta::testing

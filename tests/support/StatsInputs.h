@@ -1,0 +1,38 @@
+#pragma once
+// Inputs for the statistics counter that a user can produce by typing, pasting
+// or pressing the token buttons, including the worst ones for its speed
+// (nested, unclosed, endless lines). Each kind is made at any size, so the
+// benchmarks use them at megabytes and the differential test at a few
+// kilobytes. GBK bytes, CR LF line breaks.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace corvanta::testing {
+
+enum class StatsInput {
+  Composed,        // tokens and numbers as the buttons write them, "01 红单 3余1 "
+  DrawLines,       // pasted draw lines, each with its own period "(2018001期) 05 12 ... 狗"
+  Forum,           // forum-like Chinese text: sentences, periods, traditional and full-width forms
+  OneCharWord,     // one giant word of one repeated character
+  MixedWord,       // one giant word of every token run together, no separator
+  DeepNesting,     // nests of depth 64, one after the other
+  NestedPairs,     // all 14 bracket pairs nested inside each other, repeated
+  OneNest,         // "((((...05...))))": one nest over the whole text
+  BracketRun,      // "(x)((x)((x)...": each span opens one more bracket than it closes
+  Chain,           // "(特码) 05" then period lines each with "(特码)", one bracket left open until the end
+  UnclosedBlock,   // P + "(" * m + P with P = "(0)(1)...(m-1)": a block of unclosed brackets between repeats
+  DrawLinesTwice,  // draw lines pasted twice with a block between whose ")" is missing
+};
+
+struct StatsInputKind {
+  StatsInput kind;
+  const char* name;  // for benchmark and test labels
+};
+
+const std::vector<StatsInputKind>& statsInputKinds();
+
+// An input of the kind of about `bytes` bytes (never less, at most a line more).
+std::string makeStatsInput(StatsInput kind, std::size_t bytes);
+
+}  // namespace corvanta::testing
