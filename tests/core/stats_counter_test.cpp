@@ -98,6 +98,9 @@ TEST(StatisticsReport, EdgeCases) {
       // 0尾 is expanded before 3余0 in the number section; the class sections count both names.
       {"3余0尾", true, {"〖０１次〗10 20 30 40  (共４码)", "〖０１次〗0尾 \r\n", "〖０１次〗3余0 \r\n"}, {}},
       {"(2018001期)05", true, {"(总次数:１次)", "〖０１次〗05  (共１码)"}, {}},
+      // The euro sign is the single byte 0x80: the 1 after it starts a number.
+      {"€12 12", true, {"(总次数:２次)", "〖０２次〗12  (共１码)"}, {}},
+      {"€(12)€(12)13", true, {"(总次数:１次)", "〖０１次〗13  (共１码)"}, {}},
       {"(2018001期)05", false, {"(总次数:５次)", "〖０１次〗05 18 20  (共３码)", "〖０２次〗01  (共１码)"}, {}},
       {"【综合统计】(总次数:３次)\r\n〖０１次〗02  (共１码)", true, {"(总次数:１次)", "〖０１次〗02  (共１码)"}, {}},
   };

@@ -34,6 +34,7 @@ TEST(BracketFilter, Examples) {
       {"x(a)(a)b)", "xb)"},               // both spans go in one pass
       {"(a)x((a)a)", "x"},                // the join makes the span again; the next round takes it
       {"x((a)a)", "xa)"},
+      {"€(a)b€(a)", "€b€"},                // 0x80 is a character of its own, never a lead byte
       {"（全角）［方］｛花｝「引」『书』《名》〈角〉〔龟〕", ""},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(filtered(in), out) << in;

@@ -44,7 +44,7 @@ namespace {
 // every later bracket of W does too, so W's brackets are tried from the right
 // and the search stops at the first one whose text is no tail of any span.
 // The cell's own brackets are tried once each. Texts are compared by two
-// polynomial hashes modulo 2^61-1.
+// polynomial hashes (modulo 2^61-1 and 2^64).
 
 constexpr std::uint64_t kMod = (std::uint64_t{1} << 61) - 1;
 
@@ -61,7 +61,12 @@ std::uint64_t addMod(std::uint64_t a, std::uint64_t b) {
 }
 std::uint64_t subMod(std::uint64_t a, std::uint64_t b) { return a >= b ? a - b : a + kMod - b; }
 
-constexpr std::array<std::uint64_t, 2> kBase{0x1F3A5C7E9B2D4F61ULL % kMod, 0x0C6BF52634E2A1D7ULL % kMod};
+// Two polynomial hashes: one modulo the prime 2^61-1, one modulo 2^64 (cheap,
+// and no structured text makes both collide at once).
+constexpr std::array<std::uint64_t, 2> kBase{0x1F3A5C7E9B2D4F61ULL % kMod, 0x0C6BF52634E2A1D7ULL | 1};
+
+// Arithmetic of hash k: modulo 2^61-1 for k = 0, modulo 2^64 for k = 1.
+std::uint64_t mulK(int k, std::uint64_t a, std::uint64_t b) { return k == 0 ? mulMod(a, b) : a * b; }
 
 struct Hash {
   std::uint64_t a = 0, b = 0;
@@ -69,7 +74,7 @@ struct Hash {
 };
 
 Hash pushByte(Hash h, unsigned char byte) {
-  return {addMod(mulMod(h.a, kBase[0]), byte + 1u), addMod(mulMod(h.b, kBase[1]), byte + 1u)};
+  return {addMod(mulMod(h.a, kBase[0]), byte + 1u), h.b * kBase[1] + byte + 1u};
 }
 
 // Powers of the bases for any exponent up to the text's length, from two small
@@ -80,18 +85,18 @@ class Powers {
     for (int k = 0; k < 2; ++k) {
       low_[k].resize(kLow);
       low_[k][0] = 1;
-      for (std::size_t e = 1; e < kLow; ++e) low_[k][e] = mulMod(low_[k][e - 1], kBase[k]);
-      const std::uint64_t step = mulMod(low_[k][kLow - 1], kBase[k]);
+      for (std::size_t e = 1; e < kLow; ++e) low_[k][e] = mulK(k, low_[k][e - 1], kBase[k]);
+      const std::uint64_t step = mulK(k, low_[k][kLow - 1], kBase[k]);
       high_[k].resize(maxExponent / kLow + 2);
       high_[k][0] = 1;
-      for (std::size_t e = 1; e < high_[k].size(); ++e) high_[k][e] = mulMod(high_[k][e - 1], step);
+      for (std::size_t e = 1; e < high_[k].size(); ++e) high_[k][e] = mulK(k, high_[k][e - 1], step);
     }
   }
   std::uint64_t get(int k, std::size_t e) const {
-    return e < kLow ? low_[k][e] : mulMod(low_[k][e % kLow], high_[k][e / kLow]);
+    return e < kLow ? low_[k][e] : mulK(k, low_[k][e % kLow], high_[k][e / kLow]);
   }
   // h(X) * B^e: the hash of X followed by e more bytes, before adding them.
-  Hash shift(Hash h, std::size_t e) const { return {mulMod(h.a, get(0, e)), mulMod(h.b, get(1, e))}; }
+  Hash shift(Hash h, std::size_t e) const { return {mulMod(h.a, get(0, e)), h.b * get(1, e)}; }
 
  private:
   static constexpr std::size_t kLow = 4096;
@@ -100,13 +105,13 @@ class Powers {
 
 Hash concat(const Powers& pw, Hash left, Hash right, std::size_t rightLen) {
   const Hash s = pw.shift(left, rightLen);
-  return {addMod(s.a, right.a), addMod(s.b, right.b)};
+  return {addMod(s.a, right.a), s.b + right.b};
 }
 // Hash of the text from position `from` of a text of length `len`, given the
 // hash `whole` of the text and `prefix`, the hash of its first `from` bytes.
 Hash tailOf(const Powers& pw, Hash whole, Hash prefix, std::size_t len, std::size_t from) {
   const Hash s = pw.shift(prefix, len - from);
-  return {subMod(whole.a, s.a), subMod(whole.b, s.b)};
+  return {subMod(whole.a, s.a), whole.b - s.b};
 }
 
 struct Key {
@@ -282,9 +287,9 @@ class PairFilter {
     for (std::size_t j = opens_.size(); j-- > 0;) {
       for (; p > opens_[j]; --p) {
         const std::uint64_t byte = static_cast<unsigned char>(text_[p - 1]) + 1u;
-        h = {addMod(h.a, mulMod(byte, pa)), addMod(h.b, mulMod(byte, pb))};
+        h = {addMod(h.a, mulMod(byte, pa)), h.b + byte * pb};
         pa = mulMod(pa, kBase[0]);
-        pb = mulMod(pb, kBase[1]);
+        pb *= kBase[1];
       }
       f(j, Key{end - opens_[j], h});
     }
@@ -324,9 +329,10 @@ class PairFilter {
       if (w.step < cut.step) cut = w;
     }
     if (cut.step != kNone) {
-      if (cut.inCell) cutInCell(start, cut);
-      else cutInW(cut);
-      ++wVersion_;
+      // W's answers stay valid unless W or the births of its brackets changed
+      // (a cell cut at its first byte, again and again, leaves W as it was).
+      const bool changed = cut.inCell ? cutInCell(start, cut) : cutInW(cut);
+      if (changed) ++wVersion_;
       return;
     }
     takeFront(start, end);
@@ -352,17 +358,22 @@ class PairFilter {
   }
 
   // Pieces born at or before `step` were all part of the cell cut at `step`:
-  // their brackets now reach past the cut, joined at that step.
-  void mergePieces(std::uint32_t step, std::size_t firstNew) {
+  // their brackets now reach past the cut, joined at that step. Returns
+  // whether the pieces changed.
+  bool mergePieces(std::uint32_t step, std::size_t firstNew) {
+    const std::size_t before = pieces_.size();
+    const Piece last = before > 0 ? pieces_.back() : Piece{0, 0};
     std::size_t first = firstNew;
     while (!pieces_.empty() && pieces_.back().birth <= step) {
       first = std::min<std::size_t>(first, pieces_.back().firstOpen);
       pieces_.pop_back();
     }
     if (first < wPos_.size()) pieces_.push_back({static_cast<std::uint32_t>(first), step});
+    return pieces_.size() != before ||
+           (before > 0 && (pieces_.back().firstOpen != last.firstOpen || pieces_.back().birth != last.birth));
   }
 
-  void cutInCell(std::size_t start, const Cut& cut) {
+  bool cutInCell(std::size_t start, const Cut& cut) {
     const std::size_t at = opens_[cut.index];
     const std::size_t firstNew = wPos_.size();
     Hash h = wHash_;
@@ -377,10 +388,11 @@ class PairFilter {
                                        static_cast<std::uint32_t>(wLen_)});
     wHash_ = h;
     wLen_ += at - start;
-    mergePieces(cut.step, firstNew);
+    const bool merged = mergePieces(cut.step, firstNew);
+    return merged || at > start;
   }
 
-  void cutInW(const Cut& cut) {
+  bool cutInW(const Cut& cut) {
     const std::size_t pos = wPos_[cut.index];
     wHash_ = wPre_[cut.index];
     wLen_ = pos;
@@ -393,6 +405,7 @@ class PairFilter {
     wPre_.resize(cut.index);
     while (!pieces_.empty() && pieces_.back().firstOpen >= cut.index) pieces_.pop_back();
     mergePieces(cut.step, cut.index);
+    return true;
   }
 
   // The current cell is the front: the text from its first opening bracket is

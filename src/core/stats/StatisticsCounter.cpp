@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -148,16 +149,26 @@ Tally tally(const std::string& s, bool pairs) {
 // --- Number section -------------------------------------------------------
 
 struct ExpansionIndex {
-  // Tokens by their first byte, each with its step in the expansion order.
-  std::array<std::vector<int>, 256> byFirstByte;
+  // Tokens by their first character (its byte, or its two bytes as one code),
+  // each with its step in the expansion order: steps[start[c] .. start[c + 1]).
+  std::vector<std::uint32_t> start = std::vector<std::uint32_t>(65537, 0);
+  std::vector<int> steps;
 };
+
+std::size_t firstCharCode(std::string_view t, std::size_t p) {
+  const auto b0 = static_cast<unsigned char>(t[p]);
+  return text::isLeadByte(b0) && p + 1 < t.size() ? (b0 << 8 | static_cast<unsigned char>(t[p + 1])) : b0;
+}
 
 const ExpansionIndex& expansionIndex() {
   static const ExpansionIndex idx = [] {
     ExpansionIndex x;
     const auto& ex = expansions();
-    for (int s = 0; s < static_cast<int>(ex.size()); ++s)
-      x.byFirstByte[static_cast<unsigned char>(ex[s].token[0])].push_back(s);
+    for (const auto& e : ex) ++x.start[firstCharCode(e.token, 0) + 1];
+    for (std::size_t c = 1; c < x.start.size(); ++c) x.start[c] += x.start[c - 1];
+    x.steps.resize(ex.size());
+    std::vector<std::uint32_t> next(x.start.begin(), x.start.end() - 1);
+    for (int s = 0; s < static_cast<int>(ex.size()); ++s) x.steps[next[firstCharCode(ex[s].token, 0)]++] = s;
     return x;
   }();
   return idx;
@@ -168,6 +179,7 @@ struct Scratch {
   std::vector<std::uint32_t> perStep, positions;
   std::vector<char> replaced;
   std::vector<std::uint8_t> symbols, segment;
+  std::vector<long long> once;
 };
 
 // Calls f(step, position) for every place where a token of the expansion table
@@ -177,9 +189,13 @@ void forEachToken(std::string_view w, F f) {
   const auto& ex = expansions();
   const auto& idx = expansionIndex();
   const std::size_t n = w.size();
-  for (std::size_t p = 0; p < n; p += (text::isLeadByte(w[p]) && p + 1 < n) ? 2 : 1)
-    for (int s : idx.byFirstByte[static_cast<unsigned char>(w[p])])
-      if (w.compare(p, ex[s].token.size(), ex[s].token) == 0) f(s, p);
+  for (std::size_t p = 0; p < n; p += (text::isLeadByte(w[p]) && p + 1 < n) ? 2 : 1) {
+    const std::size_t c = firstCharCode(w, p);
+    for (std::uint32_t k = idx.start[c]; k < idx.start[c + 1]; ++k) {
+      const std::string& t = ex[idx.steps[k]].token;
+      if (p + t.size() <= n && std::memcmp(w.data() + p, t.data(), t.size()) == 0) f(idx.steps[k], p);
+    }
+  }
 }
 
 // Adds the numbers of word `w`, weighed by `times`: each token replaced by its
@@ -325,25 +341,54 @@ void countSegment(const SectionPlan& plan, Symbols& seg, SymbolMask present, lon
   }
 }
 
-// Counts of a section's names in one word. Symbols the section never uses
-// separate it: nothing is deleted or counted across them, so each stretch
-// between them counts on its own.
-void countSection(const SectionPlan& plan, std::string_view w, long long times, std::vector<long long>& counts,
-                  Scratch& s) {
-  toSymbols(w, s.symbols);
-  const Symbols& all = s.symbols;
+// Stretches of a section already counted, by their bytes: a text repeats the
+// same few stretches (tokens, draw lines, one long word made of repeats).
+struct SegmentMemo {
+  std::unordered_map<std::string_view, std::uint32_t> at;  // -> first of its counts in `counts`
+  std::vector<long long> counts;
+};
+
+constexpr std::size_t kMemoBytes = 48;
+
+// Counts of a section's names in one word (its bytes `w`, its symbols `all`).
+// Symbols the section never uses separate it: nothing is deleted or counted
+// across them, so each stretch between them counts on its own.
+void countSection(const SectionPlan& plan, std::string_view w, const Symbols& all, long long times,
+                  std::vector<long long>& counts, Scratch& s, SegmentMemo& memo) {
+  std::size_t byte = 0;
   for (std::size_t i = 0; i < all.size();) {
     if (!((plan.symbols >> all[i]) & 1)) {
+      byte += all[i] < 10 ? 1 : 2;
       ++i;
       continue;
     }
-    s.segment.clear();
+    const std::size_t from = i, fromByte = byte;
     SymbolMask present = 0;
     for (; i < all.size() && ((plan.symbols >> all[i]) & 1); ++i) {
-      s.segment.push_back(all[i]);
       present |= SymbolMask{1} << all[i];
+      byte += all[i] < 10 ? 1 : 2;
     }
-    countSegment(plan, s.segment, present, times, counts);
+    // Deletions only take symbols away: a name none of whose symbols are all
+    // present cannot be counted, whatever is deleted first.
+    if (std::none_of(plan.names.begin(), plan.names.end(),
+                     [present](const SymbolText& n) { return !(n.mask & ~present); }))
+      continue;
+    const std::string_view bytes = w.substr(fromByte, byte - fromByte);
+    const std::size_t k = plan.names.size();
+    if (bytes.size() <= kMemoBytes) {
+      if (const auto it = memo.at.find(bytes); it != memo.at.end()) {
+        for (std::size_t j = 0; j < k; ++j) counts[j] += memo.counts[it->second + j] * times;
+        continue;
+      }
+    }
+    s.segment.assign(all.begin() + static_cast<std::ptrdiff_t>(from), all.begin() + static_cast<std::ptrdiff_t>(i));
+    s.once.assign(k, 0);
+    countSegment(plan, s.segment, present, 1, s.once);
+    for (std::size_t j = 0; j < k; ++j) counts[j] += s.once[j] * times;
+    if (bytes.size() <= kMemoBytes) {
+      memo.at.emplace(bytes, static_cast<std::uint32_t>(memo.counts.size()));
+      memo.counts.insert(memo.counts.end(), s.once.begin(), s.once.end());
+    }
   }
 }
 
@@ -443,14 +488,30 @@ std::string statisticsReport(std::string_view gbkInput, bool filter) {
   for (const auto& [w, info] : wideTally.words) countNumbers(w, info.times, numbers, scratch);
   std::string report = numberSection(numbers);
 
-  for (const auto& plan : sectionPlans()) {
-    const ClassSection& sec = *plan.section;
-    const Tally& t = sec.fullWidth ? wideTally : narrowTally;
-    std::vector<long long> counts(sec.names.size(), 0);
-    for (const auto& [w, info] : t.words)
-      if (info.mask & plan.mask) countSection(plan, w, info.times, counts, scratch);
-    report += classSectionText(sec, counts);
+  // Each word is read into symbols once, then counted by every section that
+  // uses one of its characters (the full-width sections on the widened text).
+  const auto& plans = sectionPlans();
+  std::vector<std::vector<long long>> counts(plans.size());
+  std::vector<SegmentMemo> memos(plans.size());
+  for (std::size_t k = 0; k < plans.size(); ++k) counts[k].assign(plans[k].section->names.size(), 0);
+  auto countWords = [&](const Tally& t, auto takes) {
+    for (const auto& [w, info] : t.words) {
+      bool symbolsRead = false;
+      for (std::size_t k = 0; k < plans.size(); ++k) {
+        if (!takes(*plans[k].section) || !(info.mask & plans[k].mask)) continue;
+        if (!symbolsRead) toSymbols(w, scratch.symbols);
+        symbolsRead = true;
+        countSection(plans[k], w, scratch.symbols, info.times, counts[k], scratch, memos[k]);
+      }
+    }
+  };
+  if (widened) {
+    countWords(wideTally, [](const ClassSection& c) { return c.fullWidth; });
+    countWords(narrowTally, [](const ClassSection& c) { return !c.fullWidth; });
+  } else {
+    countWords(wideTally, [](const ClassSection&) { return true; });
   }
+  for (std::size_t k = 0; k < plans.size(); ++k) report += classSectionText(*plans[k].section, counts[k]);
   return report;
 }
 
