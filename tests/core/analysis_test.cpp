@@ -66,12 +66,14 @@ TEST(Analysis, ParsesOnlyWholeDrawsAndTakesTheLatest) {
   EXPECT_EQ(lastDraws(draws, 0).size(), 6u);
   EXPECT_EQ(lastDraws(draws, 200).size(), 6u);
 
-  // A number outside 01..49 makes the line no draw.
+  // A number outside 01..49, or one that repeats, makes the line no draw.
   records::DrawRecordStore bad{text::gbk("2020001 20200102 01 02 03 04 05 00 10 牛 火"),
-                               text::gbk("2020002 20200104 01 02 03 04 05 50 10 牛 火")};
+                               text::gbk("2020002 20200104 01 02 03 04 05 50 10 牛 火"),
+                               text::gbk("2020003 20200107 01 02 03 04 05 06 06 蛇 水"),
+                               text::gbk("2020004 20200109 49 02 03 04 05 49 10 牛 火")};
   std::size_t skipped = 0;
   EXPECT_TRUE(parseDraws(bad, &skipped).empty());
-  EXPECT_EQ(skipped, 2u);
+  EXPECT_EQ(skipped, 4u);
 }
 
 TEST(Analysis, SpecialNumberCountsAndGapsIncludingTheEndsOfTheRange) {

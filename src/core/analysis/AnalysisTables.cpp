@@ -109,12 +109,17 @@ Table buildTable(const Analysis& a, TableId id) {
       const auto& columns = trendColumnNames();
       t.header.insert(t.header.end(), columns.begin(), columns.end());
       t.rows.reserve(a.drawCount());
+      // A running gap is at most the number of draws: their texts are made once.
+      std::vector<std::string> gapTexts(a.drawCount() + 1);
+      for (std::size_t v = 0; v < gapTexts.size(); ++v) gapTexts[v] = std::to_string(v);
       for (std::size_t r = 0; r < a.drawCount(); ++r) {
-        std::vector<std::string> row{a.draws[r].period, a.draws[r].date};
+        std::vector<std::string> row;
         row.reserve(2 + kTrendColumns);
+        row.push_back(a.draws[r].period);
+        row.push_back(a.draws[r].date);
         for (int c = 0; c < kTrendColumns; ++c) {
           const int v = a.trendCell(r, c);
-          row.push_back(v == 0 ? columns[static_cast<std::size_t>(c)] : number(v));
+          row.push_back(v == 0 ? columns[static_cast<std::size_t>(c)] : gapTexts[static_cast<std::size_t>(v)]);
         }
         t.rows.push_back(std::move(row));
       }

@@ -95,13 +95,15 @@ std::vector<Draw> parseDraws(const records::DrawRecordStore& store, std::size_t*
       continue;
     }
     Draw d;
-    bool inRange = true;
+    bool whole = true;  // seven different numbers, each 01..49
+    std::uint64_t seen = 0;
     for (int k = 0; k < kPerDraw; ++k) {
       const int v = records::numberValue(k < 6 ? records::regularNumber(line, k + 1) : records::specialNumber(line));
-      inRange = inRange && v >= 1 && v <= kNumbers;
+      whole = whole && v >= 1 && v <= kNumbers && !(seen >> v & 1);
+      if (whole) seen |= std::uint64_t{1} << v;
       d.numbers[k] = static_cast<std::uint8_t>(v);
     }
-    if (!inRange) {
+    if (!whole) {
       ++left;
       continue;
     }

@@ -27,8 +27,8 @@ struct Draw {
   int special() const { return numbers[kPerDraw - 1]; }
 };
 
-// The well-formed draw lines whose seven numbers all lie in 1..49, oldest
-// first. Every other line (empty, cut short, damaged) is left out and counted
+// The well-formed draw lines whose seven numbers are all different and lie
+// in 1..49, oldest first. Every other line (empty, cut short, damaged) is left out and counted
 // in `skipped`.
 std::vector<Draw> parseDraws(const records::DrawRecordStore& store, std::size_t* skipped = nullptr);
 
