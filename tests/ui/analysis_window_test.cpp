@@ -29,13 +29,15 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-// `count` draws whose special numbers run 01, 02, ... 49, 01, ...
+// `count` draws whose special numbers run 01, 02, ... 49, 01, ...; the
+// regular numbers are 01..06, or 44..49 when the special number is one of those.
 std::string recordFile(int count, int firstYear = 2014) {
   std::string plain;
   for (int i = 0; i < count; ++i) {
     char line[64];
-    std::snprintf(line, sizeof line, "%04d%03d 2014%02d%02d 01 02 03 04 05 06 %02d ", firstYear, i + 1,
-                  i % 12 + 1, i % 28 + 1, i % 49 + 1);
+    const int special = i % 49 + 1;
+    std::snprintf(line, sizeof line, "%04d%03d 2014%02d%02d %s %02d ", firstYear, i + 1, i % 12 + 1, i % 28 + 1,
+                  special <= 6 ? "44 45 46 47 48 49" : "01 02 03 04 05 06", special);
     plain += line + text::gbk("狗 金") + "\r\n";
   }
   return records::rc4(records::defaultPassPhrase(), plain);
