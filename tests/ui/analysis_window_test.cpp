@@ -118,6 +118,12 @@ class AnalysisWindowTest : public QObject {
     w.control<QComboBox>("走势分析_期数")->setCurrentIndex(5);  // all
     QCOMPARE(a->analysis().drawCount(), 120u);
     QCOMPARE(w.control<QTableView>("走势分析_走势表")->model()->rowCount(), 120);
+    // The newest draw is at the bottom of the trend grid and in view when its tab is opened.
+    w.control<QTabWidget>("走势分析_页")->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    auto* down = w.control<QTableView>("走势分析_走势表")->verticalScrollBar();
+    QVERIFY(down->maximum() > 0);
+    QCOMPARE(down->value(), down->maximum());
     auto* tests = w.control<QTableView>("走势分析_检验表")->model();
     QCOMPARE(tests->rowCount(), 8);
     QVERIFY(w.control<QLabel>("走势分析_检验结论")->text().contains(u("不会改变下一期")));
