@@ -158,12 +158,22 @@ class BoardFiltersTest : public QObject {
     auto* page = w->boardPage();
     QCOMPARE(page->pasteGroup()->geometry(), QRect(643, 250, 300, 72));
     QCOMPARE(page->pasteEdit()->geometry(), QRect(6, 36, 228, 30));
+    // The text area holds whole lines only, at every height.
+    auto wholeLines = [page] {
+      auto* e = page->pasteEdit();
+      const int text = e->viewport()->height() - 2 * static_cast<int>(e->document()->documentMargin());
+      return text >= e->fontMetrics().lineSpacing() && text % e->fontMetrics().lineSpacing() == 0;
+    };
+    QVERIFY(wholeLines());
     page->pasteEdit()->setFocus();
     QTRY_COMPARE(page->pasteGroup()->height(), 378);
     QCOMPARE(page->pasteEdit()->height(), 335);
+    QVERIFY(wholeLines());
+    QVERIFY(page->pasteGroup()->autoFillBackground());  // opaque over the filters it covers
     page->ball(1)->setFocus();
     QTRY_COMPARE(page->pasteGroup()->height(), 72);
     QCOMPARE(page->pasteEdit()->height(), 34);
+    QVERIFY(wholeLines());
   }
 
   void resetRestoresTheStartingBoardOnly() {

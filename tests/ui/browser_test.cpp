@@ -1,8 +1,13 @@
 // The embedded browser is a real Qt WebEngine view, created on the first visit.
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QWebEnginePage>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineView>
+
+#include <functional>
 
 #include "support/TempDir.h"
 #include "ui/web/Browser.h"
@@ -33,6 +38,77 @@ class BrowserTest : public QObject {
     QCOMPARE(loaded.first().first().toBool(), true);
     QTRY_COMPARE_WITH_TIMEOUT(browser.view()->title(), QStringLiteral("Corvanta test page"), 10000);
     QCOMPARE(browser.currentUrl(), QUrl::fromLocalFile(path));
+  }
+
+  // An address that cannot be reached shows the program's own Chinese page;
+  // once the site answers again the page asked for loads.
+  void unreachableSiteShowsOwnPageUntilItAnswers() {
+    ui::Browser::setEngineEnabled(true);
+    testing::TempDir dir;
+    const QString file = QString::fromStdString((dir / "soft.htm").string());
+    // A loopback port with nobody listening, until the test starts a server there.
+    quint16 port = 0;
+    {
+      QTcpServer probe;
+      QVERIFY(probe.listen(QHostAddress::LocalHost));
+      port = probe.serverPort();
+    }
+    QTcpServer site;
+    connect(&site, &QTcpServer::newConnection, &site, [&site] {
+      while (QTcpSocket* s = site.nextPendingConnection()) {
+        connect(s, &QTcpSocket::readyRead, s, [s] {
+          s->readAll();
+          s->write("HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n\r\n"
+                   "<html><head><title>site is back</title></head><body>ok</body></html>");
+          s->disconnectFromHost();
+        });
+        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+      }
+    });
+
+    struct Case {
+      const char* what;
+      QUrl address;
+      std::function<void()> bringBack;
+    };
+    const Case cases[] = {
+        {"http", QUrl(QStringLiteral("http://127.0.0.1:%1/soft/soft.htm#Corvanta").arg(port)),
+         [&] { QVERIFY(site.listen(QHostAddress::LocalHost, port)); }},
+        {"file", QUrl::fromLocalFile(file), [&] {
+           QFile f(file);
+           QVERIFY(f.open(QIODevice::WriteOnly));
+           f.write("<html><head><title>site is back</title></head><body>ok</body></html>");
+         }},
+    };
+    for (const auto& c : cases) {
+      ui::Browser browser(QStringLiteral("A超文本浏览框"), nullptr);
+      browser.resize(400, 220);
+      browser.show();
+      browser.navigate(c.address);
+      QTRY_VERIFY2_WITH_TIMEOUT(browser.showsOfflinePage(), c.what, 60000);
+      QVERIFY(browser.retryTimer()->isActive());
+      QCOMPARE(browser.currentUrl(), c.address);
+      QString shown;
+      QTRY_VERIFY_WITH_TIMEOUT(
+          [&] {
+            browser.view()->page()->toPlainText([&](const QString& t) { shown = t; });
+            return shown.contains(QString::fromUtf8("暂时无法连接网站"));
+          }(),
+          20000);
+      QVERIFY(!shown.contains(QStringLiteral("ERR_")));
+      // Still out of reach: looking again changes nothing.
+      browser.checkSiteAgain();
+      QTest::qWait(200);
+      QVERIFY(browser.showsOfflinePage());
+      QCOMPARE(browser.navigationCount(), 1);
+
+      c.bringBack();
+      browser.checkSiteAgain();
+      QTRY_COMPARE_WITH_TIMEOUT(browser.view()->title(), QStringLiteral("site is back"), 60000);
+      QVERIFY(!browser.showsOfflinePage());
+      QVERIFY(!browser.retryTimer()->isActive());
+      QCOMPARE(browser.navigationCount(), 2);
+    }
   }
 };
 

@@ -87,7 +87,7 @@ class StatsPageTest : public QObject {
     QVERIFY(page->hintLabel()->isHidden());
     QCOMPARE(page->hintLabel()->geometry(), QRect(12, 280, 355, 88));
     QCOMPARE(page->hintTimer()->objectName(), u8("T时钟"));
-    QCOMPARE(find<QWidget>(w.get(), u8("T编辑框_统计内容框"))->geometry(), QRect(12, 28, 355, 285));
+    QCOMPARE(find<QWidget>(w.get(), u8("T编辑框_统计内容框"))->geometry(), QRect(12, 36, 355, 277));
     QCOMPARE(find<QWidget>(w.get(), u8("T编辑框_统计结果框"))->geometry(), QRect(12, 347, 355, 285));
     QVERIFY(find<QWidget>(w.get(), u8("T编辑框_统计结果后台"))->isHidden());
   }

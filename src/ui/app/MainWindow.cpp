@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTabBar>
+#include <QWindow>
 
 #include "ui/app/Artwork.h"
 #include "ui/app/NavButton.h"
@@ -63,7 +64,6 @@ MainWindow::MainWindow(Platform platform, QWidget* parent)
     const auto& entry = pageTable()[k - 1];
     auto* b = new NavButton(k, QString::fromUtf8(entry.button), this);
     b->setGeometry(46 + 50 * (k - 1), 34, 48, 48);
-    b->setToolTip(u8(entry.title));
     connect(b, &NavButton::clicked, this, [this, k] { selectPage(k); });
     connect(b, &NavButton::pointerMoved, this, [this, k] { showHover(k); });
     nav_[k - 1] = b;
@@ -246,9 +246,12 @@ QMessageBox::StandardButton MainWindow::ask(const QString& title, const QString&
 
 void MainWindow::setAlwaysOnTop(bool on) {
   if (isAlwaysOnTop() == on) return;
-  const bool visible = isVisible();
-  setWindowFlag(Qt::WindowStaysOnTopHint, on);
-  if (visible) show();
+  Qt::WindowFlags flags = windowFlags();
+  flags.setFlag(Qt::WindowStaysOnTopHint, on);
+  // QWidget::setWindowFlags would destroy the native window and make a new
+  // one (a visible flash); the native window changes its stacking in place.
+  overrideWindowFlags(flags);
+  if (QWindow* native = windowHandle()) native->setFlags(flags);
 }
 
 bool MainWindow::isAlwaysOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }

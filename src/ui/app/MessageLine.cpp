@@ -2,7 +2,15 @@
 
 namespace corvanta::ui {
 
+void keepOutOfTheWay(QWidget* notice) {
+  // Clicks, the wheel and the right button reach whatever lies under the
+  // notice, and it never takes the keyboard focus.
+  notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+  notice->setFocusPolicy(Qt::NoFocus);
+}
+
 MessageLine::MessageLine(QLabel* label, QTimer* timer) : label_(label), timer_(timer) {
+  keepOutOfTheWay(label_);
   label_->hide();
   timer_->setSingleShot(true);
   QObject::connect(timer_, &QTimer::timeout, label_, [this] {

@@ -7,6 +7,10 @@
 
 namespace corvanta::ui {
 
+// A notice drawn over a page lets every click and key through to the controls
+// under it.
+void keepOutOfTheWay(QWidget* notice);
+
 class MessageLine {
  public:
   MessageLine(QLabel* label, QTimer* timer);

@@ -50,7 +50,8 @@ WindowButton::WindowButton(bool close, const QString& objectName, QWidget* paren
 
 void WindowButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.drawPixmap(0, 0, artwork::windowButton(close_, hovered_));
+  // A disabled button (the close button during a download) does not light up.
+  p.drawPixmap(0, 0, artwork::windowButton(close_, isLit()));
 }
 
 void WindowButton::enterEvent(QEnterEvent* e) {

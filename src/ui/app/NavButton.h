@@ -32,6 +32,8 @@ class WindowButton : public QAbstractButton {
   Q_OBJECT
  public:
   WindowButton(bool close, const QString& objectName, QWidget* parent);
+  // Whether it shows lit (under the pointer and enabled).
+  bool isLit() const { return hovered_ && isEnabled(); }
 
  protected:
   void paintEvent(QPaintEvent*) override;

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <unistd.h>
 
+#include "ui/app/Language.h"
 #include "ui/app/MainWindow.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Corvanta2018"));
   // Lets the desktop match the window to its menu entry and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.corvanta.Corvanta"));
+  // Before any widget: the toolkit's own dialogs and controls speak Chinese too.
+  corvanta::ui::useChineseLanguage(app);
   corvanta::ui::RealPlatform real;
   if (!real.programDirError.isEmpty()) {
     // Installed and the per-user data folder cannot be made: nothing could be saved.

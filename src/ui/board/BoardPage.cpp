@@ -190,7 +190,7 @@ void BoardPage::buildPasteGroup() {
   cumulative_ = new QCheckBox(u8("累计"), pasteGroup_);
   cumulative_->setObjectName(QStringLiteral("A选择框_累计"));
   cumulative_->setGeometry(146, 12, 64, 24);
-  pasteEdit_ = new QPlainTextEdit(pasteGroup_);
+  pasteEdit_ = new WholeLinesEdit(pasteGroup_);
   pasteEdit_->setObjectName(QStringLiteral("A编辑框_杀码出码"));
   pasteEdit_->setPlainText(u8("注意：先把号码(两位数)粘贴到这里，执行杀码或出码后，再去杀其他项，否则会冲突。"));
   pasteEdit_->setGeometry(6, 36, 228, 30);
@@ -201,15 +201,39 @@ void BoardPage::buildPasteGroup() {
   connect(pasteApply_, &QPushButton::clicked, this, &BoardPage::applyPastedNumbers);
 }
 
+void WholeLinesEdit::showWholeLines() {
+  // What is left over below the last whole line becomes an even margin above
+  // and below the text, so no line shows cut in half.
+  const int margin = static_cast<int>(document()->documentMargin());
+  const int line = fontMetrics().lineSpacing();
+  const int room = height() - 2 * frameWidth() - 2 * margin;
+  const int lines = std::max(1, room / line);
+  const int spare = std::max(0, room - lines * line);
+  setViewportMargins(0, spare / 2, 0, spare - spare / 2);
+}
+
+void WholeLinesEdit::resizeEvent(QResizeEvent* e) {
+  showWholeLines();
+  QPlainTextEdit::resizeEvent(e);
+}
+
+void WholeLinesEdit::changeEvent(QEvent* e) {
+  QPlainTextEdit::changeEvent(e);
+  if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) showWholeLines();
+}
+
 bool BoardPage::eventFilter(QObject* watched, QEvent* event) {
-  // The pasted-number box grows while it has the focus, drawn over what is below.
+  // The pasted-number box grows while it has the focus, painted opaque over
+  // the filters below it.
   if (watched == pasteEdit_ && event->type() == QEvent::FocusIn) {
     pasteGroup_->resize(pasteGroup_->width(), 378);
     pasteEdit_->resize(pasteEdit_->width(), 335);
+    pasteGroup_->setAutoFillBackground(true);
     pasteGroup_->raise();
   } else if (watched == pasteEdit_ && event->type() == QEvent::FocusOut) {
     pasteGroup_->resize(pasteGroup_->width(), 72);
     pasteEdit_->resize(pasteEdit_->width(), 34);
+    pasteGroup_->setAutoFillBackground(false);
   }
   return Page::eventFilter(watched, event);
 }

@@ -38,6 +38,23 @@ class BallButton : public QAbstractButton {
   bool killed_ = false;
 };
 
+// A plain-text box that shows a whole number of lines at any height: the
+// room left below the last whole line is split above and below the text.
+class WholeLinesEdit : public QPlainTextEdit {
+  Q_OBJECT
+ public:
+  using QPlainTextEdit::QPlainTextEdit;
+  // The margins above and below that the present height and font need.
+  QMargins textMargins() const { return viewportMargins(); }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  void changeEvent(QEvent* e) override;
+
+ private:
+  void showWholeLines();
+};
+
 class BoardPage : public Page {
   Q_OBJECT
  public:

@@ -57,7 +57,7 @@ QString TipBalloon::renderHtml(const QString& tip) {
     }
     ++i;
   }
-  return QStringLiteral("<div style=\"white-space:pre; font-family:'WenQuanYi Micro Hei Mono', monospace;\">") +
+  return QStringLiteral("<div style=\"white-space:pre; font-family:'WenQuanYi Zen Hei Mono', monospace;\">") +
          out + QStringLiteral("</div>");
 }
 

@@ -20,7 +20,9 @@ namespace corvanta::ui {
 namespace {
 
 // Used until the user picks a font (a first start has no stored face or size).
-const char* const kDefaultFace = "WenQuanYi Micro Hei";
+// Fixed width with a Chinese character exactly two ASCII widths, so copied
+// number lists keep their columns.
+const char* const kDefaultFace = "WenQuanYi Zen Hei Mono";
 constexpr int kDefaultPointSize = 12;
 
 QColor fromColourValue(std::uint32_t v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }

@@ -24,6 +24,8 @@ LunarDateEdit::LunarDateEdit(const QString& objectName, QWidget* parent) : QWidg
   edit_->setDateRange(earliest(), latest());
   edit_->setDate(QDate(2018, 1, 1));
   edit_->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
+  // Room for all six week rows and the month and year buttons in every skin.
+  edit_->calendarWidget()->setMinimumSize(300, 200);
   edit_->setFixedWidth(116);
   layout->addWidget(edit_);
 
@@ -60,7 +62,6 @@ void LunarDateEdit::showLunar() {
   predict::LunarDate l;
   if (predict::lunarDate({d.year(), d.month(), d.day()}, l)) {
     lunar_->setText(fromGbk(predict::lunarDateText(l)));
-    lunar_->setToolTip(QStringLiteral("农历 ") + lunar_->text());
   } else {
     lunar_->clear();
   }

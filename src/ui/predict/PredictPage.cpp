@@ -7,6 +7,7 @@
 
 #include "predict/Prediction.h"
 #include "ui/app/MainWindow.h"
+#include "ui/app/MessageLine.h"
 #include "ui/app/NavButton.h"
 #include "ui/memo/MemoPage.h"
 #include "ui/platform/Gbk.h"
@@ -65,6 +66,7 @@ PredictPage::PredictPage(MainWindow& window) : Page(window, QStringLiteral("分�
   hint_->setWordWrap(true);
   hint_->setStyleSheet(QStringLiteral(
       "background:#fff8dc; color:#b22222; border:2px solid #daa520; border-radius:6px; font-size:16px;"));
+  keepOutOfTheWay(hint_);
   hint_->hide();
   hintTimer_ = new QTimer(this);
   hintTimer_->setObjectName(QStringLiteral("C时钟"));

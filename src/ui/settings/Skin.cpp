@@ -4,6 +4,10 @@
 #include <QVariant>
 #include <QWidget>
 
+// The skin's pictures (tick, arrows) live in a resource of this static library,
+// which has to be registered by hand.
+static void initSkinResources() { Q_INIT_RESOURCE(skin); }
+
 namespace corvanta::ui {
 namespace {
 
@@ -18,13 +22,14 @@ struct Scheme {
   const char* buttonBottom;
   const char* hover;
   const char* alternate;  // alternate grid rows
+  const char* pressed;    // a pressed (checked) button: clearly darker than a free one
 };
 
 // Blue, green and silver: one skin, three palettes.
 const Scheme kSchemes[] = {
-    {"#e4eef9", "#f3f8fe", "#ffffff", "#7fa6d3", "#2f6db3", "#12365e", "#fbfdff", "#cfe0f4", "#b7d2f0", "#eef5fd"},
-    {"#e3f2e8", "#f3faf5", "#ffffff", "#83bd98", "#2e8553", "#16452a", "#fbfefc", "#cbe8d5", "#b1dcc0", "#edf7f0"},
-    {"#e9ebee", "#f6f7f8", "#ffffff", "#a5adb7", "#5f6b78", "#262c33", "#ffffff", "#d6dbe1", "#c3c9d1", "#f1f3f5"},
+    {"#e4eef9", "#f3f8fe", "#ffffff", "#7fa6d3", "#2f6db3", "#12365e", "#fbfdff", "#cfe0f4", "#b7d2f0", "#eef5fd", "#6f9bd0"},
+    {"#e3f2e8", "#f3faf5", "#ffffff", "#83bd98", "#2e8553", "#16452a", "#fbfefc", "#cbe8d5", "#b1dcc0", "#edf7f0", "#6fb28a"},
+    {"#e9ebee", "#f6f7f8", "#ffffff", "#a5adb7", "#5f6b78", "#262c33", "#ffffff", "#d6dbe1", "#c3c9d1", "#f1f3f5", "#8e98a5"},
 };
 
 QString styleSheet(const Scheme& s) {
@@ -39,21 +44,39 @@ QCheckBox::indicator, QRadioButton::indicator { width: 12px; height: 12px; borde
 QCheckBox::indicator { border-radius: 2px; }
 QRadioButton::indicator { border-radius: 7px; }
 QCheckBox::indicator:hover, QRadioButton::indicator:hover { border-color: %text; }
-QCheckBox::indicator:checked { background: qradialgradient(cx:0.5, cy:0.5, radius:0.6, fx:0.5, fy:0.5,
-  stop:0 %accent, stop:0.62 %accent, stop:0.7 %edit, stop:1 %edit); }
+QCheckBox::indicator:checked { background: %accent; image: url(:/skin/tick.png); }
+QCheckBox::indicator:checked:disabled { background: %border; border-color: %border; }
 QRadioButton::indicator:checked { background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5,
   stop:0 %accent, stop:0.5 %accent, stop:0.6 %edit, stop:1 %edit); }
 QPushButton { color: %text; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %btop, stop:1 %bbottom);
-              border: 1px solid %border; border-radius: 5px; padding: 4px 12px; }
+              border: 1px solid %border; border-radius: 5px; padding: 2px 3px; }
 QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %btop, stop:1 %hover); border-color: %accent; }
-QPushButton:pressed { background: %hover; }
+QPushButton:pressed { background: %pressed; border-color: %accent; }
 QPushButton:disabled { color: %border; }
 QToolButton { color: %text; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %btop, stop:1 %bbottom);
               border: 1px solid %border; border-radius: 5px; }
-QToolButton:checked { background: %hover; border-color: %accent; }
+QToolButton:hover { border-color: %accent; }
+QToolButton:checked, QToolButton:pressed { background: %pressed; border: 2px solid %accent; }
 QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDateEdit, QComboBox, QListView, QTableView, QTableWidget {
   background: %edit; color: %text; border: 1px solid %border; border-radius: 3px;
   selection-background-color: %accent; selection-color: #ffffff; alternate-background-color: %alt; gridline-color: %border; }
+QSpinBox, QDateEdit { padding-right: 18px; }
+QSpinBox::up-button { subcontrol-origin: border; subcontrol-position: top right; width: 17px;
+  border-left: 1px solid %border; border-bottom: 1px solid %border; border-top-right-radius: 3px; background: %bbottom; }
+QSpinBox::down-button { subcontrol-origin: border; subcontrol-position: bottom right; width: 17px;
+  border-left: 1px solid %border; border-bottom-right-radius: 3px; background: %bbottom; }
+QSpinBox::up-button:hover, QSpinBox::down-button:hover { background: %hover; }
+QSpinBox::up-button:pressed, QSpinBox::down-button:pressed { background: %pressed; }
+QSpinBox::up-arrow { image: url(:/skin/arrow-up.png); width: 9px; height: 5px; }
+QSpinBox::down-arrow, QDateEdit::down-arrow { image: url(:/skin/arrow-down.png); width: 9px; height: 5px; }
+QSpinBox::up-arrow:disabled, QSpinBox::up-arrow:off { image: url(:/skin/arrow-up-disabled.png); }
+QSpinBox::down-arrow:disabled, QSpinBox::down-arrow:off { image: url(:/skin/arrow-down-disabled.png); }
+QDateEdit::drop-down { subcontrol-origin: border; subcontrol-position: top right; width: 18px;
+  border-left: 1px solid %border; border-top-right-radius: 3px; border-bottom-right-radius: 3px; background: %bbottom; }
+QComboBox { padding-right: 18px; }
+QComboBox::drop-down { subcontrol-origin: border; subcontrol-position: top right; width: 18px;
+  border-left: 1px solid %border; background: %bbottom; }
+QComboBox::down-arrow { image: url(:/skin/arrow-down.png); width: 9px; height: 5px; }
 QHeaderView::section { background: %accent; color: #ffffff; border: 0; border-right: 1px solid %border; padding: 3px; }
 QMenu { border: 1px solid %border; }
 QMenu::item { padding: 4px 24px; }
@@ -77,7 +100,8 @@ QToolTip { background: %panel; color: %text; border: 1px solid %accent; }
       .replace(QStringLiteral("%btop"), QLatin1String(s.buttonTop))
       .replace(QStringLiteral("%bbottom"), QLatin1String(s.buttonBottom))
       .replace(QStringLiteral("%hover"), QLatin1String(s.hover))
-      .replace(QStringLiteral("%alt"), QLatin1String(s.alternate));
+      .replace(QStringLiteral("%alt"), QLatin1String(s.alternate))
+      .replace(QStringLiteral("%pressed"), QLatin1String(s.pressed));
   return css;
 }
 
@@ -86,6 +110,8 @@ constexpr const char* kProperty = "corvantaSkin";
 }  // namespace
 
 void applySkin(QWidget* window, int skin) {
+  static const bool resources = (initSkinResources(), true);
+  (void)resources;
   window->setStyleSheet(QString());
   if (skin >= 1 && skin < kSkins) window->setStyleSheet(styleSheet(kSchemes[skin - 1]));
   window->setProperty(kProperty, skin >= 1 && skin < kSkins ? skin : 0);

@@ -12,6 +12,7 @@
 #include "stats/StatsExport.h"
 #include "text/Gbk.h"
 #include "ui/app/MainWindow.h"
+#include "ui/app/MessageLine.h"
 #include "ui/app/NavButton.h"
 #include "ui/memo/MemoPage.h"
 #include "ui/platform/Gbk.h"
@@ -79,11 +80,13 @@ QString tokenButtonName(const QString& caption) {
 StatsPage::StatsPage(MainWindow& window) : Page(window, QStringLiteral("统计器页")) {
   auto* title = new QLabel(u8("统计数据："), this);
   title->setObjectName(u8("T标签2"));
-  title->setGeometry(15, 4, 100, 24);
+  // The top of the page lies on the window's dark header band: the title and
+  // the box below it start low enough for the title to stand on the light part.
+  title->setGeometry(15, 17, 100, 18);
 
   input_ = new QPlainTextEdit(this);
   input_->setObjectName(QStringLiteral("T编辑框_统计内容框"));
-  input_->setGeometry(12, 28, 355, 285);
+  input_->setGeometry(12, 36, 355, 277);
 
   auto* resultTitle = new QLabel(u8("统计结果："), this);
   resultTitle->setObjectName(u8("T标签3"));
@@ -104,6 +107,7 @@ StatsPage::StatsPage(MainWindow& window) : Page(window, QStringLiteral("统计�
   hint_->setGeometry(12, 280, 355, 88);
   hint_->setAlignment(Qt::AlignCenter);
   hint_->setStyleSheet(QStringLiteral("background:#FFFFE1; color:#C00000; border:1px solid #C0C0C0; font-size:14px;"));
+  keepOutOfTheWay(hint_);
   hint_->hide();
   hintTimer_ = new QTimer(this);
   hintTimer_->setObjectName(u8("T时钟"));

@@ -1,10 +1,17 @@
 #pragma once
 // An embedded web browser. The Qt WebEngine view inside is created on the
-// first navigation, so pages that are never visited cost nothing.
+// first navigation, so pages that are never visited cost nothing. When an
+// address cannot be reached the browser shows a short page of the program's
+// own instead of the engine's error page, looks at the site again now and
+// then while that page shows, and loads the address once the site answers.
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
 class QWebEngineView;
+class QWebEngineLoadingInfo;
 
 namespace corvanta::ui {
 
@@ -14,10 +21,21 @@ class Browser : public QWidget {
   Browser(const QString& objectName, QWidget* parent);
 
   void navigate(const QUrl& url);
-  // The address last asked for, or the address the view now shows.
+  // The address last asked for (also while the offline page shows), or the
+  // address the view now shows.
   QUrl currentUrl() const;
   int navigationCount() const { return navigations_; }
   QWebEngineView* view() const { return view_; }
+
+  // Whether the program's own "cannot reach the site" page shows.
+  bool showsOfflinePage() const { return offline_; }
+  // The timer that looks at the site again while the offline page shows.
+  QTimer* retryTimer() const { return retry_; }
+  // Looks whether the address answers now (a file exists, a host takes a
+  // connection) and loads it when it does. The retry timer calls it.
+  void checkSiteAgain();
+  // The offline page for `url`, in Chinese.
+  static QString offlinePageHtml(const QUrl& url);
 
   // Tests that only check which address was asked for turn the engine off.
   static void setEngineEnabled(bool enabled);
@@ -26,9 +44,15 @@ class Browser : public QWidget {
   void navigated(const QUrl& url);
 
  private:
+  void onLoadingChanged(const QWebEngineLoadingInfo& info);
+  void showOfflinePage();
+
   QWebEngineView* view_ = nullptr;
   QUrl requested_;
   int navigations_ = 0;
+  bool offline_ = false;
+  QTimer* retry_;
+  QPointer<QTcpSocket> probe_;
 };
 
 }  // namespace corvanta::ui

@@ -30,7 +30,8 @@ LivePage::LivePage(MainWindow& window) : Page(window, QStringLiteral("开奖直�
 
   editor_ = new QGroupBox(u8("设置开奖网址"), this);
   editor_->setObjectName(u8("B分组框"));
-  editor_->setGeometry(16, 11, 680, 402);
+  // Below the window's dark header band, so its title stays readable.
+  editor_->setGeometry(16, 20, 680, 393);
   editor_->setAutoFillBackground(true);
   for (int k = 1; k <= 3; ++k) {
     const int top = 66 + 73 * (k - 1);
