@@ -2,7 +2,9 @@
 // 统　计 is pressed, and the clock runs until the report is in the result box
 // and painted. Reported: the wall time from the press to the painted report
 // (what the user waits), and the longest single step of the UI thread
-// meanwhile (a 1 ms heartbeat timer measures how long the thread was away).
+// meanwhile: a 1 ms heartbeat timer measures how long the thread was away
+// (wall time, which on a loaded machine includes time the thread merely waited
+// for a processor) and how much CPU time the thread spent in that gap.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,6 +14,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 
 #include "helpers/FakePlatform.h"
 #include "support/StatsInputs.h"
@@ -21,6 +24,12 @@
 namespace {
 
 using namespace corvanta;
+
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 void settle() {
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
@@ -36,7 +45,7 @@ void pressToReport(benchmark::State& state, testing::StatsInput kind) {
   page->input()->setPlainText(ui::fromGbkText(testing::makeStatsInput(kind, bytes)));
   settle();
   auto* button = w->findChild<QPushButton*>(ui::u8("T按钮_统计"));
-  double longest = 0, total = 0;
+  double longest = 0, longestCpu = 0, total = 0;
   for (auto _ : state) {
     page->result()->clear();
     settle();
@@ -45,11 +54,14 @@ void pressToReport(benchmark::State& state, testing::StatsInput kind) {
       if (!page->result()->toPlainText().isEmpty()) shown = true;
     });
     QElapsedTimer beat;
-    double gap = 0;
+    double gap = 0, gapCpu = 0, beatCpu = threadCpuMs();
     QTimer heartbeat;
     heartbeat.setInterval(1);
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
       gap = std::max(gap, static_cast<double>(beat.nsecsElapsed()) / 1e6);
+      const double cpu = threadCpuMs();
+      gapCpu = std::max(gapCpu, cpu - beatCpu);
+      beatCpu = cpu;
       beat.restart();
     });
     QElapsedTimer clock;
@@ -58,8 +70,10 @@ void pressToReport(benchmark::State& state, testing::StatsInput kind) {
     heartbeat.start();
     QElapsedTimer step;
     step.start();
+    const double clickCpu = threadCpuMs();
     button->click();
     gap = std::max(gap, static_cast<double>(step.nsecsElapsed()) / 1e6);
+    gapCpu = std::max(gapCpu, threadCpuMs() - clickCpu);
     if (!shown) {
       QEventLoop loop;
       auto quit = QObject::connect(page->result(), &QPlainTextEdit::textChanged, &loop, [&] {
@@ -71,14 +85,17 @@ void pressToReport(benchmark::State& state, testing::StatsInput kind) {
     page->result()->repaint();
     const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     gap = std::max(gap, static_cast<double>(beat.nsecsElapsed()) / 1e6);
+    gapCpu = std::max(gapCpu, threadCpuMs() - beatCpu);
     heartbeat.stop();
     QObject::disconnect(conn);
     state.SetIterationTime(ms / 1e3);
     longest = std::max(longest, gap);
+    longestCpu = std::max(longestCpu, gapCpu);
     total += ms;
   }
   state.counters["press_to_report_ms"] = total / static_cast<double>(state.iterations());
   state.counters["longest_ui_step_ms"] = longest;
+  state.counters["longest_ui_step_cpu_ms"] = longestCpu;
 }
 
 }  // namespace
