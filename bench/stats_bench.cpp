@@ -148,9 +148,12 @@ void firstCountInFreshProcess(benchmark::State& state) {
 }
 
 void registerAll() {
+  // CORVANTA_BENCH_LARGE=1 adds 4 and 8 MiB, to tell a cache effect from growth.
+  const bool large = std::getenv("CORVANTA_BENCH_LARGE") != nullptr;
   for (const auto& k : corvanta::testing::statsInputKinds()) {
-    benchmark::RegisterBenchmark((std::string("report/") + k.name).c_str(), report, k.kind)
-        ->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+    auto* b = benchmark::RegisterBenchmark((std::string("report/") + k.name).c_str(), report, k.kind)
+                  ->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+    if (large) b->Arg(4)->Arg(8);
   }
   for (const auto& k : corvanta::testing::statsInputKinds()) {
     benchmark::RegisterBenchmark((std::string("bracketFilter/") + k.name).c_str(), filter, k.kind)
