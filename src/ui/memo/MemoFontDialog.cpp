@@ -65,6 +65,7 @@ MemoFontDialog::MemoFontDialog(QWidget* parent, const MemoLook& current) : QDial
   italic_->setObjectName(QStringLiteral("斜体"));
   italic_->setChecked(current.font.italic());
   sample_ = sampleLine(fonts_);
+  if (sample_) sample_->setText(u8("挑码助手 AaBb 0123"));
   hideStyleColumn(fonts_);
 
   colourButton_ = new QPushButton(u8("颜色…"), this);

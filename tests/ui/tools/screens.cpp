@@ -38,13 +38,18 @@ namespace {
 
 QString u8s(const char* s) { return QString::fromUtf8(s); }
 
-// The window with `top` (a dialog, pop-up or tip window) drawn where it stands.
+// The window with `top` (a dialog, pop-up or tip window) drawn where it
+// stands; the picture grows where `top` reaches past the window.
 QPixmap withWindowOnTop(MainWindow& window, QWidget* top) {
-  QPixmap shot = window.grab();
-  if (top) {
-    QPainter p(&shot);
-    p.drawPixmap(window.mapFromGlobal(top->mapToGlobal(QPoint(0, 0))), top->grab());
-  }
+  const QPixmap base = window.grab();
+  if (!top) return base;
+  const QPoint at = window.mapFromGlobal(top->mapToGlobal(QPoint(0, 0)));
+  const QRect all = QRect(QPoint(0, 0), base.size()).united(QRect(at, top->size()));
+  QPixmap shot(all.size());
+  shot.fill(QColor(0x40, 0x40, 0x40));
+  QPainter p(&shot);
+  p.drawPixmap(-all.topLeft(), base);
+  p.drawPixmap(at - all.topLeft(), top->grab());
   return shot;
 }
 
@@ -58,11 +63,12 @@ QWidget* tipWindow() {
   return nullptr;
 }
 
-// The tip of `control`, placed high enough on the window that all of it shows.
-void showTip(MainWindow& window, const char* control, QPoint at) {
+// The tip of `control`, shown below it as when the pointer rests on it.
+void showTip(MainWindow& window, const char* control, QPoint at = {}) {
   auto* target = window.findChild<QWidget*>(u8s(control));
   if (!target) return;
-  QToolTip::showText(window.mapToGlobal(at), target->toolTip(), target);
+  const QPoint where = at.isNull() ? target->mapToGlobal(QPoint(target->width() / 2, target->height())) : window.mapToGlobal(at);
+  QToolTip::showText(where, target->toolTip(), target);
 }
 
 struct Shot {
@@ -92,9 +98,6 @@ int main(int argc, char** argv) {
   window.move(0, 0);
   window.show();
   window.activateWindow();
-  // Without a window manager nothing activates the window; the pasted-number
-  // box only grows when it really gets the focus.
-  QApplication::setActiveWindow(&window);
   window.startUp();
 
   // A board with something to see: two filters ticked, one zodiac pressed, one ball killed.
@@ -129,9 +132,16 @@ int main(int argc, char** argv) {
                        board->pasteEdit()->setPlainText(
                            u8s("第2018017期 特码 08\n第2018018期 特码 19\n第2018019期 特码 33\n"
                                "关注：07 12 26 38 41 45\n杀：03 14 25 36 47"));
+                       // Under Xvfb without a window manager the window is never
+                       // active, so the box is told it got the focus.
                        board->pasteEdit()->setFocus();
+                       QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+                       QApplication::sendEvent(board->pasteEdit(), &in);
                      },
-                     {}, [board] { board->ball(1)->setFocus(); }});
+                     {}, [board] {
+                       QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+                       QApplication::sendEvent(board->pasteEdit(), &out);
+                     }});
     shots.push_back({prefix + "03-board-tip", [&window] {
                        window.selectPage(1);
                        showTip(window, "A选择框_0头", QPoint(300, 420));
@@ -184,7 +194,7 @@ int main(int argc, char** argv) {
     page("12-records", 6, 1500);
     shots.push_back({prefix + "13-records-tip", [&window] {
                        window.selectPage(6);
-                       showTip(window, "G编辑框_数据", QPoint(120, 300));
+                       showTip(window, "G编辑框_数据");
                      },
                      [&window] { return withWindowOnTop(window, tipWindow()); }, [] { QToolTip::hideText(); }, 900});
     page("14-attributes", 7, 400);
