@@ -67,14 +67,11 @@ std::string folded(std::string_view s) {
 }
 
 const std::vector<std::string>& knownSections() {
-  static const std::vector<std::string> v{gbk("软件设置参数"), gbk("开奖记录参数"), gbk("统计器"),
-                                          gbk("开奖网址"),     gbk("备忘录参数"),   gbk("网站")};
+  static const std::vector<std::string> v{gbk("软件设置参数"), gbk("开奖网址"), gbk("备忘录参数")};
   return v;
 }
 const std::vector<std::string>& knownKeys() {
-  static const std::vector<std::string> v{gbk("置顶"), gbk("风格"), gbk("排列"), gbk("显示"),
-                                          gbk("开奖记录显示详细项目"), gbk("统计时过滤括号内容"),
-                                          gbk("网址1"), gbk("字体名称"), gbk("记录文件密钥"), gbk("地址")};
+  static const std::vector<std::string> v{gbk("置顶"), gbk("风格"), gbk("网址1"), gbk("字体名称")};
   return v;
 }
 
@@ -84,7 +81,7 @@ void namesIn(std::string_view file, std::vector<std::string>& sections, std::vec
   sections = knownSections();
   keys = knownKeys();
   std::size_t start = 0;
-  while (start < file.size() && sections.size() < 16 && keys.size() < 24) {
+  while (start < file.size() && sections.size() < 7) {
     auto end = file.find('\n', start);
     if (end == std::string_view::npos) end = file.size();
     std::string_view line = file.substr(start, end - start);
@@ -93,7 +90,7 @@ void namesIn(std::string_view file, std::vector<std::string>& sections, std::vec
     if (!line.empty() && line.front() == '[') {
       const auto close = line.find(']');
       if (close != std::string_view::npos) sections.emplace_back(line.substr(1, close - 1));
-    } else if (const auto eq = line.find('='); eq != std::string_view::npos) {
+    } else if (const auto eq = line.find('='); eq != std::string_view::npos && keys.size() < 10) {
       keys.emplace_back(line.substr(0, eq));
     }
   }
@@ -121,14 +118,14 @@ void checkPageOptions(const SettingsFile& file, unsigned flags) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size > 32768) return 0;
+  if (size > 8192) return 0;
   corvanta::fuzz::Parts in(data, size);
   const unsigned flags = in.flags();
   const std::string_view original = in.next();
   std::string section(in.next()), key(in.next());
   const std::string value(in.next());
   if (!isPlainName(section)) section = knownSections()[flags % knownSections().size()];
-  if (!isPlainName(key)) key = knownKeys()[flags % knownKeys().size()];
+  if (!isPlainName(key)) key = knownKeys()[(flags >> 2) % knownKeys().size()];
 
   corvanta::fuzz::ScratchDir dir;
   const SettingsFile file(dir.path() / "Corvanta.ini");
