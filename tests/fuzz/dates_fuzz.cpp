@@ -29,9 +29,16 @@ std::int32_t int32At(std::string_view s, std::size_t at) {
   return v;
 }
 
+// A date as yyyymmdd, so that dates compare as numbers.
+long dayNumber(const pr::GregorianDate& d) { return static_cast<long>(d.year) * 10000 + d.month * 100 + d.day; }
+
 void checkLunar(const pr::GregorianDate& d) {
   pr::LunarDate today, tomorrow;
-  if (!pr::lunarDate(d, today) || !pr::lunarDate(pr::addDays(d, 1), tomorrow)) return;
+  const long day = dayNumber(d);
+  const bool inTable = day >= dayNumber(pr::lunarTableFirstDay()) && day < dayNumber(pr::lunarTableLastDay());
+  const bool known = pr::lunarDate(d, today) && pr::lunarDate(pr::addDays(d, 1), tomorrow);
+  check(known == inTable, "a lunar date exactly for the days of the table");
+  if (!known) return;
   for (const auto& l : {today, tomorrow}) {
     check(l.cycleYear >= 1 && l.cycleYear <= 60 && l.month >= 1 && l.month <= 12 && l.day >= 1 && l.day <= 30,
           "a lunar date in range");
@@ -69,8 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pr::GregorianDate e;
     check(pr::parseIsoDate(again, e) && e == d, "a date written out parses the same");
   } else {
-    // Any date of the years the date control offers.
-    d = {1900 + static_cast<int>(static_cast<std::uint32_t>(int32At(raw, 0)) % 200), 1 + static_cast<int>(flags % 12),
+    // Any date of the years the date control offers, and a few beyond.
+    d = {1890 + static_cast<int>(static_cast<std::uint32_t>(int32At(raw, 0)) % 220), 1 + static_cast<int>(flags % 12),
          1 + static_cast<int>((flags >> 4) % 28)};
   }
   // The date control steps one day at a time; the offset stays within 300 years.
