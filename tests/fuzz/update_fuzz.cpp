@@ -1,10 +1,15 @@
-// The online update: the version file and its change list, the signature
-// check and the swap that puts a download in place, in a temporary folder.
-// Input: a flag byte, then the version file's body, the downloaded bytes, a
-// version and a signature, cut at the byte 0x1E.
+// The online update: the version file and its change list, release signatures
+// and the swap that puts a download in place, in a temporary folder where any
+// one file operation of the swap can fail. Input: a flag byte (and, when its
+// top bits are set, a byte choosing the failing operation), then the version
+// file's body, the downloaded bytes, a version and a signature (or signature
+// file), cut at the byte 0x1E.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 
 #include "FuzzSupport.h"
 #include "text/Files.h"
@@ -14,6 +19,7 @@
 namespace {
 
 using corvanta::fuzz::check;
+namespace fs = std::filesystem;
 namespace up = corvanta::update;
 
 void checkVersionFile(std::string_view body) {
@@ -35,45 +41,109 @@ void checkVersionFile(std::string_view body) {
   if (!changes.empty() && changes.back() == '@') joined += '@';
   check(joined == changes, "the items are the whole change list");
   check(up::changeListText(offer->changes).size() == shown, "each item shown with a blank line");
-  const std::string name = up::versionedExecutableName(offer->version);
-  check(name.find('/') == std::string::npos && name.find("..") == std::string::npos, "the new name is a plain file name");
 }
 
 struct Keys {
   up::KeyPair pair = up::generateKeyPair();
 };
 
-void checkSwap(unsigned flags, std::string_view download, std::string_view fuzzVersion, std::string_view fuzzSignature) {
+// The real file operations, except that call number `failAt` (counting from
+// 1; 0 for none) fails without touching anything, and links can be refused
+// as on a file system without them.
+class FailingFiles : public up::SwapFiles {
+ public:
+  FailingFiles(int failAt, bool noLinks) : failAt_(failAt), noLinks_(noLinks) {}
+  bool renameNoReplace(const fs::path& from, const fs::path& to) override {
+    return step() && SwapFiles::renameNoReplace(from, to);
+  }
+  bool renameReplacing(const fs::path& from, const fs::path& to) override {
+    return step() && SwapFiles::renameReplacing(from, to);
+  }
+  bool link(const fs::path& from, const fs::path& to) override {
+    return step() && !noLinks_ && SwapFiles::link(from, to);
+  }
+  bool copy(const fs::path& from, const fs::path& to) override { return step() && SwapFiles::copy(from, to); }
+  bool remove(const fs::path& path) override { return step() && SwapFiles::remove(path); }
+  bool setPermissions(const fs::path& path, fs::perms perms) override {
+    return step() && SwapFiles::setPermissions(path, perms);
+  }
+
+ private:
+  bool step() { return ++calls_ != failAt_; }
+  int calls_ = 0;
+  int failAt_;
+  bool noLinks_;
+};
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> contents(const fs::path& dir) {
+  std::map<std::string, std::string> m;
+  for (const auto& e : fs::directory_iterator(dir))
+    m[e.path().filename().string()] = corvanta::text::readFile(e.path()).value_or("<unreadable>");
+  return m;
+}
+
+void checkSignatures(std::string_view program, std::string_view fuzzVersion, std::string_view fuzzSignature,
+                     const Keys& keys, unsigned flags) {
+  // Any bytes as a signature file.
+  if (const auto parsed = up::parseReleaseSignature(fuzzSignature)) {
+    check(fuzzSignature.size() == up::kSignatureFileBytes && up::isValidVersion(parsed->version) &&
+              parsed->signature.size() == up::kSignatureBytes,
+          "a signature file is a version and a signature");
+    (void)up::verifyRelease(parsed->version, program, parsed->signature, keys.pair.publicKeyHex);
+  }
+  (void)up::verifyRelease(fuzzVersion, program, fuzzSignature, fuzzVersion);  // any text as the key
+  // A release signed as one version verifies as that version only, and
+  // piece by piece as it does whole.
+  const std::string version = up::isValidVersion(fuzzVersion) ? std::string(fuzzVersion) : "20991231";
+  const auto file = up::signRelease(version, program, keys.pair.secretKeyHex);
+  check(file.has_value(), "signing a release");
+  const auto parsed = up::parseReleaseSignature(*file);
+  check(parsed && parsed->version == version, "a signature file names its version");
+  check(up::verifyRelease(version, program, parsed->signature, keys.pair.publicKeyHex), "a release verifies");
+  check(!up::verifyRelease(version == "20991231" ? "20991230" : "20991231", program, parsed->signature,
+                           keys.pair.publicKeyHex),
+        "a release does not verify as another version");
+  up::ReleaseVerifier streamed(version);
+  const std::size_t piece = 1 + flags % 7;
+  for (std::size_t at = 0; at < program.size(); at += piece) streamed.add(program.substr(at, piece));
+  check(streamed.verify(parsed->signature, keys.pair.publicKeyHex), "a release verifies piece by piece");
+  check(up::fromHex(up::toHex(program)) == std::string(program), "hex round trip");
+}
+
+void checkSwap(unsigned flags, unsigned failAt, std::string_view download, std::string_view fuzzVersion,
+               std::string_view fuzzSignature) {
   static const Keys keys;
-  const auto real = up::sign(download, keys.pair.secretKeyHex);
-  check(real && real->size() == up::kSignatureBytes, "signing");
-  check(up::verify(download, *real, keys.pair.publicKeyHex), "a signature verifies");
-  const std::string signature = (flags & 1) ? *real : std::string(fuzzSignature);
+  checkSignatures(download, fuzzVersion, fuzzSignature, keys, flags);
   const std::string version = (flags & 2) ? std::string(fuzzVersion) : "20991231";
-  const bool signedRight = up::verify(download, signature, keys.pair.publicKeyHex);
-  check(signedRight == (signature == *real), "only the signature itself verifies");
-  (void)up::verify(download, fuzzSignature, fuzzVersion);  // any text as the key
-  check(up::fromHex(up::toHex(download)) == std::string(download), "hex round trip");
+  const auto real = up::parseReleaseSignature(
+      up::signRelease(up::isValidVersion(version) ? version : "20991231", download, keys.pair.secretKeyHex).value());
+  const std::string signature = (flags & 1) ? real->signature : std::string(fuzzSignature);
+  const bool acceptable = up::isValidVersion(version) && up::verifyRelease(version, download, signature, keys.pair.publicKeyHex);
 
   corvanta::fuzz::ScratchDir dir;
-  const auto running = dir.path() / "Corvanta.exe";
-  const auto downloaded = dir.path() / up::kDownloadName;
+  const auto running = dir.path() / "Corvanta";
   check(corvanta::text::writeFileAtomically(running, "running"), "writing the running program");
-  check(corvanta::text::writeFileAtomically(downloaded, download), "writing the download");
-  const auto started = up::swapInUpdate(dir.path(), running, version, signature, keys.pair.publicKeyHex);
-  const bool expected = signedRight && up::isValidVersion(version);
-  check(started.has_value() == expected, "a swap exactly for a signed download with a valid version");
+  if (flags & 8) check(corvanta::text::writeFileAtomically(dir.path() / "Corvanta.bak", "older"), "an older backup");
+  if (flags & 16) check(corvanta::text::writeFileAtomically(dir.path() / "Corvanta.bak.old", "oldest"), "a stray copy");
+  check(corvanta::text::writeFileAtomically(dir.path() / up::kDownloadName, download), "writing the download");
+  const auto before = contents(dir.path());
+
+  FailingFiles files(static_cast<int>(failAt), flags & 32);
+  const auto started = up::swapInUpdate(dir.path(), running, version, signature, keys.pair.publicKeyHex, files);
+  const auto after = contents(dir.path());
+  check(after.count("Corvanta") == 1, "the running program's name never goes missing");
   if (started) {
-    check(*started == dir.path() / up::versionedExecutableName(version), "the new program's name");
-    check(started->parent_path() == dir.path(), "the new program stays in the program folder");
-    check(corvanta::text::readFile(*started) == std::string(download), "the new program is the download");
+    check(acceptable, "only a signed download with a valid version is swapped in");
+    check(*started == running, "the program to start has the running program's name");
+    check(after.at("Corvanta") == std::string(download), "the new program is the download");
+    check(after.at("Corvanta.bak") == "running", "the old program is the backup");
+    check(after.count(std::string(up::kDownloadName)) == 0, "the download moved");
     struct stat st {};
-    check(::stat(started->c_str(), &st) == 0 && (st.st_mode & S_IXUSR), "the new program can run");
-    check(corvanta::text::readFile(dir.path() / "Corvanta.exe.bak") == std::string("running"), "the old program kept");
-    check(!corvanta::text::fileExists(downloaded), "the download moved");
+    check(::stat(running.c_str(), &st) == 0 && (st.st_mode & S_IXUSR), "the new program can run");
   } else {
-    check(corvanta::text::readFile(downloaded) == std::string(download), "a refused download is left as it was");
-    check(corvanta::text::readFile(running) == std::string("running"), "a refused swap keeps the program");
+    check(!acceptable || failAt != 0, "a signed download with a valid version is swapped in");
+    check(after == before, "a swap that fails puts every file back");
   }
 }
 
@@ -83,12 +153,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > 16384) return 0;
   corvanta::fuzz::Parts in(data, size);
   const unsigned flags = in.flags();
+  const unsigned failAt = flags >> 6 ? in.flags() % 8 : 0;  // which file operation fails
   const std::string_view body = in.next();
   const std::string_view download = in.next();
   const std::string_view version = in.next();
   const std::string_view signature = in.next();
   checkVersionFile(body);
   (void)up::splitChanges(body);
-  if (flags & 4) checkSwap(flags, download, version, signature);
+  if (flags & 4) checkSwap(flags, failAt, download, version, signature);
   return 0;
 }
