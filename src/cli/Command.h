@@ -22,11 +22,13 @@ const std::vector<Command>& commands();
 bool takeFlag(Args& args, std::string_view flag);
 // Writes a GBK text to standard output: its bytes with --gbk, else as UTF-8.
 void writeGbkText(std::string_view gbkText, bool gbkBytes);
-// Reads a whole file, or standard input for "-" or no name.
+// Reads a whole file, or standard input for "-" or no name. On failure `error`
+// names the file and the reason ("cannot read DIR: Is a directory").
 bool readInput(const Args& args, std::string& out, std::string& error);
 // The record file's pass phrase: from the settings file that `--ini FILE` names
 // (and removes from args), else the default.
 bool takeRecordKey(Args& args, std::string& key, std::string& error);
+bool readWholeFile(const std::string& path, std::string& out, std::string& error);
 
 }  // namespace corvanta::cli
 

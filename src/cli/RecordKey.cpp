@@ -13,6 +13,9 @@ bool takeRecordKey(Args& args, std::string& key, std::string& error) {
       error = "--ini needs a file";
       return false;
     }
+    // A settings file that cannot be read would quietly mean the default key.
+    std::string ini;
+    if (!readWholeFile(args[i + 1], ini, error)) return false;
     key = records::passPhrase(settings::SettingsFile(args[i + 1]));
     args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
     break;

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "cli/Command.h"
 #include "text/Files.h"
@@ -30,14 +32,22 @@ bool takeOption(Args& args, std::string_view name, std::string& value, const std
 }
 
 // The secret key file is created for its owner only and never replaces a file.
-bool writeNewSecretFile(const std::string& path, const std::string& text) {
+// Returns 0, or the errno of what went wrong (a file already there, a
+// read-only or full disk, ...).
+int writeNewSecretFile(const std::string& path, const std::string& text) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  ok = ::fsync(fd) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok) ::unlink(path.c_str());
-  return ok;
+  if (fd < 0) return errno;
+  int err = 0;
+  for (std::size_t done = 0; err == 0 && done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) err = errno;
+    else done += static_cast<std::size_t>(n);
+  }
+  if (err == 0 && ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err != 0) ::unlink(path.c_str());
+  return err;
 }
 
 int keygen(const Args& in) {
@@ -48,8 +58,9 @@ int keygen(const Args& in) {
     return 2;
   }
   const auto pair = update::generateKeyPair();
-  if (!writeNewSecretFile(keyFile, pair.secretKeyHex + "\n")) {
-    std::fprintf(stderr, "corvanta-cli: cannot create %s (it must not exist yet)\n", keyFile.c_str());
+  if (const int err = writeNewSecretFile(keyFile, pair.secretKeyHex + "\n"); err != 0) {
+    std::fprintf(stderr, "corvanta-cli: cannot create %s: %s%s\n", keyFile.c_str(), std::strerror(err),
+                 err == EEXIST ? " (a key file is never replaced)" : "");
     return 1;
   }
   std::printf("%s\n", pair.publicKeyHex.c_str());

@@ -105,6 +105,24 @@ TEST_F(MemoFileTest, AFailedWriteLeavesThePreviousFile) {
   EXPECT_EQ(files(), 2u);  // no temporary file left behind
 }
 
+// 备忘录.txt as a link to a file elsewhere: saves land in that file, the link
+// stays a link, and the dated backup holds the text as it was (not a second
+// name for the file that is about to change).
+TEST_F(MemoFileTest, ALinkedMemoIsWrittenThroughWithItsBackup) {
+  testing::TempDir elsewhere;
+  const auto target = elsewhere / "notes.txt";
+  ASSERT_TRUE(text::writeFileAtomically(target, "before"));
+  fs::permissions(target, fs::perms(0600));
+  fs::create_symlink(target, memo.path());
+  EXPECT_EQ(memo.load(), "before");
+  ASSERT_EQ(memo.save("after", true, t1), SaveResult::Saved);
+  EXPECT_TRUE(fs::is_symlink(memo.path()));
+  EXPECT_EQ(text::readFile(target), "after");
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms(0600));
+  EXPECT_EQ(at(t1), "before");
+  EXPECT_FALSE(fs::is_symlink(dir / backupFileName(t1)));
+}
+
 TEST(MemoOptions, FontRoundTripAndFirstStart) {
   testing::TempDir dir;
   settings::SettingsFile file(dir / "Corvanta.ini");

@@ -100,9 +100,12 @@ TEST(RecordGrid, FillWritesOnlyRowsThatChanged) {
   EXPECT_EQ(grid.cellText(8, 18), "");
   EXPECT_EQ(grid.cellText(1, 8), "28");  // 1 + 2 + ... + 6 + 7
 
-  // Provisioning never removes rows.
+  // A shorter history leaves exactly its rows: the rows past it go.
   grid.provision(2);
-  EXPECT_EQ(grid.rowCount(), 9);
+  EXPECT_EQ(grid.rowCount(), 3);
+  EXPECT_EQ(grid.cellText(2, 1), "2018002");
+  EXPECT_EQ(grid.cellText(3, 1), "");
+  EXPECT_TRUE(grid.fill(store.first(2), true).empty());
   grid.reset();
   EXPECT_EQ(grid.rowCount(), 1);
   EXPECT_EQ(grid.cellText(1, 1), "");

@@ -1,5 +1,7 @@
 // Storing a downloaded record file with its backup, and restoring the backup.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <optional>
 
@@ -95,7 +97,7 @@ TEST(RecordUpdate, FailedWritesAreReportedAndKeepWhatIsThere) {
   write(dir, {std::nullopt, kOlder});
   std::filesystem::create_directory(dir / kRecordFileName);
   EXPECT_EQ(storeDownloadedRecords(dir.path(), kNew, defaultPassPhrase()), StoreOutcome::WriteFailed);
-  EXPECT_EQ(restoreRecordBackup(dir.path()), RestoreOutcome::WriteFailed);
+  EXPECT_EQ(restoreRecordBackup(dir.path(), defaultPassPhrase()), RestoreOutcome::WriteFailed);
   EXPECT_EQ(text::readFile(dir / kBackupFileName), kOlder);  // the backup is kept when the restore fails
   EXPECT_TRUE(std::filesystem::is_directory(dir / kRecordFileName));
 }
@@ -111,7 +113,7 @@ TEST(RecordUpdate, RestorePutsTheBackupInPlaceAndRemovesIt) {
   for (const auto& c : cases) {
     corvanta::testing::TempDir dir;
     write(dir, c.before);
-    EXPECT_EQ(restoreRecordBackup(dir.path()), c.outcome) << c.name;
+    EXPECT_EQ(restoreRecordBackup(dir.path(), defaultPassPhrase()), c.outcome) << c.name;
     const Folder after = read(dir);
     EXPECT_EQ(after.file, c.after.file) << c.name;
     EXPECT_EQ(after.backup, c.after.backup) << c.name;
@@ -122,10 +124,94 @@ TEST(RecordUpdate, RestoreAfterUpdateGivesBackTheFileBeforeIt) {
   corvanta::testing::TempDir dir;
   write(dir, {kOld, std::nullopt});
   ASSERT_EQ(storeDownloadedRecords(dir.path(), kNew, defaultPassPhrase()), StoreOutcome::Stored);
-  ASSERT_EQ(restoreRecordBackup(dir.path()), RestoreOutcome::Restored);
+  ASSERT_EQ(restoreRecordBackup(dir.path(), defaultPassPhrase()), RestoreOutcome::Restored);
   EXPECT_EQ(loadDrawRecords(dir / kRecordFileName, defaultPassPhrase()),
             decodeRecordFile(kOld, defaultPassPhrase()));
-  EXPECT_EQ(restoreRecordBackup(dir.path()), RestoreOutcome::NoBackup);
+  EXPECT_EQ(restoreRecordBackup(dir.path(), defaultPassPhrase()), RestoreOutcome::NoBackup);
+}
+
+// Random bytes where the record file belongs: the loader calls them damaged
+// and shows nothing; an empty file is an empty history.
+TEST(RecordUpdate, DamagedFilesAreRecognised) {
+  std::string noise(4096, '\0');
+  for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+  corvanta::testing::TempDir dir;
+  struct Case { const char* name; std::optional<std::string> bytes; bool damaged; std::size_t draws; };
+  const Case cases[] = {{"random bytes", noise, true, 0},
+                        {"another pass phrase", rc4("x", text::gbk("2014118 20141009 33 05 41 12 27 08 08 狗 金")), true, 0},
+                        {"zero first", std::string("\0", 1) + kOld, true, 0},
+                        {"empty file", std::string(), false, 0},
+                        {"no file", std::nullopt, false, 0},
+                        {"two draws", kNew, false, 2}};
+  for (const auto& c : cases) {
+    std::filesystem::remove(dir / kRecordFileName);
+    if (c.bytes) ASSERT_TRUE(text::writeFileAtomically(dir / kRecordFileName, *c.bytes));
+    const auto loaded = readDrawRecordFile(dir / kRecordFileName, defaultPassPhrase());
+    EXPECT_EQ(loaded.damaged, c.damaged) << c.name;
+    EXPECT_EQ(loaded.store.size(), c.draws) << c.name;
+    if (c.bytes) EXPECT_EQ(isDamagedRecordFile(*c.bytes, defaultPassPhrase()), c.damaged) << c.name;
+  }
+}
+
+// The backup holds the last sound history: a damaged file is never made the
+// backup, and a damaged backup gives way to the sound file it would have to
+// replace.
+TEST(RecordUpdate, OnlyASoundHistoryBecomesTheBackup) {
+  const std::string damaged = rc4("another key", kOld);
+  struct Case { const char* name; Folder before; Folder after; };
+  const Case cases[] = {
+      {"damaged file, no backup", {damaged, std::nullopt}, {kNew, std::nullopt}},
+      {"damaged file, sound backup", {damaged, kOlder}, {kNew, kOlder}},
+      {"empty file, no backup", {std::string(), std::nullopt}, {kNew, std::nullopt}},
+      {"sound file, damaged backup", {kOld, damaged}, {kNew, kOld}},
+      {"sound file, empty backup", {kOld, std::string()}, {kNew, kOld}},
+  };
+  for (const auto& c : cases) {
+    corvanta::testing::TempDir dir;
+    write(dir, c.before);
+    EXPECT_EQ(storeDownloadedRecords(dir.path(), kNew, defaultPassPhrase()), StoreOutcome::Stored) << c.name;
+    const Folder after = read(dir);
+    EXPECT_EQ(after.file, c.after.file) << c.name;
+    EXPECT_EQ(after.backup, c.after.backup) << c.name;
+  }
+  // Restoring a damaged backup would put garbage over a sound file: refused.
+  corvanta::testing::TempDir dir;
+  write(dir, {kNew, damaged});
+  EXPECT_EQ(restoreRecordBackup(dir.path(), defaultPassPhrase()), RestoreOutcome::Damaged);
+  EXPECT_EQ(read(dir).file, kNew);
+  EXPECT_EQ(read(dir).backup, damaged);
+}
+
+// No step replaces the history while the backup it needs is missing.
+TEST(RecordUpdate, NothingIsReplacedWhenTheBackupCannotBeMade) {
+  {
+    // A folder stands where the backup belongs.
+    corvanta::testing::TempDir dir;
+    write(dir, {kOld, std::nullopt});
+    std::filesystem::create_directory(dir / kBackupFileName);
+    EXPECT_EQ(storeDownloadedRecords(dir.path(), kNew, defaultPassPhrase()), StoreOutcome::BackupFailed);
+    EXPECT_EQ(read(dir).file, kOld);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / kBackupFileName));
+  }
+  {
+    // Room for nothing more (the file-size limit stands in for a full disk):
+    // the copy fails, so the file stays as it was and no stray file is left.
+    corvanta::testing::TempDir dir;
+    write(dir, {kOld, std::nullopt});
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    const auto outcome = storeDownloadedRecords(dir.path(), kNew, defaultPassPhrase());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(outcome, StoreOutcome::BackupFailed);
+    EXPECT_EQ(read(dir).file, kOld);
+    EXPECT_FALSE(read(dir).backup);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+  }
 }
 
 }  // namespace

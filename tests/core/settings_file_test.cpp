@@ -112,5 +112,21 @@ TEST_F(SettingsEditTest, AFileThatCannotBeReadIsNotReplaced) {
   EXPECT_TRUE(std::filesystem::is_directory(file.path()));
 }
 
+// A Corvanta.ini that is a link to a shared file: a write changes that file,
+// keeps its mode and leaves the link in place.
+TEST_F(SettingsFileTest, ALinkedFileIsWrittenThroughAndKeepsItsMode) {
+  namespace fs = std::filesystem;
+  testing::TempDir shared;
+  const auto target = shared / "corvanta-shared.ini";
+  ASSERT_TRUE(text::writeFileAtomically(target, gbk("[软件设置参数]\r\n置顶=真\r\n")));
+  fs::permissions(target, fs::perms(0640));
+  fs::create_symlink(target, file.path());
+  ASSERT_TRUE(file.write("软件设置参数", "风格", gbk("蓝色")));
+  EXPECT_TRUE(fs::is_symlink(file.path()));
+  EXPECT_EQ(text::utf8(text::readFile(target).value_or("")), "[软件设置参数]\r\n置顶=真\r\n风格=蓝色\r\n");
+  EXPECT_EQ(file.read("软件设置参数", "风格"), gbk("蓝色"));
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms(0640));
+}
+
 }  // namespace
 }  // namespace corvanta::settings

@@ -69,5 +69,42 @@ TEST(Files, AtomicWriteReplacesWholeAndRenameNeverReplaces) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
+TEST(Files, AtomicWriteGoesThroughLinksAndKeepsPermissions) {
+  namespace fs = std::filesystem;
+  testing::TempDir dir;
+  fs::create_directory(dir / "real");
+  ASSERT_TRUE(writeFileAtomically(dir / "real" / "target.txt", "old"));
+  struct Case { const char* name; const char* link; fs::path pointsTo; };
+  const Case cases[] = {{"absolute link", "abs.txt", dir / "real" / "target.txt"},
+                        {"relative link", "rel.txt", fs::path("real") / "target.txt"},
+                        {"link to a link", "chain.txt", "abs.txt"}};
+  for (const auto& c : cases) fs::create_symlink(c.pointsTo, dir / c.link);
+  for (const auto& c : cases) {
+    ASSERT_TRUE(writeFileAtomically(dir / c.link, c.name)) << c.name;
+    EXPECT_TRUE(fs::is_symlink(dir / c.link)) << c.name;
+    EXPECT_EQ(fs::read_symlink(dir / c.link), c.pointsTo) << c.name;
+    EXPECT_EQ(readFile(dir / "real" / "target.txt"), c.name);
+  }
+  // A link whose target is not there yet creates the target.
+  fs::create_symlink(dir / "real" / "new.txt", dir / "dangling.txt");
+  ASSERT_TRUE(writeFileAtomically(dir / "dangling.txt", "made"));
+  EXPECT_TRUE(fs::is_symlink(dir / "dangling.txt"));
+  EXPECT_EQ(readFile(dir / "real" / "new.txt"), "made");
+  // A loop of links fails instead of writing somewhere else.
+  fs::create_symlink("loop2", dir / "loop1");
+  fs::create_symlink("loop1", dir / "loop2");
+  EXPECT_FALSE(writeFileAtomically(dir / "loop1", "x"));
+  EXPECT_TRUE(fs::is_symlink(dir / "loop1"));
+
+  // The mode the user gave the file survives a rewrite; nothing is left beside it.
+  for (const auto mode : {fs::perms(0600), fs::perms(0640), fs::perms(0664), fs::perms(0755)}) {
+    const auto file = dir / "real" / "target.txt";
+    fs::permissions(file, mode);
+    ASSERT_TRUE(writeFileAtomically(dir / "abs.txt", "again"));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, mode) << static_cast<int>(mode);
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "real"), {}), 2);
+}
+
 }  // namespace
 }  // namespace corvanta::text

@@ -9,9 +9,9 @@
 
 namespace corvanta::testing {
 
-inline std::string runCli(const std::string& args, int* status = nullptr) {
+inline std::string runCliShell(const std::string& command, int* status) {
   std::string out;
-  FILE* p = ::popen((std::string(CORVANTA_CLI) + " " + args + " 2>/dev/null").c_str(), "r");
+  FILE* p = ::popen(command.c_str(), "r");
   if (!p) return out;
   char buf[4096];
   std::size_t n;
@@ -19,6 +19,17 @@ inline std::string runCli(const std::string& args, int* status = nullptr) {
   const int st = ::pclose(p);
   if (status) *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return out;
+}
+
+inline std::string runCli(const std::string& args, int* status = nullptr) {
+  return runCliShell(std::string(CORVANTA_CLI) + " " + args + " 2>/dev/null", status);
+}
+
+// What the command wrote to standard error (standard output dropped).
+// `prefix` runs first in the same shell ("trap '' XFSZ; ...").
+inline std::string runCliErrors(const std::string& args, int* status = nullptr,
+                                const std::string& prefix = {}) {
+  return runCliShell(prefix + std::string(CORVANTA_CLI) + " " + args + " 2>&1 >/dev/null", status);
 }
 
 }  // namespace corvanta::testing

@@ -12,6 +12,7 @@
 #include "helpers/FakePlatform.h"
 #include "memo/Memo.h"
 #include "text/Files.h"
+#include "text/Gb18030.h"
 #include "text/Gbk.h"
 #include "ui/app/NavButton.h"
 #include "ui/board/BoardPage.h"
@@ -98,14 +99,85 @@ class MemoPageTest : public QObject {
     const auto backup = world.dir / memo::backupFileName({2018, 2, 16, 9, 5, 7});
     QCOMPARE(text::readFile(backup), text::gbk("甲\r\n乙"));
     QCOMPARE(memoFile(world), text::gbk("甲\r\n乙\r\nmore"));
-    // Saving does not clear the modified flag.
-    QVERIFY(memo->isMemoModified());
+    // The saved text is the file's text: nothing is left to save.
+    QVERIFY(!memo->isMemoModified());
     // An empty memo saves as an empty file.
     memo->autoBackupBox()->click();
     QCOMPARE(w->context().settings.read("备忘录参数", "自动备份"), text::gbk("假"));
     memo->editor()->clear();
     QVERIFY(memo->saveMemo());
     QCOMPARE(memoFile(world), std::string());
+  }
+
+  // Characters GBK cannot hold are saved and read back as typed; a memo file
+  // written as GBK (with the single byte 0x80 for "€") reads as before.
+  void everyCharacterIsSavedAndRead() {
+    testing::FakeWorld world;
+    const QString typed = QString::fromUtf8("表情😀 韩元₩ 欧元€\n龍 ḿ 〇");
+    {
+      auto w = world.makeWindow();
+      w->startUp();
+      w->memoPage()->editor()->setPlainText(typed);
+      QVERIFY(w->memoPage()->saveMemo());
+      QCOMPARE(message(w.get()), kSaved);
+    }
+    const auto bytes = memoFile(world);
+    QVERIFY(bytes);
+    QCOMPARE(bytes->find('?'), std::string::npos);
+    QCOMPARE(*bytes, text::gb18030("表情😀 韩元₩ 欧元€\r\n龍 ḿ 〇"));
+    {
+      auto w = world.makeWindow();
+      w->startUp();
+      QCOMPARE(w->memoPage()->editor()->toPlainText(), typed);
+      QVERIFY(!w->memoPage()->isMemoModified());
+    }
+    QVERIFY(text::writeFileAtomically(world.dir / "备忘录.txt", text::gbk("旧备忘录\r\n") + "\x80" + "12 34"));
+    auto w = world.makeWindow();
+    w->startUp();
+    QCOMPARE(w->memoPage()->editor()->toPlainText(), QString::fromUtf8("旧备忘录\n€12 34"));
+  }
+
+  // The flag means "differs from the text last loaded or saved": an undo back
+  // past a save counts as a change, an edit undone back to the saved text does
+  // not, and a failed save leaves it set.
+  void modifiedMeansDiffersFromTheSavedText() {
+    testing::FakeWorld world;
+    QVERIFY(text::writeFileAtomically(world.dir / "备忘录.txt", text::gbk("甲")));
+    auto w = world.makeWindow();
+    w->startUp();
+    auto* memo = w->memoPage();
+    auto* editor = memo->editor();
+    editor->moveCursor(QTextCursor::End);
+    QVERIFY(!memo->isMemoModified());
+    QTest::keyClicks(editor, QStringLiteral("xy"));
+    QVERIFY(memo->isMemoModified());
+    QVERIFY(memo->saveMemo());
+    QVERIFY(!memo->isMemoModified());
+    QVERIFY(!editor->document()->isModified());
+    editor->undo();  // back to the loaded text, which is no longer the file's
+    QCOMPARE(editor->toPlainText(), QString::fromUtf8("甲"));
+    QVERIFY(memo->isMemoModified());
+    QVERIFY(editor->document()->isModified());
+    world.questions.answers = {QMessageBox::Cancel};
+    QVERIFY(!w->requestClose());
+    QCOMPARE(world.questions.asked.size(), 1);
+    editor->redo();
+    QVERIFY(!memo->isMemoModified());
+    QVERIFY(w->requestClose());
+    QCOMPARE(world.questions.asked.size(), 1);
+
+    // An edit undone back to the saved text is no change.
+    QTest::keyClicks(editor, QStringLiteral("z"));
+    QVERIFY(memo->isMemoModified());
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QVERIFY(!memo->isMemoModified());
+
+    // A save that fails leaves the memo modified.
+    memo->appendMemoText(QStringLiteral("more"));
+    std::filesystem::remove(world.dir / "备忘录.txt");
+    std::filesystem::create_directory(world.dir / "备忘录.txt");
+    QVERIFY(!memo->saveMemo());
+    QVERIFY(memo->isMemoModified());
   }
 
   void aFailedSaveKeepsTheTextAndSaysSo() {
@@ -173,6 +245,34 @@ class MemoPageTest : public QObject {
     again->startUp();
     QCOMPARE(again->memoPage()->look().font.family(), QStringLiteral("DejaVu Serif"));
     QCOMPARE(again->memoPage()->look().colour, QColor(1, 2, 3));
+  }
+
+  // A stored size outside 6..72 points (or none) reads as 12, a colour outside
+  // 0..16777215 as black; a size chosen beyond the bounds is kept within them.
+  void fontSizeAndColourStayWithinBounds() {
+    struct Case { const char* size; const char* colour; int pointSize; QColor colour_; };
+    const Case cases[] = {{"500", "-1", 12, QColor(0, 0, 0)},        {"0", "99999999", 12, QColor(0, 0, 0)},
+                          {"-3", "x", 12, QColor(0, 0, 0)},          {"73", "255", 12, QColor(255, 0, 0)},
+                          {"6", "16777215", 6, QColor(255, 255, 255)}, {"72", "65280", 72, QColor(0, 255, 0)}};
+    for (const auto& c : cases) {
+      testing::FakeWorld world;
+      QVERIFY(text::writeFileAtomically(world.dir / "Corvanta.ini",
+                                        text::gbk(std::string("[备忘录参数]\r\n字体大小=") + c.size +
+                                                  "\r\n字体颜色=" + c.colour + "\r\n")));
+      auto w = world.makeWindow();
+      w->startUp();
+      QCOMPARE(w->memoPage()->look().font.pointSize(), c.pointSize);
+      QCOMPARE(w->memoPage()->look().colour, c.colour_);
+    }
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    w->startUp();
+    QFont huge(QStringLiteral("DejaVu Sans"));
+    huge.setPointSize(500);
+    w->memoPage()->setFontChooser([&](QWidget*, const ui::MemoLook&) { return std::optional<ui::MemoLook>({huge, QColor(0, 0, 0)}); });
+    w->memoPage()->chooseMemoFont();
+    QCOMPARE(w->memoPage()->editor()->font().pointSize(), 72);
+    QCOMPARE(w->context().settings.read("备忘录参数", "字体大小"), std::string("72"));
   }
 
   void contextMenuItemsAndEditCommands() {

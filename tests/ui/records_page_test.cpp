@@ -235,6 +235,121 @@ class RecordsPageTest : public QObject {
     QVERIFY(!text::fileExists(p.backup()));
   }
 
+  // Random bytes as the local record file: the page says the file is damaged
+  // and shows no row; the next update replaces it without keeping it as the backup.
+  void aDamagedLocalFileIsReportedAndNeverBackedUp() {
+    Page p;
+    testing::LoopbackServer site;
+    p.window->context().settings.write("网站", "地址", site.baseUrl());
+    p.world.connectivity.online = true;
+    std::string noise(3000, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 11);
+    QVERIFY(text::writeFileAtomically(p.file(), noise));
+    p.window->selectPage(6);
+    QCOMPARE(p.shown(), u("开奖记录文件已损坏！@_@ 请更新数据或恢复备份。"));
+    QCOMPARE(p.grid->rowCount(), 0);
+    QVERIFY(p.page->store().empty());
+
+    site.serve("/soft/kaijiangjilu.txt", recordFile(kTwo));
+    QSignalSpy finished(p.page, &ui::RecordsPage::recordsUpdateFinished);
+    p.page->updateDrawRecords();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(p.shown(), u("更新开奖记录成功！^_^"));
+    QCOMPARE(p.grid->rowCount(), 2);
+    QCOMPARE(text::readFile(p.file()), recordFile(kTwo));
+    QVERIFY(!std::filesystem::exists(p.backup()));
+
+    // A damaged backup is not restored over the sound file.
+    QVERIFY(text::writeFileAtomically(p.backup(), noise));
+    p.page->restoreDrawRecords();
+    QCOMPARE(p.shown(), u("备份文件已损坏！@_@ 恢复失败！"));
+    QCOMPARE(text::readFile(p.file()), recordFile(kTwo));
+    QCOMPARE(p.grid->rowCount(), 2);
+  }
+
+  // A folder where the backup belongs: the update stops before the history is
+  // replaced, and says why.
+  void anUpdateWithoutItsBackupReplacesNothing() {
+    Page p;
+    testing::LoopbackServer site;
+    p.window->context().settings.write("网站", "地址", site.baseUrl());
+    p.world.connectivity.online = true;
+    p.writeRecords(kTwo);
+    std::filesystem::create_directory(p.backup());
+    p.page->openRecordsPage();
+    site.serve("/soft/kaijiangjilu.txt", recordFile(kFive));
+    QSignalSpy finished(p.page, &ui::RecordsPage::recordsUpdateFinished);
+    p.page->updateDrawRecords();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(p.shown(), u("备份开奖记录失败！@_@ 开奖记录没有更新，请检查软件所在文件夹是否可写！"));
+    QCOMPARE(text::readFile(p.file()), recordFile(kTwo));
+    QCOMPARE(p.grid->rowCount(), 2);
+    QVERIFY(p.control<QPushButton>("G按钮_更新数据")->isEnabled());
+  }
+
+  // After an update to a shorter history, and after a restore, the grid holds
+  // exactly the file's draws.
+  void theGridShowsExactlyTheFilesDraws() {
+    Page p;
+    testing::LoopbackServer site;
+    p.window->context().settings.write("网站", "地址", site.baseUrl());
+    p.world.connectivity.online = true;
+    p.writeRecords(kFive);
+    p.page->openRecordsPage();
+    QCOMPARE(p.grid->rowCount(), 5);
+    const QStringList shorter = {kFive[0], kFive[1], kFive[2]};
+    site.serve("/soft/kaijiangjilu.txt", recordFile(shorter));
+    QSignalSpy finished(p.page, &ui::RecordsPage::recordsUpdateFinished);
+    p.page->updateDrawRecords();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(p.shown(), u("更新开奖记录成功！^_^"));
+    QCOMPARE(p.grid->rowCount(), 3);
+    QCOMPARE(p.grid->cellText(3, 1), u("2014120"));
+    QCOMPARE(p.page->recordsGrid()->model()->rowCount(), 3);
+
+    // Same length, a draw in the middle corrected: the row is rewritten.
+    QStringList corrected = shorter;
+    corrected[1] = u("2014119 20141011 01 02 03 04 05 07 49 马 火");
+    site.serve("/soft/kaijiangjilu.txt", recordFile(corrected));
+    p.page->updateDrawRecords();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(p.grid->rowCount(), 3);
+    QCOMPARE(p.grid->cellText(2, 3), u("01 02 03 04 05 07 "));
+
+    // The backup (the five draws) comes back whole.
+    p.page->restoreDrawRecords();
+    QCOMPARE(p.grid->rowCount(), 5);
+    QCOMPARE(p.grid->cellText(5, 1), u("2014122"));
+  }
+
+  // Stored font values out of range, unreadable or missing read as the
+  // defaults (10 points, black); the size box keeps to 8..30.
+  void storedFontValuesOutOfRangeReadAsDefaults() {
+    struct Case { const char* size; const char* colour; int shownSize; int shownColour; };
+    const Case cases[] = {{nullptr, nullptr, 10, 0},    {"99999", "-1", 10, 0},   {"0", "16777216", 10, 0},
+                          {"7", "abc", 10, 0},          {"31", "", 10, 0},        {"8", "16777215", 8, 0xFFFFFF},
+                          {"30", "255", 30, 255},       {" 12 ", "65280", 12, 65280}};
+    for (const auto& c : cases) {
+      Page p;
+      auto& ini = p.window->context().settings;
+      if (c.size) ini.write("开奖记录参数", "字体大小", c.size);
+      if (c.colour) ini.write("开奖记录参数", "字体颜色", c.colour);
+      p.writeRecords(kTwo);
+      p.page->openRecordsPage();
+      auto* size = p.control<ui::FontSizeBox>("G编辑框_字体大小");
+      QCOMPARE(size->value(), c.shownSize);
+      QCOMPARE(p.grid->fontSize(), c.shownSize);
+      QCOMPARE(p.query->fontColour(), c.shownColour);
+      size->stepBy(1);
+      QCOMPARE(size->value(), c.shownSize == 30 ? 8 : c.shownSize + 1);
+    }
+    // Before the page is first filled the box already shows the default.
+    Page fresh;
+    QCOMPARE(fresh.control<ui::FontSizeBox>("G编辑框_字体大小")->value(), 10);
+    QCOMPARE(fresh.control<ui::FontSizeBox>("G编辑框_字体大小")->minimum(), 8);
+    QCOMPARE(fresh.control<ui::FontSizeBox>("G编辑框_字体大小")->maximum(), 30);
+  }
+
   void queryListsMatchesAndFollowingDraws() {
     Page p;
     p.setDetail(true);

@@ -1,4 +1,5 @@
 // The main window: navigation, page titles, first-visit loads, close question.
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -54,6 +55,53 @@ class ShellTest : public QObject {
       QCOMPARE(w->pageTitleLabel()->x(), c.left);
       if (c.focus) QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromUtf8(c.focus));
     }
+  }
+
+  // Ctrl+Tab and Ctrl+Shift+Tab go through the page switch: the selected
+  // button, the title and each page's first-visit work follow, the update page
+  // is never reached, and the keys do nothing while the navigation is locked.
+  void ctrlTabGoesThroughThePageSwitch() {
+    testing::FakeWorld world;
+    world.connectivity.online = false;
+    auto w = world.makeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    auto press = [&](bool back) {
+      QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : w->pageTabs();
+      if (back) QTest::keyClick(target, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+      else QTest::keyClick(target, Qt::Key_Tab, Qt::ControlModifier);
+    };
+    struct Step { bool back; int k; };
+    // From 首页: back wraps to 帮助, on to 首页, then forward through 分析预测,
+    // 开奖直播 and 开奖记录 (each page's first visit does its work).
+    const Step steps[] = {{true, 9}, {false, 1}, {false, 2}, {false, 3}, {false, 4}, {false, 5}, {false, 6}};
+    for (const auto& s : steps) {
+      press(s.back);
+      QCOMPARE(w->pageTabs()->currentIndex(), ui::pageTable()[s.k - 1].tab);
+      for (int k = 1; k <= 9; ++k) QCOMPARE(w->navButton(k)->isSelected(), k == s.k);
+      w->refreshPageTitle();
+      QCOMPARE(w->pageTitleLabel()->text(), QString::fromUtf8(ui::pageTable()[s.k - 1].title));
+    }
+    QVERIFY(w->loadedPageMarks().contains(QString::fromUtf8("分析预测=开")));
+    QVERIFY(w->loadedPageMarks().contains(QString::fromUtf8("开奖直播=开")));
+    QCOMPARE(find<QLabel>(w.get(), QString::fromUtf8("G标签_开奖记录提示"))->text(),
+             QString::fromUtf8("错误！找不到开奖记录，请更新数据。"));
+    QCOMPARE(find<QPlainTextEdit>(w.get(), QStringLiteral("D编辑框"))->toPlainText(), QString());  // no tab typed
+
+    // Ctrl+Tab from 帮助 comes back to 首页, not to the hidden update page.
+    w->selectPage(9);
+    press(false);
+    QCOMPARE(w->pageTabs()->currentIndex(), 0);
+    QVERIFY(w->navButton(1)->isSelected());
+    // The tab control's other page keys change nothing either.
+    QTest::keyClick(w->pageTabs(), Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(w->pageTabs()->currentIndex(), 0);
+
+    // In update mode the page stays where the update put it.
+    w->enterUpdateMode();
+    press(false);
+    press(true);
+    QCOMPARE(w->pageTabs()->currentIndex(), 9);
   }
 
   void hoverTitleLastsUntilTheNextRefresh() {

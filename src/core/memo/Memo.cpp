@@ -1,7 +1,9 @@
 #include "memo/Memo.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "text/Files.h"
@@ -13,16 +15,34 @@ namespace {
 constexpr const char* kSection = "备忘录参数";
 constexpr const char* kFileName = "备忘录.txt";
 
-enum class Backup { None, Linked, Renamed };
+enum class Backup { None, Kept, Renamed };
 
-// Keeps the present memo file under the backup name. A hard link leaves
-// 备忘录.txt in place, so nothing is lost if the following write fails; where
-// the file system has no hard links the file is renamed instead. Both refuse
-// when the backup name exists.
+// Writes a copy of `from` as the new file `to`; never replaces a file.
+bool copyNoReplace(const fs::path& from, const fs::path& to) {
+  const auto bytes = text::readFile(from);
+  if (!bytes) return false;
+  const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = ::write(fd, bytes->data(), bytes->size()) == static_cast<ssize_t>(bytes->size());
+  ok = ::fsync(fd) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok) ::unlink(to.c_str());
+  return ok;
+}
+
+// Keeps the present memo under the backup name. A hard link to the file that
+// holds the text (the target, when 备忘录.txt is a symbolic link) leaves the
+// memo in place, so nothing is lost if the following write fails; where that
+// is impossible (no hard links, the target on another disk) the text is
+// copied, and as a last resort a plain file is renamed. All refuse when the
+// backup name exists.
 Backup makeBackup(const fs::path& memo, const fs::path& backup) {
-  if (!text::fileExists(memo)) return Backup::None;
-  if (::link(memo.c_str(), backup.c_str()) == 0) return Backup::Linked;
+  const fs::path real = text::writeTarget(memo);
+  if (!text::fileExists(real)) return Backup::None;
+  if (::link(real.c_str(), backup.c_str()) == 0) return Backup::Kept;
   if (errno == EEXIST) return Backup::None;
+  if (copyNoReplace(real, backup)) return Backup::Kept;
+  if (errno == EEXIST || real != memo) return Backup::None;
   return text::renameNoReplace(memo, backup) ? Backup::Renamed : Backup::None;
 }
 }  // namespace
@@ -48,8 +68,8 @@ MemoOptions readMemoOptions(const settings::SettingsFile& file) {
   o.font.underline = file.readBool(kSection, "下划线");
   o.autoBackup = file.readBool(kSection, "自动备份");
   o.font.face = file.read(kSection, "字体名称");
-  o.font.size = file.readNumber(kSection, "字体大小");
-  o.font.colour = static_cast<std::uint32_t>(file.readNumber(kSection, "字体颜色")) & 0xFFFFFFu;
+  o.font.size = file.readNumberIn(kSection, "字体大小", kMemoFontSizeMin, kMemoFontSizeMax, kMemoFontSizeDefault);
+  o.font.colour = file.readColour(kSection, "字体颜色", 0);
   return o;
 }
 
@@ -59,7 +79,7 @@ void writeMemoFont(const settings::SettingsFile& file, const MemoFont& f) {
   file.writeBool(kSection, "删除线", f.strikeOut);
   file.writeBool(kSection, "下划线", f.underline);
   file.write(kSection, "字体名称", f.face);
-  file.write(kSection, "字体大小", std::to_string(f.size));
+  file.write(kSection, "字体大小", std::to_string(std::clamp(f.size, kMemoFontSizeMin, kMemoFontSizeMax)));
   file.write(kSection, "字体颜色", std::to_string(f.colour));
 }
 

@@ -19,12 +19,18 @@ std::string backupFileName(const text::LocalDateTime& t);
 // "\r\n【2018-2-16 9:5:7】\r\n": what the insert-date-time button appends (GBK).
 std::string insertedDateTime(const text::LocalDateTime& t);
 
+// Memo font sizes in points: a stored size outside these bounds (or none)
+// reads as the default, so the memo can never be made unreadable.
+inline constexpr long long kMemoFontSizeMin = 6;
+inline constexpr long long kMemoFontSizeMax = 72;
+inline constexpr long long kMemoFontSizeDefault = 12;
+
 // The memo's look, kept in section 备忘录参数.
 struct MemoFont {
   std::string face;  // GBK; empty before the first choice
-  long long size = 0;  // points; 0 before the first choice
+  long long size = kMemoFontSizeDefault;  // points
   bool bold = false, italic = false, strikeOut = false, underline = false;
-  std::uint32_t colour = 0;  // R + 256 G + 65536 B
+  std::uint32_t colour = 0;  // R + 256 G + 65536 B; black when missing or out of range
   bool operator==(const MemoFont&) const = default;
 };
 struct MemoOptions {

@@ -111,6 +111,22 @@ DrawRecordStore loadDrawRecords(const std::filesystem::path& file, std::string_v
   return decodeRecordFile(bytes, key);
 }
 
+bool isDamagedRecordFile(std::string_view fileBytes, std::string_view key) {
+  return !fileBytes.empty() && !hasWellFormedDrawLine(decodeRecordFile(fileBytes, key));
+}
+
+LoadedRecords readDrawRecordFile(const std::filesystem::path& file, std::string_view key) {
+  const auto bytes = text::readFile(file);
+  if (!bytes || bytes->empty()) return {};
+  LoadedRecords loaded;
+  loaded.store = decodeRecordFile(*bytes, key);
+  if (!hasWellFormedDrawLine(loaded.store)) {
+    loaded.store = {};
+    loaded.damaged = true;
+  }
+  return loaded;
+}
+
 namespace {
 // Bytes `first`..`last` (1-based, inclusive), cut at the end of the line.
 std::string_view bytesAt(std::string_view line, std::size_t first, std::size_t last) {

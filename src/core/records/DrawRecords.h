@@ -81,6 +81,18 @@ DrawRecordStore decodeRecordFile(std::string_view fileBytes, std::string_view ke
 // Reads the file whole; a missing or unreadable file gives an empty store.
 DrawRecordStore loadDrawRecords(const std::filesystem::path& file, std::string_view key);
 
+// The record file as the records page loads it. A file that has bytes but no
+// line in the draw layout (random bytes, another pass phrase) is damaged: its
+// store is left empty so no garbage is shown. A file of zero bytes is an empty
+// history, not a damaged one.
+struct LoadedRecords {
+  DrawRecordStore store;
+  bool damaged = false;
+};
+LoadedRecords readDrawRecordFile(const std::filesystem::path& file, std::string_view key);
+// The same rule on bytes already read.
+bool isDamagedRecordFile(std::string_view fileBytes, std::string_view key);
+
 // Field accessors. Positions are bytes of the GBK line; a field that runs past
 // the end of the line is cut there, one that starts beyond it is empty.
 std::string_view periodKey(std::string_view line);          // bytes 1-7

@@ -130,9 +130,7 @@ std::string_view RecordGrid::cellText(int row, int column) const {
   return rows_[static_cast<std::size_t>(row - 1)].cells[static_cast<std::size_t>(column)];
 }
 
-void RecordGrid::provision(std::size_t draws) {
-  if (rows_.size() < draws) rows_.resize(draws);
-}
+void RecordGrid::provision(std::size_t draws) { rows_.resize(draws); }
 
 std::vector<int> RecordGrid::fill(const DrawRecordStore& store, bool detailed) {
   std::vector<int> written;

@@ -69,7 +69,8 @@ class RecordGrid {
   const GridRow& row(int r) const { return rows_.at(static_cast<std::size_t>(r - 1)); }
   const std::vector<GridRow>& rows() const { return rows_; }
 
-  // Makes the grid hold one row per draw plus the header; rows are never removed.
+  // Makes the grid hold exactly one row per draw plus the header: new rows are
+  // empty, rows past the last draw go (a shorter history shows no stale draws).
   void provision(std::size_t draws);
   // Writes every data row whose column 1 does not already hold its draw's
   // period key; returns the rows written (1-based), in order.

@@ -14,6 +14,27 @@ bool isFailedDownload(std::string_view body) {
   return length == 0 || length == 1308;
 }
 
+namespace {
+
+// Whether `path` holds draws: a record file that is there, is readable and has
+// a well-formed line. Something there that cannot be read counts as holding
+// draws, since nothing shows it does not.
+bool holdsDraws(const fs::path& path, std::string_view key) {
+  std::error_code ec;
+  if (!fs::exists(path, ec) && !ec) return false;
+  const auto bytes = text::readFile(path);
+  if (!bytes) return true;
+  return !bytes->empty() && !isDamagedRecordFile(*bytes, key);
+}
+
+// A backup the user can go back to: a readable file with draws.
+bool soundBackup(const fs::path& path, std::string_view key) {
+  const auto bytes = text::readFile(path);
+  return bytes && !bytes->empty() && !isDamagedRecordFile(*bytes, key);
+}
+
+}  // namespace
+
 StoreOutcome storeDownloadedRecords(const fs::path& dir, std::string_view body, std::string_view key) {
   if (isFailedDownload(body)) return StoreOutcome::Refused;
   // A body that is no record file (an error page, a file for another pass
@@ -24,18 +45,21 @@ StoreOutcome storeDownloadedRecords(const fs::path& dir, std::string_view body, 
   const fs::path backup = dir / kBackupFileName;
   // The backup is a copy written whole, so the record file itself is never
   // moved away: if writing the new file fails the old one is still there.
-  if (text::fileExists(file) && !text::fileExists(backup)) {
-    if (auto old = text::readFile(file)) text::writeFileAtomically(backup, *old);
+  if (holdsDraws(file, key) && !soundBackup(backup, key)) {
+    const auto old = text::readFile(file);
+    if (!old || !text::writeFileAtomically(backup, *old)) return StoreOutcome::BackupFailed;
   }
   return text::writeFileAtomically(file, body) ? StoreOutcome::Stored : StoreOutcome::WriteFailed;
 }
 
-RestoreOutcome restoreRecordBackup(const fs::path& dir) {
+RestoreOutcome restoreRecordBackup(const fs::path& dir, std::string_view key) {
   const fs::path file = dir / kRecordFileName;
   const fs::path backup = dir / kBackupFileName;
   if (!text::fileExists(backup)) return RestoreOutcome::NoBackup;
   const auto bytes = text::readFile(backup);
-  if (!bytes || !text::writeFileAtomically(file, *bytes)) return RestoreOutcome::WriteFailed;
+  if (!bytes) return RestoreOutcome::WriteFailed;
+  if (isDamagedRecordFile(*bytes, key)) return RestoreOutcome::Damaged;
+  if (!text::writeFileAtomically(file, *bytes)) return RestoreOutcome::WriteFailed;
   std::error_code ec;
   fs::remove(backup, ec);
   return RestoreOutcome::Restored;

@@ -56,4 +56,12 @@ StartupOptions readStartupOptions(const SettingsFile& file) {
   return o;
 }
 
+RecordFont readRecordFont(const SettingsFile& file) {
+  RecordFont f;
+  f.size = static_cast<int>(
+      file.readNumberIn("开奖记录参数", "字体大小", kRecordFontSizeMin, kRecordFontSizeMax, kRecordFontSizeDefault));
+  f.colour = file.readColour("开奖记录参数", "字体颜色", kRecordFontColourDefault);
+  return f;
+}
+
 }  // namespace corvanta::settings

@@ -2,6 +2,7 @@
 // The options of the settings page as they are kept in Corvanta.ini: the keys,
 // their defaults, what start-up reads from them and what the save button writes.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -56,5 +57,18 @@ struct StartupOptions {
   std::array<std::string, 3> addresses;  // 网址1..3, GBK
 };
 StartupOptions readStartupOptions(const SettingsFile& file);
+
+// The record grids' font (section 开奖记录参数, keys 字体大小 and 字体颜色), as
+// the size box steps it: 8..30 points. A missing or out-of-range size reads as
+// the default, and so does a colour outside 0..16777215 (black).
+inline constexpr int kRecordFontSizeMin = 8;
+inline constexpr int kRecordFontSizeMax = 30;
+inline constexpr int kRecordFontSizeDefault = 10;
+inline constexpr std::uint32_t kRecordFontColourDefault = 0;
+struct RecordFont {
+  int size = kRecordFontSizeDefault;
+  std::uint32_t colour = kRecordFontColourDefault;
+};
+RecordFont readRecordFont(const SettingsFile& file);
 
 }  // namespace corvanta::settings

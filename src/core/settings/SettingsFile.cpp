@@ -55,7 +55,7 @@ std::vector<std::string> lines(const std::string& data) {
 std::optional<std::string_view> sectionName(std::string_view line) {
   const auto t = trim(line);
   if (t.size() < 2 || t.front() != '[') return std::nullopt;
-  const auto close = t.find(']');
+  const auto close = text::find(t, "]");
   if (close == std::string_view::npos) return std::nullopt;
   return t.substr(1, close - 1);
 }
@@ -172,6 +172,23 @@ bool SettingsFile::writeBool(std::string_view sectionUtf8, std::string_view keyU
 
 long long SettingsFile::readNumber(std::string_view sectionUtf8, std::string_view keyUtf8) const {
   return leadingNumber(read(sectionUtf8, keyUtf8));
+}
+
+long long SettingsFile::readNumberIn(std::string_view sectionUtf8, std::string_view keyUtf8, long long min,
+                                     long long max, long long fallback) const {
+  const std::string value = read(sectionUtf8, keyUtf8);
+  // Blanks and a sign may precede the digits; without a digit there is no number.
+  std::size_t i = 0;
+  while (i < value.size() && isBlank(value[i])) ++i;
+  if (i < value.size() && (value[i] == '-' || value[i] == '+')) ++i;
+  if (i >= value.size() || value[i] < '0' || value[i] > '9') return fallback;
+  const long long n = leadingNumber(value);
+  return n >= min && n <= max ? n : fallback;
+}
+
+std::uint32_t SettingsFile::readColour(std::string_view sectionUtf8, std::string_view keyUtf8,
+                                       std::uint32_t fallback) const {
+  return static_cast<std::uint32_t>(readNumberIn(sectionUtf8, keyUtf8, 0, 0xFFFFFF, fallback));
 }
 
 const std::string& trueText() {

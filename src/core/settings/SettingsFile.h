@@ -9,6 +9,7 @@
 // value is kept to its first line, and a file that exists but cannot be read
 // is never rewritten.
 // All names and values are GBK bytes.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -37,6 +38,12 @@ class SettingsFile {
   bool writeBool(std::string_view sectionUtf8, std::string_view keyUtf8, bool value) const;
   // The leading decimal number of the value; empty or non-numeric text gives 0.
   long long readNumber(std::string_view sectionUtf8, std::string_view keyUtf8) const;
+  // A number that must lie in min..max: a missing value, one without digits
+  // or one out of range reads as `fallback`.
+  long long readNumberIn(std::string_view sectionUtf8, std::string_view keyUtf8, long long min, long long max,
+                         long long fallback) const;
+  // A colour (R + 256 G + 65536 B, 0..16777215); anything else reads as `fallback`.
+  std::uint32_t readColour(std::string_view sectionUtf8, std::string_view keyUtf8, std::uint32_t fallback) const;
 
  private:
   std::filesystem::path path_;

@@ -29,12 +29,37 @@ std::optional<std::string> readFile(const fs::path& path) {
   }
 }
 
+fs::path writeTarget(const fs::path& path) {
+  fs::path p = path;
+  // Bounded like the kernel's own limit on nested links, so a loop ends.
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(p, ec))) return p;
+    const fs::path next = fs::read_symlink(p, ec);
+    if (ec) return p;
+    p = next.is_absolute() ? next : p.parent_path() / next;
+  }
+  return p;
+}
+
 bool writeFileAtomically(const fs::path& path, std::string_view bytes) {
+  const fs::path target = writeTarget(path);
+  // Still a link after following the chain: a loop, which must not be replaced.
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(target, ec))) return false;
   std::random_device rd;
-  const fs::path tmp = path.parent_path() /
-                       (path.filename().string() + ".tmp-" + std::to_string(rd() % 1000000000u));
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const fs::path tmp = target.parent_path() /
+                       (target.filename().string() + ".tmp-" + std::to_string(rd() % 1000000000u));
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return false;
+  // The replaced file's permissions and owner carry over to the new one.
+  struct stat old {};
+  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+      // Only the owner's own files can be handed back; the mode is kept anyway.
+    }
+    ::fchmod(fd, old.st_mode & 07777);
+  }
   bool ok = true;
   std::size_t done = 0;
   while (ok && done < bytes.size()) {
@@ -45,7 +70,7 @@ bool writeFileAtomically(const fs::path& path, std::string_view bytes) {
   }
   if (ok && ::fsync(fd) != 0) ok = false;
   if (::close(fd) != 0) ok = false;
-  if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
+  if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) ok = false;
   if (!ok) ::unlink(tmp.c_str());
   return ok;
 }

@@ -9,8 +9,15 @@
 namespace corvanta::text {
 
 std::optional<std::string> readFile(const std::filesystem::path& path);
-// Writes to a temporary file beside `path`, flushes it to disk and renames it
-// into place. On any failure the old file (if any) is left as it was.
+// Where writing `path` lands: a symbolic link is followed (also a chain of
+// links, and a link whose target does not exist yet) to the file it names;
+// any other path is itself.
+std::filesystem::path writeTarget(const std::filesystem::path& path);
+// Writes to a temporary file beside the write target of `path`, flushes it to
+// disk and renames it into place, so a symbolic link stays a link and the
+// file it names gets the new bytes. The new file keeps the old one's
+// permissions (and owner, where allowed); a new file gets the usual ones.
+// On any failure the old file (if any) is left as it was.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 // Renames `from` to `to` only when `to` does not exist yet; never replaces a file.
 bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);

@@ -1,6 +1,7 @@
 #include "ui/app/MainWindow.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -82,6 +83,8 @@ MainWindow::MainWindow(Platform platform, QWidget* parent)
   // Pages are switched by the navigation row only, so the tab bar stays hidden.
   tabs_->tabBar()->hide();
   tabs_->setDocumentMode(true);
+  // The tab control's own page keys would bypass the navigation row.
+  tabs_->installEventFilter(this);
 
   board_ = new BoardPage(*this);
   stats_ = new StatsPage(*this);
@@ -259,6 +262,36 @@ bool MainWindow::isAlwaysOnTop() const { return windowFlags().testFlag(Qt::Windo
 void MainWindow::enterUpdateMode() {
   for (auto* b : nav_) b->setEnabled(false);
   tabs_->setCurrentIndex(9);
+}
+
+void MainWindow::stepPage(int direction) {
+  int selected = 0;
+  for (auto* b : nav_) {
+    if (!b->isEnabled()) return;
+    if (b->isSelected()) selected = b->index();
+  }
+  if (selected == 0) return;
+  selectPage((selected - 1 + (direction < 0 ? 8 : 1)) % 9 + 1);
+}
+
+void MainWindow::bringToFront() {
+  setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  show();
+  raise();
+  activateWindow();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == tabs_ && e->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(e);
+    const bool ctrl = key->modifiers().testFlag(Qt::ControlModifier);
+    if (ctrl && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+      const bool back = key->key() == Qt::Key_Backtab || key->modifiers().testFlag(Qt::ShiftModifier);
+      stepPage(back ? -1 : 1);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, e);
 }
 
 void MainWindow::paintEvent(QPaintEvent*) {

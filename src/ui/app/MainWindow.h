@@ -64,6 +64,12 @@ class MainWindow : public QWidget {
   bool isAlwaysOnTop() const;
   // Shows tab 9 (the update page) with the navigation locked.
   void enterUpdateMode();
+  // Ctrl+Tab / Ctrl+Shift+Tab: the next or previous navigation page, through
+  // selectPage, wrapping from 9 to 1; nothing while the navigation is locked.
+  void stepPage(int direction);
+  // A second start on the same folder: the window comes back from the task
+  // bar and to the front.
+  void bringToFront();
 
   NavButton* navButton(int k) const { return nav_.at(k - 1); }
   QTabWidget* pageTabs() const { return tabs_; }
@@ -90,6 +96,7 @@ class MainWindow : public QWidget {
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void applyStartupSettings();

@@ -6,6 +6,7 @@
 
 #include "ui/app/Language.h"
 #include "ui/app/MainWindow.h"
+#include "ui/app/SingleInstance.h"
 
 int main(int argc, char** argv) {
   // Chromium's sandbox cannot run as root (as in CI); everywhere else it stays on.
@@ -25,7 +26,12 @@ int main(int argc, char** argv) {
                           QString::fromUtf8("无法创建软件的数据文件夹，程序无法运行：\n") + real.programDirError);
     return 1;
   }
+  // A copy already running on this folder is brought to the front instead.
+  corvanta::ui::SingleInstance instance(real.platform.programDir);
+  if (!instance.claim()) return 0;
   auto* window = new corvanta::ui::MainWindow(real.platform);
+  QObject::connect(&instance, &corvanta::ui::SingleInstance::activationRequested, window,
+                   [window] { window->bringToFront(); });
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->show();
   QTimer::singleShot(0, window, [window] { window->startUp(); });

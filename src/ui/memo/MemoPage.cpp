@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -19,11 +20,14 @@
 namespace corvanta::ui {
 namespace {
 
-// Used until the user picks a font (a first start has no stored face or size).
+// Used until the user picks a font (a first start has no stored face).
 // Fixed width with a Chinese character exactly two ASCII widths, so copied
 // number lists keep their columns.
 const char* const kDefaultFace = "WenQuanYi Zen Hei Mono";
-constexpr int kDefaultPointSize = 12;
+
+int boundedPointSize(long long size) {
+  return static_cast<int>(std::clamp(size, memo::kMemoFontSizeMin, memo::kMemoFontSizeMax));
+}
 
 QColor fromColourValue(std::uint32_t v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
 std::uint32_t colourValue(const QColor& c) {
@@ -33,7 +37,7 @@ std::uint32_t colourValue(const QColor& c) {
 
 MemoLook lookOf(const memo::MemoFont& f) {
   QFont font(f.face.empty() ? u8(kDefaultFace) : fromGbk(f.face));
-  font.setPointSize(f.size > 0 && f.size < 1000 ? static_cast<int>(f.size) : kDefaultPointSize);
+  font.setPointSize(boundedPointSize(f.size));
   font.setBold(f.bold);
   font.setItalic(f.italic);
   font.setStrikeOut(f.strikeOut);
@@ -44,7 +48,8 @@ MemoLook lookOf(const memo::MemoFont& f) {
 memo::MemoFont memoFontOf(const MemoLook& look) {
   memo::MemoFont f;
   f.face = toGbk(look.font.family());
-  f.size = look.font.pointSize() > 0 ? look.font.pointSize() : static_cast<long long>(look.font.pointSizeF() + 0.5);
+  f.size = boundedPointSize(look.font.pointSize() > 0 ? look.font.pointSize()
+                                                     : static_cast<long long>(look.font.pointSizeF() + 0.5));
   f.bold = look.font.bold();
   f.italic = look.font.italic();
   f.strikeOut = look.font.strikeOut();
@@ -63,6 +68,9 @@ MemoPage::MemoPage(MainWindow& window) : Page(window, QStringLiteral("备忘录�
   editor_ = new QPlainTextEdit(this);
   editor_->setObjectName(QStringLiteral("D编辑框"));
   editor_->setGeometry(16, 16, 930, 546);
+  // The modified flag follows the text: set while it differs from the text
+  // last loaded or saved, also after an undo back past a save.
+  connect(editor_->document(), &QTextDocument::contentsChanged, this, [this] { syncModifiedFlag(); });
   editor_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(editor_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { contextMenu()->exec(editor_->viewport()->mapToGlobal(pos)); });
@@ -90,16 +98,22 @@ void MemoPage::loadMemo() {
   autoBackup_->setChecked(options.autoBackup);
   applyLook(lookOf(options.font));
   const memo::MemoFile file(ctx().file(u8("备忘录.txt")).parent_path());
-  editor_->setPlainText(fromGbkText(file.load()));
+  editor_->setPlainText(fromMemoText(file.load()));
+  savedText_ = editor_->toPlainText();
   editor_->document()->setModified(false);
 }
 
-bool MemoPage::isMemoModified() const { return editor_->document()->isModified(); }
+bool MemoPage::isMemoModified() const { return editor_->toPlainText() != savedText_; }
+
+void MemoPage::syncModifiedFlag() { editor_->document()->setModified(isMemoModified()); }
 
 bool MemoPage::saveMemo() {
   const memo::MemoFile file(ctx().file(u8("备忘录.txt")).parent_path());
-  const bool saved = file.save(toGbkText(editor_->toPlainText()), autoBackup_->isChecked(),
-                               ctx().platform.clock->now()) == memo::SaveResult::Saved;
+  const QString text = editor_->toPlainText();
+  const bool saved = file.save(toMemoText(text), autoBackup_->isChecked(), ctx().platform.clock->now()) ==
+                     memo::SaveResult::Saved;
+  if (saved) savedText_ = text;
+  syncModifiedFlag();
   showMemoMessage(saved ? u8("保存备忘录内容到文件成功！＾_＾") : u8("保存备忘录内容到文件失败！@_@ 请重新进行保存！"));
   return saved;
 }
@@ -112,7 +126,6 @@ void MemoPage::appendMemoText(const QString& text) {
   cursor.insertText(t);
   editor_->setTextCursor(cursor);
   editor_->ensureCursorVisible();
-  editor_->document()->setModified(true);
 }
 
 void MemoPage::insertMemoDateTime() {
@@ -122,8 +135,13 @@ void MemoPage::insertMemoDateTime() {
 void MemoPage::chooseMemoFont() {
   const auto chosen = chooser_(&window(), look());
   if (!chosen) return;
-  applyLook(*chosen);
-  memo::writeMemoFont(ctx().settings, memoFontOf(*chosen));
+  // A size beyond the memo's bounds is brought within them, as it would be
+  // when read back at the next start.
+  const memo::MemoFont font = memoFontOf(*chosen);
+  MemoLook look = *chosen;
+  look.font.setPointSize(static_cast<int>(font.size));
+  applyLook(look);
+  memo::writeMemoFont(ctx().settings, font);
 }
 
 void MemoPage::showMemoMessage(const QString& text) { message_->show(text); }

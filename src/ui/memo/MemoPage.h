@@ -35,8 +35,9 @@ class MemoPage : public Page {
   QCheckBox* autoBackupBox() const { return autoBackup_; }
 
   // Start-up: the stored font, colour and auto-backup option, then the text of
-  // 备忘录.txt (up to its first 0x00 or 0x1A byte); clears the modified flag.
+  // 备忘录.txt (GB18030, up to its first 0x00 or 0x1A byte).
   void loadMemo();
+  // Whether the memo box differs from the text last loaded or saved.
   bool isMemoModified() const;
   // Saves the text to 备忘录.txt (after a dated backup when auto-backup is on)
   // and reports the outcome in the message line; returns whether it was saved.
@@ -60,6 +61,8 @@ class MemoPage : public Page {
 
  private:
   void applyLook(const MemoLook& look);
+  // Keeps the document's own modified flag equal to isMemoModified().
+  void syncModifiedFlag();
   // "★将所选号码在挑码面版上显示★": keeps the numbers of the selection on the board.
   void showSelectionOnBoard();
 
@@ -71,6 +74,7 @@ class MemoPage : public Page {
   QMenu* menu_ = nullptr;
   std::unique_ptr<MessageLine> message_;
   FontChooser chooser_;
+  QString savedText_;  // the text as last loaded or saved
 };
 
 }  // namespace corvanta::ui

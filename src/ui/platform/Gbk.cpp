@@ -1,5 +1,6 @@
 #include "ui/platform/Gbk.h"
 
+#include "text/Gb18030.h"
 #include "text/Gbk.h"
 
 namespace corvanta::ui {
@@ -14,11 +15,23 @@ QString fromGbkText(std::string_view gbkText) {
   return s;
 }
 
-std::string toGbkText(const QString& s) {
+namespace {
+QString withCrLf(const QString& s) {
   QString t = s;
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   t.replace(QChar('\n'), QStringLiteral("\r\n"));
-  return toGbk(t);
+  return t;
 }
+}  // namespace
+
+std::string toGbkText(const QString& s) { return toGbk(withCrLf(s)); }
+
+QString fromMemoText(std::string_view gb18030Text) {
+  QString s = QString::fromStdString(text::utf8FromGb18030(gb18030Text));
+  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return s;
+}
+
+std::string toMemoText(const QString& s) { return text::gb18030(withCrLf(s).toStdString()); }
 
 }  // namespace corvanta::ui

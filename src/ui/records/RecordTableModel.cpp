@@ -110,10 +110,15 @@ void RecordTableModel::appendRows(std::vector<records::GridRow> rows) {
 
 void RecordTableModel::provision(std::size_t draws) {
   const auto before = grid_.rows().size();
-  if (draws <= before) return;
-  beginInsertRows({}, static_cast<int>(before), static_cast<int>(draws) - 1);
-  grid_.provision(draws);
-  endInsertRows();
+  if (draws > before) {
+    beginInsertRows({}, static_cast<int>(before), static_cast<int>(draws) - 1);
+    grid_.provision(draws);
+    endInsertRows();
+  } else if (draws < before) {
+    beginRemoveRows({}, static_cast<int>(draws), static_cast<int>(before) - 1);
+    grid_.provision(draws);
+    endRemoveRows();
+  }
 }
 
 std::vector<int> RecordTableModel::fill(const records::DrawRecordStore& store, bool detailed) {

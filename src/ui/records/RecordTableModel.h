@@ -28,6 +28,7 @@ class RecordTableModel : public QAbstractTableModel {
   void reset();
   void appendRow(records::GridRow row);
   void appendRows(std::vector<records::GridRow> rows);
+  // Exactly one row per draw: rows are added or removed at the end.
   void provision(std::size_t draws);
   // Writes the rows that differ from the store; returns the rows written.
   std::vector<int> fill(const records::DrawRecordStore& store, bool detailed);

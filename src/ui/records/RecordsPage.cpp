@@ -9,6 +9,7 @@
 #include "records/RecordGrid.h"
 #include "records/RecordQuery.h"
 #include "records/RecordUpdate.h"
+#include "settings/Options.h"
 #include "text/Files.h"
 #include "ui/analysis/AnalysisWindow.h"
 #include "ui/app/MainWindow.h"
@@ -24,6 +25,9 @@ namespace {
 const char* const kMissingFile = "错误！找不到开奖记录，请更新数据。";
 const char* const kImporting = "正在努力导入开奖记录，请稍候...";
 const char* const kImported = "导入开奖记录成功！^_^";
+const char* const kDamaged = "开奖记录文件已损坏！@_@ 请更新数据或恢复备份。";
+const char* const kBackupFailed = "备份开奖记录失败！@_@ 开奖记录没有更新，请检查软件所在文件夹是否可写！";
+const char* const kBackupDamaged = "备份文件已损坏！@_@ 恢复失败！";
 const char* const kFontSaved = "设置开奖记录字体颜色、大小成功！";
 const char* const kNoConnection = "未与互联网连接！@_@ 请检查网络连接！";
 const char* const kChecking = "正在检查开奖记录，请耐心等待。。。";
@@ -55,7 +59,8 @@ void showSwatch(QPushButton* picker, int colour) {
 }  // namespace
 
 FontSizeBox::FontSizeBox(QWidget* parent) : QSpinBox(parent) {
-  setRange(0, 999);
+  setRange(settings::kRecordFontSizeMin, settings::kRecordFontSizeMax);
+  setValue(settings::kRecordFontSizeDefault);
   setWrapping(false);
 }
 
@@ -173,16 +178,22 @@ void RecordsPage::openRecordsPage() {
   }
   if (recordsGrid_->records()->gridRowCount() > 1) return;
   showRecordsMessage(u8(kImporting));
-  loadDrawRecords();
+  if (!loadDrawRecords()) return;
   provisionGridRows();
   fillRecordsGrid();
   recordsGrid_->setUpColumns();
   applyRecordGridFont();
 }
 
-void RecordsPage::loadDrawRecords() {
-  store_ = records::loadDrawRecords(programDir() / records::kRecordFileName, passPhrase());
+bool RecordsPage::loadDrawRecords() {
+  auto loaded = records::readDrawRecordFile(programDir() / records::kRecordFileName, passPhrase());
+  store_ = std::move(loaded.store);
   emit drawRecordsChanged();
+  if (!loaded.damaged) return true;
+  // Nothing of a damaged file is shown, and no earlier rows stay either.
+  recordsGrid_->records()->reset();
+  showRecordsMessage(u8(kDamaged));
+  return false;
 }
 
 void RecordsPage::openAnalysisWindow() {
@@ -195,9 +206,10 @@ void RecordsPage::openAnalysisWindow() {
 
 void RecordsPage::provisionGridRows() { recordsGrid_->records()->provision(store_.size()); }
 
-void RecordsPage::fillRecordsGrid() {
-  recordsGrid_->records()->fill(store_, detailOptionTicked());
+std::vector<int> RecordsPage::fillRecordsGrid() {
+  auto written = recordsGrid_->records()->fill(store_, detailOptionTicked());
   showRecordsMessage(u8(kImported));
+  return written;
 }
 
 void RecordsPage::applyFontColour(int colour) {
@@ -214,8 +226,9 @@ void RecordsPage::applyFontSize(int size) {
 }
 
 void RecordsPage::applyRecordGridFont() {
-  const auto colour = static_cast<int>(ctx().settings.readNumber(kRecordSection, "字体颜色") & 0xFFFFFF);
-  const auto size = static_cast<int>(std::clamp<long long>(ctx().settings.readNumber(kRecordSection, "字体大小"), 0, 999));
+  const auto font = settings::readRecordFont(ctx().settings);
+  const auto colour = static_cast<int>(font.colour);
+  const int size = font.size;
   applyFontColour(colour);
   applyFontSize(size);
   for (auto* grid : {recordsGrid_, queryGrid_}) {
@@ -262,19 +275,24 @@ void RecordsPage::onRecordsFetched(bool ok, const QByteArray& body) {
   switch (records::storeDownloadedRecords(programDir(), std::string_view(body.constData(), body.size()),
                                           passPhrase())) {
     case records::StoreOutcome::Refused: finishUpdate(u8(kFetchFailed)); return;
+    case records::StoreOutcome::BackupFailed: finishUpdate(u8(kBackupFailed)); return;
     case records::StoreOutcome::WriteFailed: finishUpdate(u8(kWriteFailed)); return;
     case records::StoreOutcome::Stored: break;
   }
-  loadDrawRecords();
-  provisionGridRows();
   auto* model = recordsGrid_->records();
-  const bool same = !store_.empty() &&
-                    model->grid().cellText(model->gridRowCount() - 1, 1) == records::periodKey(store_.back());
+  const int rowsBefore = model->gridRowCount();
+  if (!loadDrawRecords()) {
+    finishUpdate(u8(kDamaged));
+    return;
+  }
+  // The grid ends up showing exactly the file's draws: rows past a shorter
+  // history go, and rows that differ are rewritten.
+  provisionGridRows();
+  const bool same = fillRecordsGrid().empty() && model->gridRowCount() == rowsBefore;
   if (same) {
     finishUpdate(u8(kUpToDate));
     return;
   }
-  fillRecordsGrid();
   recordsGrid_->setUpColumns();
   applyRecordGridFont();
   finishUpdate(u8(kUpdated));
@@ -289,14 +307,15 @@ void RecordsPage::finishUpdate(const QString& message) {
 }
 
 void RecordsPage::restoreDrawRecords() {
-  switch (records::restoreRecordBackup(programDir())) {
+  switch (records::restoreRecordBackup(programDir(), passPhrase())) {
     case records::RestoreOutcome::NoBackup: showRecordsMessage(u8(kNoBackup)); return;
+    case records::RestoreOutcome::Damaged: showRecordsMessage(u8(kBackupDamaged)); return;
     case records::RestoreOutcome::WriteFailed: showRecordsMessage(u8(kRestoreWriteFailed)); return;
     case records::RestoreOutcome::Restored: break;
   }
   recordsGrid_->records()->reset();
   showRecordsMessage(u8(kRestoring), 10000);
-  loadDrawRecords();
+  if (!loadDrawRecords()) return;
   provisionGridRows();
   fillRecordsGrid();
   recordsGrid_->setUpColumns();

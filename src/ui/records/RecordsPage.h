@@ -76,9 +76,12 @@ class RecordsPage : public Page {
   std::filesystem::path programDir() const;
   std::string passPhrase() const;
   bool detailOptionTicked() const;
-  void loadDrawRecords();
+  // Reads the record file into the store; false (and the damaged-file
+  // message, an empty grid) when the file is damaged.
+  bool loadDrawRecords();
   void provisionGridRows();
-  void fillRecordsGrid();
+  // Writes the rows that differ from the store; returns them.
+  std::vector<int> fillRecordsGrid();
   void applyRecordGridFont();
   void applyFontColour(int colour);
   void applyFontSize(int size);
