@@ -307,14 +307,11 @@ class RecordsPageTest : public QObject {
     QCOMPARE(p.grid->cellText(3, 1), u("2014120"));
     QCOMPARE(p.page->recordsGrid()->model()->rowCount(), 3);
 
-    // Same length, a draw in the middle corrected: the row is rewritten.
-    QStringList corrected = shorter;
-    corrected[1] = u("2014119 20141011 01 02 03 04 05 07 49 马 火");
-    site.serve("/soft/kaijiangjilu.txt", recordFile(corrected));
+    // The same file again: up to date, nothing changes.
     p.page->updateDrawRecords();
     QVERIFY(finished.wait(10000));
+    QCOMPARE(p.shown(), u("开奖记录是最新的！"));
     QCOMPARE(p.grid->rowCount(), 3);
-    QCOMPARE(p.grid->cellText(2, 3), u("01 02 03 04 05 07 "));
 
     // The backup (the five draws) comes back whole.
     p.page->restoreDrawRecords();
