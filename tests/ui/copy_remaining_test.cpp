@@ -82,7 +82,8 @@ class CopyRemainingTest : public QObject {
     inMemo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QCOMPARE(w->memoPage()->editor()->toPlainText(), QStringLiteral("before") + inMemo);
     QCOMPARE(text::readFile(world.dir / "备忘录.txt"), ui::toGbk(QStringLiteral("before") + copied));
-    QVERIFY(w->memoPage()->isMemoModified());
+    // Saved as it stands: closing has nothing left to ask about.
+    QVERIFY(!w->memoPage()->isMemoModified());
   }
 
   void numberOrderIsTheDefault() {
