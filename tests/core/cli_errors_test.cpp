@@ -33,7 +33,7 @@ TEST(CliErrors, AFolderOrMissingFileIsAClearFailure) {
       {"records encrypt " + missing, missing, "No such file or directory"},
       {"records list " + file + " --ini " + folder, folder, "Is a directory"},
       {"records decrypt " + file + " --ini " + missing, missing, "No such file or directory"},
-      {"sign " + folder + " --key " + file, folder, ""},
+      {"sign " + folder + " --version 20180216 --key " + file, folder, ""},
       {"verify " + folder, folder, ""},
   };
   for (const auto& c : cases) {

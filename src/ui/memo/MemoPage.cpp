@@ -103,9 +103,12 @@ void MemoPage::loadMemo() {
   editor_->document()->setModified(false);
 }
 
-bool MemoPage::isMemoModified() const { return editor_->toPlainText() != savedText_; }
+bool MemoPage::isMemoModified() const {
+  // The box's own flag counts too, so a change marked there is never missed.
+  return editor_->toPlainText() != savedText_ || editor_->document()->isModified();
+}
 
-void MemoPage::syncModifiedFlag() { editor_->document()->setModified(isMemoModified()); }
+void MemoPage::syncModifiedFlag() { editor_->document()->setModified(editor_->toPlainText() != savedText_); }
 
 bool MemoPage::saveMemo() {
   const memo::MemoFile file(ctx().file(u8("备忘录.txt")).parent_path());
