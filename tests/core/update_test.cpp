@@ -69,6 +69,9 @@ TEST(UpdateVersionFile, ChangeListIsCutAtEveryAt) {
     EXPECT_EQ(offer->changes, c.items);
   }
   EXPECT_EQ(update::changeListText({"A", "", "B"}), "A\r\n\r\n\r\n\r\nB\r\n\r\n");
+  // 丂 (81 40) ends in the byte of "@": it is no separator.
+  EXPECT_EQ(update::splitChanges("\x81\x40@x@"), (std::vector<std::string>{"\x81\x40", "x"}));
+  EXPECT_EQ(update::splitChanges("a@@b"), (std::vector<std::string>{"a", "", "b"}));
 }
 
 TEST(UpdateVersionFile, GbkChangesKeepTheirCharacters) {

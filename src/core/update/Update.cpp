@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "text/Files.h"
+#include "text/Gbk.h"
 #include "update/Signature.h"
 
 namespace corvanta::update {
@@ -30,15 +31,10 @@ std::optional<UpdateOffer> parseVersionFile(std::string_view body) {
 }
 
 std::vector<std::string> splitChanges(std::string_view changes) {
-  // "@" is ASCII and never the second byte of a GBK character, so a plain byte
-  // search finds only whole "@" characters.
-  std::vector<std::string> items;
-  std::size_t start = 0;
-  for (std::size_t at = changes.find('@'); at != std::string_view::npos; at = changes.find('@', start)) {
-    items.emplace_back(changes.substr(start, at - start));
-    start = at + 1;
-  }
-  if (start < changes.size()) items.emplace_back(changes.substr(start));
+  // "@" (0x40) can be the second byte of a GBK character (丂 is 81 40), so the
+  // split steps over characters; an empty piece after the last "@" is no item.
+  auto items = text::split(changes, "@");
+  if (!items.empty() && items.back().empty()) items.pop_back();
   return items;
 }
 
