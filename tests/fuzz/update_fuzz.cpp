@@ -13,6 +13,7 @@
 
 #include "FuzzSupport.h"
 #include "text/Files.h"
+#include "text/Gbk.h"
 #include "update/Signature.h"
 #include "update/Update.h"
 
@@ -34,11 +35,14 @@ void checkVersionFile(std::string_view body) {
   std::string joined;
   std::size_t shown = 0;
   for (std::size_t i = 0; i < offer->changes.size(); ++i) {
-    check(offer->changes[i].find('@') == std::string::npos, "an item holds no @");
+    check(corvanta::text::find(offer->changes[i], "@") == std::string::npos, "an item holds no @ character");
     joined += (i ? "@" : "") + offer->changes[i];
     shown += offer->changes[i].size() + 4;
   }
-  if (!changes.empty() && changes.back() == '@') joined += '@';
+  // A final "@" character (not the second byte of a two-byte one) ends the last item.
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < changes.size(); i += corvanta::text::charLength(changes, i)) last = i;
+  if (!changes.empty() && last == changes.size() - 1 && changes.back() == '@') joined += '@';
   check(joined == changes, "the items are the whole change list");
   check(up::changeListText(offer->changes).size() == shown, "each item shown with a blank line");
 }
