@@ -9,6 +9,7 @@
 #include <numeric>
 #include <random>
 
+#include "FairDraws.h"
 #include "analysis/AnalysisTables.h"
 #include "analysis/DrawAnalysis.h"
 #include "records/DrawRecords.h"
@@ -24,19 +25,7 @@ const records::DrawRecordStore& tenThousand() {
   static const records::DrawRecordStore store = [] {
     const auto plain = text::readFile(std::filesystem::path(CORVANTA_SOURCE_DIR) / "data/draws.txt");
     records::DrawRecordStore s = plain ? records::splitRecordText(*plain) : records::DrawRecordStore{};
-    std::mt19937 rng(2018);
-    std::array<int, 49> balls;
-    std::iota(balls.begin(), balls.end(), 1);
-    const std::string tail = text::gbk(" 马 金");
-    for (int i = 0; s.size() < 10000; ++i) {
-      std::shuffle(balls.begin(), balls.end(), rng);
-      char line[64];
-      const int year = 2026 + i / 150, period = i % 150 + 1;
-      std::snprintf(line, sizeof line, "%04d%03d %04d%02d%02d %02d %02d %02d %02d %02d %02d %02d", year, period, year,
-                    period % 12 + 1, period % 28 + 1, balls[0], balls[1], balls[2], balls[3], balls[4], balls[5],
-                    balls[6]);
-      s.push_back(line + tail);
-    }
+    bench::appendFairDraws(s, 10000, 2026);
     return s;
   }();
   return store;

@@ -11,6 +11,7 @@
 #include <random>
 #include <unistd.h>
 
+#include "FairDraws.h"
 #include "records/DrawRecords.h"
 #include "settings/SettingsFile.h"
 #include "text/Gbk.h"
@@ -34,18 +35,7 @@ QApplication& app() {
 
 records::DrawRecordStore history() {
   records::DrawRecordStore s;
-  std::mt19937 rng(2018);
-  std::array<int, 49> balls;
-  std::iota(balls.begin(), balls.end(), 1);
-  const std::string tail = text::gbk(" 马 金");
-  for (int i = 0; s.size() < 10000; ++i) {
-    std::shuffle(balls.begin(), balls.end(), rng);
-    char line[64];
-    const int year = 1993 + i / 150, period = i % 150 + 1;
-    std::snprintf(line, sizeof line, "%04d%03d %04d%02d%02d %02d %02d %02d %02d %02d %02d %02d", year, period, year,
-                  period % 12 + 1, period % 28 + 1, balls[0], balls[1], balls[2], balls[3], balls[4], balls[5], balls[6]);
-    s.push_back(line + tail);
-  }
+  bench::appendFairDraws(s, 10000, 1993);
   return s;
 }
 

@@ -46,14 +46,10 @@ void write(const corvanta::testing::TempDir& dir, const Folder& f) {
   if (f.backup) ASSERT_TRUE(text::writeFileAtomically(dir / kBackupFileName, *f.backup));
 }
 
-TEST(RecordUpdate, StoreKeepsOneBackupAndReplacesTheFileWhole) {
-  struct Case { const char* name; Folder before; Folder after; };
-  const Case cases[] = {
-      {"file, no backup", {kOld, std::nullopt}, {kNew, kOld}},
-      {"file and backup", {kOld, kOlder}, {kNew, kOlder}},
-      {"no file, no backup", {std::nullopt, std::nullopt}, {kNew, std::nullopt}},
-      {"no file, backup", {std::nullopt, kOlder}, {kNew, kOlder}},
-  };
+// A download of kNew stored over each folder leaves the folder as given.
+struct StoreCase { const char* name; Folder before; Folder after; };
+template <std::size_t N>
+void expectStoredAs(const StoreCase (&cases)[N]) {
   for (const auto& c : cases) {
     corvanta::testing::TempDir dir;
     write(dir, c.before);
@@ -62,6 +58,16 @@ TEST(RecordUpdate, StoreKeepsOneBackupAndReplacesTheFileWhole) {
     EXPECT_EQ(after.file, c.after.file) << c.name;
     EXPECT_EQ(after.backup, c.after.backup) << c.name;
   }
+}
+
+TEST(RecordUpdate, StoreKeepsOneBackupAndReplacesTheFileWhole) {
+  const StoreCase cases[] = {
+      {"file, no backup", {kOld, std::nullopt}, {kNew, kOld}},
+      {"file and backup", {kOld, kOlder}, {kNew, kOlder}},
+      {"no file, no backup", {std::nullopt, std::nullopt}, {kNew, std::nullopt}},
+      {"no file, backup", {std::nullopt, kOlder}, {kNew, kOlder}},
+  };
+  expectStoredAs(cases);
 }
 
 TEST(RecordUpdate, SecondUpdateKeepsTheFirstBackup) {
@@ -158,22 +164,14 @@ TEST(RecordUpdate, DamagedFilesAreRecognised) {
 // replace.
 TEST(RecordUpdate, OnlyASoundHistoryBecomesTheBackup) {
   const std::string damaged = rc4("another key", kOld);
-  struct Case { const char* name; Folder before; Folder after; };
-  const Case cases[] = {
+  const StoreCase cases[] = {
       {"damaged file, no backup", {damaged, std::nullopt}, {kNew, std::nullopt}},
       {"damaged file, sound backup", {damaged, kOlder}, {kNew, kOlder}},
       {"empty file, no backup", {std::string(), std::nullopt}, {kNew, std::nullopt}},
       {"sound file, damaged backup", {kOld, damaged}, {kNew, kOld}},
       {"sound file, empty backup", {kOld, std::string()}, {kNew, kOld}},
   };
-  for (const auto& c : cases) {
-    corvanta::testing::TempDir dir;
-    write(dir, c.before);
-    EXPECT_EQ(storeDownloadedRecords(dir.path(), kNew, defaultPassPhrase()), StoreOutcome::Stored) << c.name;
-    const Folder after = read(dir);
-    EXPECT_EQ(after.file, c.after.file) << c.name;
-    EXPECT_EQ(after.backup, c.after.backup) << c.name;
-  }
+  expectStoredAs(cases);
   // Restoring a damaged backup would put garbage over a sound file: refused.
   corvanta::testing::TempDir dir;
   write(dir, {kNew, damaged});
