@@ -19,6 +19,7 @@
 #include <string>
 
 #include "stats/BracketFilter.h"
+#include "stats/HeapReuse.h"
 #include "stats/StatisticsCounter.h"
 #include "support/StatsInputs.h"
 
@@ -95,6 +96,31 @@ double cpuMicros() {
 }
 
 const char* const kFirstCountFlag = "--first-count-child";
+const char* const kOnceFlag = "--once";
+
+// One report (or, with "filter", the bracket filter alone; with "none", only
+// the making of the input) of one input kind at
+// some MiB, and nothing else: run under valgrind, its instruction count tells
+// growth from cache effects on a noisy machine (see scripts/stats-growth).
+int once(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: stats_bench --once KIND MIB [filter|none]\n");
+    return 2;
+  }
+  for (const auto& k : corvanta::testing::statsInputKinds()) {
+    if (std::strcmp(k.name, argv[2]) != 0) continue;
+    const std::string input = makeStatsInput(k.kind, static_cast<std::size_t>(std::atof(argv[3]) * 1048576));
+    if (argc > 4 && std::strcmp(argv[4], "none") == 0)
+      benchmark::DoNotOptimize(input.data());  // the input's making alone, to subtract
+    else if (argc > 4 && std::strcmp(argv[4], "filter") == 0)
+      benchmark::DoNotOptimize(corvanta::stats::filterBrackets(input));
+    else
+      benchmark::DoNotOptimize(corvanta::stats::statisticsReport(input, true));
+    return 0;
+  }
+  std::fprintf(stderr, "unknown input kind %s\n", argv[2]);
+  return 2;
+}
 
 // In the child: the CPU time of the first count of a small input, then of the
 // same count again, in microseconds.
@@ -166,7 +192,10 @@ void registerAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program does at its start.
+  corvanta::stats::keepFreedMemoryForReuse();
   if (argc > 1 && std::strcmp(argv[1], kFirstCountFlag) == 0) return firstCountChild();
+  if (argc > 1 && std::strcmp(argv[1], kOnceFlag) == 0) return once(argc, argv);
   registerAll();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "stats/HeapReuse.h"
 #include "helpers/FakePlatform.h"
 #include "support/StatsInputs.h"
 #include "ui/platform/Gbk.h"
@@ -102,6 +103,7 @@ void pressToReport(benchmark::State& state, testing::StatsInput kind) {
 
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  corvanta::stats::keepFreedMemoryForReuse();  // as the program does
   QApplication app(argc, argv);
   for (const auto& k : testing::statsInputKinds()) {
     benchmark::RegisterBenchmark((std::string("pressToReport/") + k.name).c_str(), pressToReport, k.kind)

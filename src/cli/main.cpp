@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "cli/Command.h"
+#include "stats/HeapReuse.h"
 #include "text/Gbk.h"
 
 namespace corvanta::cli {
@@ -91,6 +92,7 @@ CORVANTA_CLI_COMMAND("help", "help                      this list", help);
 
 int main(int argc, char** argv) {
   using namespace corvanta::cli;
+  corvanta::stats::keepFreedMemoryForReuse();
   if (argc < 2) return help({}), 2;
   const std::string name = argv[1];
   Args args(argv + 2, argv + argc);

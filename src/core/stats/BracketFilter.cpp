@@ -243,16 +243,25 @@ class PairFilter {
     const std::size_t n = text_.size();
     out_.reserve(n);
     std::size_t cellStart = 0;
+    // Both brackets of a pair are one byte (ASCII) or two (GBK). The text is
+    // stepped character by character, since a second byte of a GBK character
+    // can equal an ASCII bracket, and compared byte by byte.
+    const char* d = text_.data();
+    const bool wide = open_.size() == 2;
+    const char o0 = open_[0], o1 = wide ? open_[1] : 0, c0 = close_[0], c1 = wide ? close_[1] : 0;
     for (std::size_t i = 0; i < n;) {
-      const std::size_t len = (text::isLeadByte(text_[i]) && i + 1 < n) ? 2 : 1;
-      if (len == open_.size() && std::memcmp(text_.data() + i, open_.data(), len) == 0) {
-        opens_.push_back(static_cast<std::uint32_t>(i));
-      } else if (len == close_.size() && std::memcmp(text_.data() + i, close_.data(), len) == 0) {
-        cell(cellStart, i + len);
-        cellStart = i + len;
-        opens_.clear();
+      const bool two = text::isLeadByte(d[i]) && i + 1 < n;
+      if (two == wide) {
+        if (d[i] == o0 && (!wide || d[i + 1] == o1)) {
+          opens_.push_back(static_cast<std::uint32_t>(i));
+        } else if (d[i] == c0 && (!wide || d[i + 1] == c1)) {
+          const std::size_t end = i + (wide ? 2 : 1);
+          cell(cellStart, end);
+          cellStart = end;
+          opens_.clear();
+        }
       }
-      i += len;
+      i += two ? 2 : 1;
     }
     appendW(wLen_);
     out_.append(text_, cellStart, std::string::npos);
@@ -378,6 +387,15 @@ class PairFilter {
     const std::size_t firstNew = wPos_.size();
     Hash h = wHash_;
     std::size_t p = start;
+    if (wPos_.empty()) {
+      // Only texts from one of W's brackets on are ever hashed, and a tail's
+      // hash does not depend on what W's hash started from: the bytes before
+      // W's first bracket are never read (a cut at the cell's first bracket
+      // hashes nothing).
+      h = {};
+      p = at;
+      if (cut.index > 0) p = opens_[0];
+    }
     for (std::size_t j = 0; j < cut.index; ++j) {
       for (; p < opens_[j]; ++p) h = pushByte(h, static_cast<unsigned char>(text_[p]));
       wPos_.push_back(static_cast<std::uint32_t>(wLen_ + (opens_[j] - start)));

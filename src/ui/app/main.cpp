@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <unistd.h>
 
+#include "stats/HeapReuse.h"
 #include "ui/app/Language.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/SingleInstance.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   // The web views share one OpenGL context with the window.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  corvanta::stats::keepFreedMemoryForReuse();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Corvanta2018"));
   // Lets the desktop match the window to its menu entry and icon.
