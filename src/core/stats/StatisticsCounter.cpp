@@ -193,7 +193,12 @@ void forEachToken(std::string_view w, F f) {
     const std::size_t c = firstCharCode(w, p);
     for (std::uint32_t k = idx.start[c]; k < idx.start[c + 1]; ++k) {
       const std::string& t = ex[idx.steps[k]].token;
-      if (p + t.size() <= n && std::memcmp(w.data() + p, t.data(), t.size()) == 0) f(idx.steps[k], p);
+      // Tokens are a few bytes long: a plain loop beats a call of memcmp.
+      if (p + t.size() > n) continue;
+      const char* a = w.data() + p;
+      std::size_t j = 0;
+      while (j < t.size() && a[j] == t[j]) ++j;
+      if (j == t.size()) f(idx.steps[k], p);
     }
   }
 }
