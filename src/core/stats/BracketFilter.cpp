@@ -195,43 +195,52 @@ class SpanTable {
 };
 
 // Every text that runs from an opening bracket of a span to its end, as a
-// filter that may say yes wrongly (rarely) but never says no wrongly.
+// filter that may say yes wrongly (rarely) but never says no wrongly. Each key
+// sets three bits in one 64-byte line, so a look-up costs one cache miss at
+// most: the filter is read for every bracket of every cell.
 class TailFilter {
  public:
   explicit TailFilter(std::size_t expected) {
-    std::size_t bits = 512;
-    while (bits < expected * 10) bits <<= 1;
-    words_.assign(bits / 64, 0);
+    std::size_t lines = 1;
+    while (lines * kLineBits < expected * 10) lines <<= 1;
+    lines_.assign(lines, Line{});
   }
   void add(const Key& k) {
-    const auto [h, g] = probes(k);
-    for (std::uint64_t i = 0; i < kProbes; ++i) set(h + i * g);
+    const std::uint64_t x = mix(k);
+    Line& line = lines_[x & (lines_.size() - 1)];
+    for (int i = 0; i < kProbes; ++i) {
+      const std::uint64_t bit = bitOf(x, i);
+      line.w[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    }
   }
   bool mayHold(const Key& k) const {
-    const auto [h, g] = probes(k);
-    for (std::uint64_t i = 0; i < kProbes; ++i)
-      if (!test(h + i * g)) return false;
+    const std::uint64_t x = mix(k);
+    const Line& line = lines_[x & (lines_.size() - 1)];
+    for (int i = 0; i < kProbes; ++i) {
+      const std::uint64_t bit = bitOf(x, i);
+      if (!((line.w[bit / 64] >> (bit % 64)) & 1)) return false;
+    }
     return true;
   }
 
  private:
-  static constexpr std::uint64_t kProbes = 3;
-  static std::pair<std::uint64_t, std::uint64_t> probes(const Key& k) {
+  static constexpr int kProbes = 3;
+  static constexpr std::size_t kLineBits = 512;
+  struct alignas(64) Line {
+    std::uint64_t w[8] = {};
+  };
+  static std::uint64_t mix(const Key& k) {
     std::uint64_t x = k.h.a ^ (k.h.b * 0x9E3779B97F4A7C15ULL) ^ (static_cast<std::uint64_t>(k.len) << 7);
     x ^= x >> 31;
     x *= 0xBF58476D1CE4E5B9ULL;
     x ^= x >> 29;
-    return {x, (x >> 32) | 1};
+    x *= 0x94D049BB133111EBULL;
+    x ^= x >> 32;
+    return x;
   }
-  void set(std::uint64_t bit) {
-    bit &= words_.size() * 64 - 1;
-    words_[bit / 64] |= std::uint64_t{1} << (bit % 64);
-  }
-  bool test(std::uint64_t bit) const {
-    bit &= words_.size() * 64 - 1;
-    return (words_[bit / 64] >> (bit % 64)) & 1;
-  }
-  std::vector<std::uint64_t> words_;
+  // The line comes from the low bits, the bits in it from the top 27.
+  static std::uint64_t bitOf(std::uint64_t x, int i) { return (x >> (37 + 9 * i)) & (kLineBits - 1); }
+  std::vector<Line> lines_;
 };
 
 class PairFilter {
@@ -329,6 +338,9 @@ class PairFilter {
     const std::size_t cellLen = end - start;
     Cut cut;
     forEachCellTail(start, end, [&](std::size_t j, const Key& k) {
+      // Every span is a tail of itself: the small filter answers most keys
+      // before the larger table is read.
+      if (!tails_.mayHold(k)) return;
       const std::uint32_t step = spans_.firstAfter(k, 0);
       if (step < cut.step) cut = {step, j, true};
     });
