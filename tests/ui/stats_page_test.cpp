@@ -222,6 +222,24 @@ class StatsPageTest : public QObject {
     QCOMPARE(page->result()->toPlainText(), reportOf(u8("01")));
   }
 
+  // The count reads the box without toPlainText() when it holds few lines;
+  // what it reads must be the same text in every shape of box.
+  void theCountReadsTheBoxAsItsPlainText() {
+    QPlainTextEdit box;
+    const QString oddChars = u8("01\u00A0红单\u2028鼠\u2029 (05)\t");
+    QString manyLines;
+    for (int i = 0; i < 100; ++i) manyLines += oddChars + QString::number(i) + u'\n';
+    const QString cases[] = {QString(), u8("01 红单"), oddChars, oddChars + u'\n' + oddChars + u'\n',
+                             QString(40000, u'(') + u8("05"), manyLines, u8("\n\n")};
+    for (const QString& text : cases) {
+      box.setPlainText(text);
+      QCOMPARE(ui::plainTextOf(&box), box.toPlainText());
+      box.clear();
+      box.insertPlainText(text);  // typed or pasted rather than set
+      QCOMPARE(ui::plainTextOf(&box), box.toPlainText());
+    }
+  }
+
   void closingDuringACountWaitsForIt() {
     testing::FakeWorld world;
     auto w = world.makeWindow();

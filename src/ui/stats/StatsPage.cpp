@@ -3,7 +3,9 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <array>
 #include <vector>
 
@@ -27,6 +29,7 @@ const char* const kWrongBounds = "请输入正确的段数 --->";
 const char* const kNoResult = "请先进行统计。";
 const char* const kCopied = "统计结果已经复制到剪贴板。";
 const char* const kStillCounting = "正在统计，请等统计结果出来后再复制。";
+
 
 // A row of token buttons: captions from left to right at the given lefts.
 struct TokenRow {
@@ -76,6 +79,41 @@ QString tokenButtonName(const QString& caption) {
 }
 
 }  // namespace
+
+// toPlainText() sizes its buffer for growth (up to twice the text): for a box
+// of 8 M characters that is a block of 32 MiB, which the C library maps afresh
+// every time, and faulting its pages in took 50 to 100 ms of the window's
+// thread. A box of a few long lines (what the token buttons and one-line
+// pastes make) is read block by block into a buffer of exactly its size,
+// which the heap keeps for the next count. A box of many lines is read by
+// toPlainText(): reading many short lines one by one costs more.
+QString plainTextOf(const QPlainTextEdit* box) {
+  const QTextDocument* doc = box->document();
+  if (doc->blockCount() > 64) return box->toPlainText();
+  QString out;
+  if (doc->blockCount() == 1) {
+    out = doc->firstBlock().text();
+  } else {
+    out.reserve(doc->characterCount());
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+      if (b != doc->begin()) out += u'\n';
+      out += b.text();
+    }
+  }
+  // The characters toPlainText() replaces: frame marks and line and paragraph
+  // separators become line breaks, no-break spaces spaces.
+  for (QChar& c : out) {
+    switch (c.unicode()) {
+      case 0xFDD0:
+      case 0xFDD1:
+      case 0x2028:
+      case 0x2029: c = u'\n'; break;
+      case 0x00A0: c = u' '; break;
+      default: break;
+    }
+  }
+  return out;
+}
 
 StatsPage::StatsPage(MainWindow& window) : Page(window, QStringLiteral("统计器页")) {
   auto* title = new QLabel(u8("统计数据："), this);
@@ -236,7 +274,7 @@ void StatsPage::runStatistics() {
   // Pending window events were let run by the event loop that called this
   // handler; running them again here would only lay out a large input once
   // more before the count starts.
-  const QString text = input_->toPlainText();
+  const QString text = plainTextOf(input_);
   const bool filter = bracketFilterOn();
   const int generation = ++generation_;
   if (static_cast<std::size_t>(text.size()) < kBackgroundChars) {

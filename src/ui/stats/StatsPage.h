@@ -16,6 +16,10 @@
 
 namespace corvanta::ui {
 
+// The text of a plain text box, exactly as QPlainTextEdit::toPlainText() gives
+// it, without its growth-sized buffer on one long line (see the .cpp).
+QString plainTextOf(const QPlainTextEdit* box);
+
 class StatsPage : public Page {
   Q_OBJECT
  public:
