@@ -121,18 +121,23 @@ struct Key {
 
 constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
-// The spans taken so far, each with the steps at which it was taken.
+// The spans taken so far, each with the steps at which it was taken. The spans
+// lie in the order they were taken; the hash table beside them holds only a
+// tag of each key and the span's place (8 bytes a slot), so the part of the
+// memory a look-up jumps around in stays small, and a text that repeats its
+// spans in order (pasted twice) reads them in order.
 class SpanTable {
  public:
   void add(const Key& k, std::uint32_t step) {
-    if ((used_ + 1) * 10 > slots_.size() * 7) grow();
-    Slot& s = slots_[indexOf(k)];
-    if (s.len == 0) {
-      s = {k.h.a, static_cast<std::uint32_t>(k.h.b), static_cast<std::uint32_t>(k.len), step, kNone};
-      ++used_;
+    if ((spans_.size() + 1) * 10 > slots_.size() * 7) grow();
+    const auto [i, found] = find(k);
+    if (!found) {
+      slots_[i] = {tagOf(slotHash(k)), static_cast<std::uint32_t>(spans_.size())};
+      spans_.push_back({k.h.a, static_cast<std::uint32_t>(k.h.b), static_cast<std::uint32_t>(k.len), step, kNone});
       return;
     }
     // A later step of the same span (joins can make a span again).
+    Span& s = spans_[slots_[i].index];
     steps_.push_back({step, kNone});
     const auto at = static_cast<std::uint32_t>(steps_.size() - 1);
     if (s.more == kNone) {
@@ -146,21 +151,24 @@ class SpanTable {
   // The first step after `after` at which the span with this key was taken.
   std::uint32_t firstAfter(const Key& k, std::uint32_t after) const {
     if (slots_.empty()) return kNone;
-    const Slot& s = slots_[indexOf(k)];
-    if (s.len == 0) return kNone;
+    const auto [i, found] = find(k);
+    if (!found) return kNone;
+    const Span& s = spans_[slots_[i].index];
     if (s.first > after) return s.first;
     if (s.more == kNone) return kNone;
-    for (std::uint32_t i = chains_[s.more].head; i != kNone; i = steps_[i].next)
-      if (steps_[i].step > after) return steps_[i].step;
+    for (std::uint32_t j = chains_[s.more].head; j != kNone; j = steps_[j].next)
+      if (steps_[j].step > after) return steps_[j].step;
     return kNone;
   }
 
  private:
   struct Slot {
-    std::uint64_t a = 0;
-    std::uint32_t b = 0;
-    std::uint32_t len = 0;  // 0: free (a span holds two brackets at least)
-    std::uint32_t first = 0, more = kNone;
+    std::uint32_t tag = 0;
+    std::uint32_t index = kNone;  // kNone: free
+  };
+  struct Span {
+    std::uint64_t a;
+    std::uint32_t b, len, first, more;
   };
   struct Step {
     std::uint32_t step, next;
@@ -168,30 +176,43 @@ class SpanTable {
   struct Chain {
     std::uint32_t head, tail;
   };
-  static std::size_t slotHash(const Key& k) {
-    return static_cast<std::size_t>(k.h.a ^ (static_cast<std::uint32_t>(k.h.b) * 0x9E3779B97F4A7C15ULL) ^
-                                    (k.len * 0xC2B2AE3D27D4EB4FULL));
+  static std::uint64_t slotHash(std::uint64_t a, std::uint32_t b, std::size_t len) {
+    std::uint64_t x = a ^ (b * 0x9E3779B97F4A7C15ULL) ^ (len * 0xC2B2AE3D27D4EB4FULL);
+    x ^= x >> 29;
+    x *= 0xBF58476D1CE4E5B9ULL;
+    return x ^ (x >> 32);
   }
-  std::size_t indexOf(const Key& k) const {
+  static std::uint64_t slotHash(const Key& k) { return slotHash(k.h.a, static_cast<std::uint32_t>(k.h.b), k.len); }
+  static std::uint32_t tagOf(std::uint64_t h) { return static_cast<std::uint32_t>(h >> 32); }
+  // The slot of the key, and whether it holds it (else: the free slot where it would go).
+  std::pair<std::size_t, bool> find(const Key& k) const {
     const std::size_t mask = slots_.size() - 1;
+    const std::uint64_t h = slotHash(k);
+    const std::uint32_t tag = tagOf(h);
     const auto b = static_cast<std::uint32_t>(k.h.b);
-    for (std::size_t i = slotHash(k) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
       const Slot& s = slots_[i];
-      if (s.len == 0 || (s.len == k.len && s.a == k.h.a && s.b == b)) return i;
+      if (s.index == kNone) return {i, false};
+      if (s.tag != tag) continue;
+      const Span& sp = spans_[s.index];
+      if (sp.len == k.len && sp.a == k.h.a && sp.b == b) return {i, true};
     }
   }
   void grow() {
-    std::vector<Slot> old(std::max<std::size_t>(16, slots_.size() * 2));
-    old.swap(slots_);
-    for (const Slot& s : old) {
-      if (s.len == 0) continue;
-      slots_[indexOf(Key{s.len, {s.a, s.b}})] = s;
+    slots_.assign(std::max<std::size_t>(16, slots_.size() * 2), Slot{});
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t n = 0; n < spans_.size(); ++n) {
+      const Span& sp = spans_[n];
+      const std::uint64_t h = slotHash(sp.a, sp.b, sp.len);
+      std::size_t i = h & mask;
+      while (slots_[i].index != kNone) i = (i + 1) & mask;
+      slots_[i] = {tagOf(h), static_cast<std::uint32_t>(n)};
     }
   }
   std::vector<Slot> slots_;
+  std::vector<Span> spans_;
   std::vector<Step> steps_;
   std::vector<Chain> chains_;
-  std::size_t used_ = 0;
 };
 
 // Every text that runs from an opening bracket of a span to its end, as a
