@@ -148,6 +148,7 @@ class SpanTable {
       chains_[s.more].tail = at;
     }
   }
+  bool empty() const { return spans_.empty(); }
   // The first step after `after` at which the span with this key was taken.
   std::uint32_t firstAfter(const Key& k, std::uint32_t after) const {
     if (slots_.empty()) return kNone;
@@ -360,8 +361,10 @@ class PairFilter {
     Cut cut;
     forEachCellTail(start, end, [&](std::size_t j, const Key& k) {
       // Every span is a tail of itself: the small filter answers most keys
-      // before the larger table is read.
-      if (!tails_.mayHold(k)) return;
+      // before the larger table is read. Until the first span is taken there
+      // is nothing to look up (the first cell of a deep nest holds half the
+      // text's brackets).
+      if (spans_.empty() || !tails_.mayHold(k)) return;
       const std::uint32_t step = spans_.firstAfter(k, 0);
       if (step < cut.step) cut = {step, j, true};
     });
