@@ -54,6 +54,11 @@ struct Page {
   QString shown() const { return message()->isVisibleTo(page) ? message()->text() : QString(); }
   template <typename T>
   T* control(const char* name) const { return find<T>(window.get(), u(name)); }
+  // The page fetches from this loopback site, with the connection up or down.
+  void useSite(const testing::LoopbackServer& site, bool online = true) {
+    window->context().settings.write("网站", "地址", site.baseUrl());
+    world.connectivity.online = online;
+  }
   void setDetail(bool on) {
     if (auto* box = window->findChild<QCheckBox*>(u("F选择框_开奖记录显示详细项目"))) box->setChecked(on);
     else window->context().settings.writeBool("开奖记录参数", "开奖记录显示详细项目", on);
@@ -147,8 +152,7 @@ class RecordsPageTest : public QObject {
   void updateAndRestoreAgainstTheSite() {
     Page p;
     testing::LoopbackServer site;
-    p.window->context().settings.write("网站", "地址", site.baseUrl());
-    p.world.connectivity.online = true;
+    p.useSite(site);
     p.writeRecords(kTwo);
     p.page->openRecordsPage();
     QCOMPARE(p.grid->rowCount(), 2);
@@ -209,9 +213,8 @@ class RecordsPageTest : public QObject {
   void updateWithoutConnectionFetchesNothing() {
     Page p;
     testing::LoopbackServer site;
-    p.window->context().settings.write("网站", "地址", site.baseUrl());
+    p.useSite(site, false);
     site.serve("/soft/kaijiangjilu.txt", recordFile(kFive));
-    p.world.connectivity.online = false;
     QSignalSpy finished(p.page, &ui::RecordsPage::recordsUpdateFinished);
     QTest::mouseClick(p.control<QPushButton>("G按钮_更新数据"), Qt::LeftButton);
     QCOMPARE(finished.count(), 1);
@@ -224,8 +227,7 @@ class RecordsPageTest : public QObject {
   void updateIntoAnEmptyFolderMakesNoBackup() {
     Page p;
     testing::LoopbackServer site;
-    p.window->context().settings.write("网站", "地址", site.baseUrl());
-    p.world.connectivity.online = true;
+    p.useSite(site);
     site.serve("/soft/kaijiangjilu.txt", recordFile(kTwo));
     QSignalSpy finished(p.page, &ui::RecordsPage::recordsUpdateFinished);
     p.page->updateDrawRecords();
@@ -240,8 +242,7 @@ class RecordsPageTest : public QObject {
   void aDamagedLocalFileIsReportedAndNeverBackedUp() {
     Page p;
     testing::LoopbackServer site;
-    p.window->context().settings.write("网站", "地址", site.baseUrl());
-    p.world.connectivity.online = true;
+    p.useSite(site);
     std::string noise(3000, '\0');
     for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 11);
     QVERIFY(text::writeFileAtomically(p.file(), noise));
@@ -272,8 +273,7 @@ class RecordsPageTest : public QObject {
   void anUpdateWithoutItsBackupReplacesNothing() {
     Page p;
     testing::LoopbackServer site;
-    p.window->context().settings.write("网站", "地址", site.baseUrl());
-    p.world.connectivity.online = true;
+    p.useSite(site);
     p.writeRecords(kTwo);
     std::filesystem::create_directory(p.backup());
     p.page->openRecordsPage();
@@ -292,8 +292,7 @@ class RecordsPageTest : public QObject {
   void theGridShowsExactlyTheFilesDraws() {
     Page p;
     testing::LoopbackServer site;
-    p.window->context().settings.write("网站", "地址", site.baseUrl());
-    p.world.connectivity.online = true;
+    p.useSite(site);
     p.writeRecords(kFive);
     p.page->openRecordsPage();
     QCOMPARE(p.grid->rowCount(), 5);

@@ -22,6 +22,13 @@ using ui::u8;
 
 namespace {
 
+// Repeats `unit` until the input is large enough to be counted in a worker thread.
+QString largeInput(const QString& unit) {
+  QString big;
+  while (static_cast<std::size_t>(big.size()) < ui::StatsPage::kBackgroundChars) big += unit;
+  return big;
+}
+
 QString reportOf(const QString& input, bool filter = true) {
   return ui::fromGbkText(stats::statisticsReport(ui::toGbkText(input), filter));
 }
@@ -202,8 +209,7 @@ class StatsPageTest : public QObject {
     testing::FakeWorld world;
     auto w = world.makeWindow();
     auto* page = w->statsPage();
-    QString big;
-    while (static_cast<std::size_t>(big.size()) < ui::StatsPage::kBackgroundChars) big += u8("(2018001期) 01 红单 鼠\n");
+    const QString big = largeInput(u8("(2018001期) 01 红单 鼠\n"));
     page->input()->setPlainText(big);
     page->runStatistics();
     QVERIFY(page->isCounting());
@@ -243,8 +249,7 @@ class StatsPageTest : public QObject {
   void closingDuringACountWaitsForIt() {
     testing::FakeWorld world;
     auto w = world.makeWindow();
-    QString big;
-    while (static_cast<std::size_t>(big.size()) < ui::StatsPage::kBackgroundChars) big += u8("01 红单 (1期) ");
+    const QString big = largeInput(u8("01 红单 (1期) "));
     w->statsPage()->input()->setPlainText(big);
     w->statsPage()->runStatistics();
     QVERIFY(w->statsPage()->isCounting());
@@ -256,8 +261,7 @@ class StatsPageTest : public QObject {
     testing::FakeWorld world;
     auto w = world.makeWindow();
     auto* page = w->statsPage();
-    QString big;
-    while (static_cast<std::size_t>(big.size()) < ui::StatsPage::kBackgroundChars) big += u8("(2018001期) 01 红单 鼠\n");
+    const QString big = largeInput(u8("(2018001期) 01 红单 鼠\n"));
     for (const char* clearButton : {"T按钮_清空", "T按钮_清空下"}) {
       page->input()->setPlainText(big);
       page->runStatistics();

@@ -368,8 +368,9 @@ class PairFilter {
       const std::uint32_t step = spans_.firstAfter(k, 0);
       if (step < cut.step) cut = {step, j, true};
     });
+    // The cell's own hash, needed only when W holds brackets (for W's tails).
+    const Hash cellHash = wHasOpen ? hashOf(start, end) : Hash{};
     if (wHasOpen) {
-      const Hash cellHash = hashOf(start, end);
       const Cut w = searchW(cellHash, cellLen);
       if (w.step < cut.step) cut = w;
     }
@@ -380,7 +381,7 @@ class PairFilter {
       if (changed) ++wVersion_;
       return;
     }
-    takeFront(start, end);
+    takeFront(start, end, cellHash);
   }
 
   // The earliest step at which one of W's brackets starts a span that runs to
@@ -463,12 +464,11 @@ class PairFilter {
   }
 
   // The current cell is the front: the text from its first opening bracket is
-  // the next span; what stands before that bracket is final.
-  void takeFront(std::size_t start, std::size_t end) {
+  // the next span; what stands before that bracket is final. `cellHash` is the
+  // cell's hash when W holds brackets (cell() has made it already).
+  void takeFront(std::size_t start, std::size_t end, Hash cellHash) {
     const std::size_t cellLen = end - start;
     const std::uint32_t step = ++steps_;
-    Hash cellHash;
-    if (!wPos_.empty()) cellHash = hashOf(start, end);
     forEachCellTail(start, end, [&](std::size_t j, const Key& k) {
       tails_.add(k);
       if (j == 0 && wPos_.empty()) spans_.add(k, step);

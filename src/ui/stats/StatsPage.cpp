@@ -30,7 +30,6 @@ const char* const kNoResult = "请先进行统计。";
 const char* const kCopied = "统计结果已经复制到剪贴板。";
 const char* const kStillCounting = "正在统计，请等统计结果出来后再复制。";
 
-
 // A row of token buttons: captions from left to right at the given lefts.
 struct TokenRow {
   int top;
