@@ -3,6 +3,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QWheelEvent>
+#include <QWindow>
+#include <functional>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -313,6 +318,88 @@ class BoardFiltersTest : public QObject {
       QCOMPARE(!c->toolTip().isEmpty(), inTable);
     }
     QCOMPARE(tips->tipCount(), expected);
+  }
+
+  // A showing tip takes no input: it stands clear of its control and of the
+  // rows below it, a click where it stands goes to the control beneath, and it
+  // goes when the pointer leaves its control, on a press or a wheel turn.
+  void tipTakesNoInputAndLeavesTheNextRowsInSight() {
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    w->move(0, 0);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    ui::BoardPage* page = w->boardPage();
+    page->registerTips();
+    ui::TipBalloon* tips = page->tips();
+    auto* target = find<QCheckBox>(page, u("A选择框_红波"));
+    auto* next = find<QCheckBox>(page, u("A选择框_单笔画生肖"));
+    const QRect targetRect(target->mapToGlobal(QPoint(0, 0)), target->size());
+
+    auto rest = [&](QWidget* control) {
+      const QPoint at = control->rect().center();
+      QHelpEvent help(QEvent::ToolTip, at, control->mapToGlobal(at));
+      QApplication::sendEvent(control, &help);
+      return tips->shownTip();
+    };
+    QLabel* tip = rest(target);
+    QVERIFY(tip);
+    QVERIFY(tip->isWindow());
+    QVERIFY(tip->windowFlags().testFlag(Qt::WindowTransparentForInput));
+    QVERIFY(tip->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QVERIFY(tip->windowHandle() && tip->windowHandle()->flags().testFlag(Qt::WindowTransparentForInput));
+    QVERIFY(tip->text().contains(u("02")));
+    // Nothing at or below the control's row is covered: the pointer's next
+    // stops stay in sight.
+    const QRect tipRect = tip->frameGeometry();
+    QVERIFY(!tipRect.intersects(targetRect));
+    for (auto* box : page->findChildren<QCheckBox*>()) {
+      const QRect r(box->mapToGlobal(QPoint(0, 0)), box->size());
+      if (box->isVisible() && r.top() >= targetRect.top())
+        QVERIFY2(!r.intersects(tipRect), qPrintable(box->objectName()));
+    }
+    // A click where the tip stands reaches the control drawn beneath it: the
+    // window system passes input through a window that takes none, and the
+    // click goes in through the main window as it would from the pointer.
+    QCheckBox* beneath = nullptr;
+    QPoint spot;
+    for (auto* box : page->findChildren<QCheckBox*>()) {
+      const QRect r(box->mapToGlobal(QPoint(0, 0)), box->size());
+      if (box->isVisible() && box->isEnabled() && r.intersects(tipRect)) {
+        beneath = box;
+        spot = r.intersected(tipRect).center();
+        break;
+      }
+    }
+    QVERIFY(beneath);
+    const bool before = beneath->isChecked();
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapFromGlobal(spot));
+    QCOMPARE(beneath->isChecked(), !before);
+    QVERIFY(!tips->shownTip());  // and the click ended the tip
+
+    // Leaving the control, a press on it or a wheel turn over it: the tip goes.
+    struct Gone { const char* what; std::function<void()> act; };
+    const Gone cases[] = {
+        {"leave", [&] { QEvent leave(QEvent::Leave); QApplication::sendEvent(target, &leave); }},
+        {"press", [&] { QTest::mousePress(target, Qt::LeftButton); QTest::mouseRelease(target, Qt::LeftButton); }},
+        {"wheel", [&] {
+           const QPointF at = target->rect().center();
+           QWheelEvent wheel(at, target->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+           QApplication::sendEvent(target, &wheel);
+         }},
+    };
+    for (const auto& c : cases) {
+      QVERIFY(rest(target));
+      c.act();
+      QVERIFY2(!tips->shownTip(), c.what);
+    }
+    // The next control's own tip replaces the first one.
+    QVERIFY(rest(target));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(target, &leave);
+    QLabel* second = rest(next);
+    QVERIFY(second);
+    QVERIFY(!second->frameGeometry().intersects(QRect(next->mapToGlobal(QPoint(0, 0)), next->size())));
   }
 
   void tipsRenderTheirMarkupAndShowOtherBracketsAsText() {
