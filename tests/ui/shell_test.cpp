@@ -1,5 +1,7 @@
 // The main window: navigation, page titles, first-visit loads, close question.
+#include <QDateEdit>
 #include <QLabel>
+#include <functional>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -7,6 +9,10 @@
 #include "ui/app/NavButton.h"
 #include "ui/board/BoardPage.h"
 #include "ui/memo/MemoPage.h"
+#include "ui/predict/LunarDateEdit.h"
+#include "ui/predict/PredictPage.h"
+#include "ui/records/RecordGridView.h"
+#include "ui/records/RecordsPage.h"
 #include "ui/web/Browser.h"
 #include "ui/web/HelpPage.h"
 
@@ -102,6 +108,41 @@ class ShellTest : public QObject {
     press(false);
     press(true);
     QCOMPARE(w->pageTabs()->currentIndex(), 9);
+  }
+
+  // Controls that take Tab for themselves (the records grid, the prediction's
+  // date box, a text box) still let Ctrl+Tab and Ctrl+Shift+Tab switch pages,
+  // and do not act on the key themselves.
+  void ctrlTabSwitchesPagesFromControlsThatTakeTab() {
+    testing::FakeWorld world;
+    world.connectivity.online = false;
+    auto w = world.makeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    struct Case { int page; const char* what; std::function<QWidget*()> control; };
+    const Case cases[] = {
+        {6, "records grid", [&] { return static_cast<QWidget*>(w->recordsPage()->recordsGrid()); }},
+        {6, "query grid", [&] { return static_cast<QWidget*>(w->recordsPage()->queryGrid()); }},
+        {3, "date box", [&] { return static_cast<QWidget*>(w->predictPage()->dateControl()->dateEdit()); }},
+        {5, "memo", [&] { return find<QWidget>(w.get(), QStringLiteral("D编辑框")); }},
+    };
+    for (const auto& c : cases) {
+      for (const bool back : {false, true}) {
+        w->selectPage(c.page);
+        QWidget* control = c.control();
+        control->show();
+        control->raise();
+        control->setFocus(Qt::OtherFocusReason);
+        const QDate dateBefore = w->predictPage()->dateControl()->date();
+        if (back) QTest::keyClick(control, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        else QTest::keyClick(control, Qt::Key_Tab, Qt::ControlModifier);
+        const int expected = back ? c.page - 1 : c.page + 1;
+        QVERIFY2(w->navButton(expected)->isSelected(), c.what);
+        QCOMPARE(w->pageTabs()->currentIndex(), ui::pageTable()[expected - 1].tab);
+        QCOMPARE(w->predictPage()->dateControl()->date(), dateBefore);
+      }
+    }
+    QCOMPARE(find<QPlainTextEdit>(w.get(), QStringLiteral("D编辑框"))->toPlainText(), QString());
   }
 
   void hoverTitleLastsUntilTheNextRefresh() {

@@ -83,8 +83,11 @@ MainWindow::MainWindow(Platform platform, QWidget* parent)
   // Pages are switched by the navigation row only, so the tab bar stays hidden.
   tabs_->tabBar()->hide();
   tabs_->setDocumentMode(true);
-  // The tab control's own page keys would bypass the navigation row.
-  tabs_->installEventFilter(this);
+  // Ctrl+Tab and Ctrl+Shift+Tab step through the navigation row from every
+  // control of the window: seen here before the control with the focus (a grid
+  // or a date box would take them for itself, the tab control would bypass the
+  // navigation row).
+  QCoreApplication::instance()->installEventFilter(this);
 
   board_ = new BoardPage(*this);
   stats_ = new StatsPage(*this);
@@ -282,7 +285,8 @@ void MainWindow::bringToFront() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == tabs_ && e->type() == QEvent::KeyPress) {
+  if (e->type() == QEvent::KeyPress && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == this) {
     auto* key = static_cast<QKeyEvent*>(e);
     const bool ctrl = key->modifiers().testFlag(Qt::ControlModifier);
     if (ctrl && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
