@@ -308,6 +308,53 @@ class StatsPageTest : public QObject {
     }
   }
 
+  // "正在统计…" says a count is running: it goes when the report comes (or the
+  // count is dropped), not on its own timer; other hints keep their time.
+  void theCountingNoticeGoesWithTheReport() {
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    w->show();
+    w->selectPage(2);
+    auto* page = w->statsPage();
+    const QString notice = u8("正在统计，请等统计结果出来后再复制。");
+    QString big = largeInput(u8("(2018001期) 07 红单 鼠\n"));
+    bool seen = false;
+    for (int attempt = 0; attempt < 4 && !seen; ++attempt, big += big + big + big) {
+      page->input()->setPlainText(big);
+      page->runStatistics();
+      click(w.get(), "T按钮_复制统计结果");
+      if (!page->isReportPending()) {
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isCounting(), 60000);
+        continue;  // the count beat the click: a larger input
+      }
+      seen = true;
+      QCOMPARE(page->hintLabel()->text(), notice);
+      QVERIFY(!page->hintLabel()->isHidden());
+      QTRY_VERIFY_WITH_TIMEOUT(!page->isReportPending(), 60000);
+      QCOMPARE(page->result()->toPlainText(), reportOf(big));
+      QVERIFY(page->hintLabel()->isHidden());
+      QVERIFY(!page->hintTimer()->isActive());
+    }
+    QVERIFY2(seen, "every count finished before the copy button was handled");
+
+    // A hint that is not about the running count stays when a report comes.
+    page->input()->setPlainText(big);
+    page->runStatistics();
+    page->showCounterHint(u8("请先进行统计。"));
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isCounting(), 60000);
+    QVERIFY(!page->hintLabel()->isHidden());
+    QVERIFY(page->hintTimer()->isActive());
+    page->hideCounterHint();
+
+    // Clearing during a count drops the count and its notice.
+    page->input()->setPlainText(big);
+    page->runStatistics();
+    page->showCounterHint(notice);
+    click(w.get(), "T按钮_清空");
+    QVERIFY(page->hintLabel()->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(!page->isCounting(), 60000);
+  }
+
   void exportButtons() {
     testing::FakeWorld world;
     world.clock.set({2018, 2, 16, 14, 30, 0});

@@ -297,6 +297,7 @@ void StatsPage::runStatistics() {
     if (generation != generation_) return;
     pending_ = false;
     result_->setPlainText(*report);
+    dropCountingHint();
   });
   worker->start();
 }
@@ -304,6 +305,13 @@ void StatsPage::runStatistics() {
 void StatsPage::dropPendingReport() {
   ++generation_;
   pending_ = false;
+  dropCountingHint();
+}
+
+void StatsPage::dropCountingHint() {
+  // The notice that a count is running is true only until its report comes
+  // (or the count is dropped); other hints keep their time.
+  if (!hint_->isHidden() && hint_->text() == u8(kStillCounting)) hideCounterHint();
 }
 
 std::string StatsPage::exportText() const {

@@ -51,6 +51,8 @@ class StatsPage : public Page {
   void showCounterHint(const QString& text);
   // The tick of T时钟.
   void hideCounterHint();
+  // Hides the hint if it is the one saying a count is still running.
+  void dropCountingHint();
 
   void copyResultToClipboard();  // T按钮_复制统计结果
   void copyResultToMemo();       // T按钮_复制统计结果到备忘录
