@@ -161,8 +161,8 @@ class BoardFiltersTest : public QObject {
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     auto* page = w->boardPage();
-    QCOMPARE(page->pasteGroup()->geometry(), QRect(643, 250, 300, 72));
-    QCOMPARE(page->pasteEdit()->geometry(), QRect(6, 36, 228, 30));
+    QCOMPARE(page->pasteGroup()->geometry(), QRect(643, 250, 300, 76));
+    QCOMPARE(page->pasteEdit()->geometry(), QRect(6, 40, 228, 31));
     // The text area holds whole lines only, at every height.
     auto wholeLines = [page] {
       auto* e = page->pasteEdit();
@@ -172,12 +172,12 @@ class BoardFiltersTest : public QObject {
     QVERIFY(wholeLines());
     page->pasteEdit()->setFocus();
     QTRY_COMPARE(page->pasteGroup()->height(), 378);
-    QCOMPARE(page->pasteEdit()->height(), 335);
+    QCOMPARE(page->pasteEdit()->height(), 332);
     QVERIFY(wholeLines());
     QVERIFY(page->pasteGroup()->autoFillBackground());  // opaque over the filters it covers
     page->ball(1)->setFocus();
-    QTRY_COMPARE(page->pasteGroup()->height(), 72);
-    QCOMPARE(page->pasteEdit()->height(), 34);
+    QTRY_COMPARE(page->pasteGroup()->height(), 76);
+    QCOMPARE(page->pasteEdit()->geometry(), QRect(6, 40, 228, 31));  // as before it grew
     QVERIFY(wholeLines());
   }
 

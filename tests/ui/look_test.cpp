@@ -7,7 +7,11 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStyleOption>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -232,6 +236,100 @@ class LookTest : public QObject {
       if (list->isVisible())
         for (int r = 0; r < list->model()->rowCount(); ++r)
           QVERIFY(list->model()->index(r, 0).data().toString() != QStringLiteral("Regular"));
+  }
+
+  // Every skin is finished: a disabled check box looks unlike an enabled one,
+  // spin-box arrows stand inside the field's border, the 杀码、出码 row stands
+  // clear of its group's frame line, and the enlarged paste box shows no
+  // square around its rounded corners.
+  void skinsDrawEveryStateOfTheSmallControls() {
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    w->move(0, 0);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    ui::BoardPage* board = w->boardPage();
+    auto* feed = find<QCheckBox>(w.get(), u("G选择框_加入统计"));
+    auto* spin = w->findChild<QSpinBox*>();
+    QVERIFY(spin);
+    auto* group = find<QGroupBox>(w.get(), u("A分组框16"));
+    for (int skin = 0; skin < ui::kSkins; ++skin) {
+      ui::applySkin(w.get(), skin);
+      const QString where = QStringLiteral("skin %1").arg(skin);
+
+      w->selectPage(6);
+      QVERIFY(!feed->isEnabled());
+      const QImage disabled = feed->grab().toImage();
+      feed->setEnabled(true);
+      const QImage enabled = feed->grab().toImage();
+      feed->setEnabled(false);
+      QVERIFY2(disabled != enabled, qPrintable(where));
+
+      QStyleOptionSpinBox opt;
+      opt.initFrom(spin);
+      opt.subControls = QStyle::SC_All;
+      opt.frame = true;
+      opt.buttonSymbols = spin->buttonSymbols();
+      const QRect inside = spin->rect().adjusted(1, 1, -1, -1);
+      for (auto part : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown}) {
+        const QRect r = spin->style()->subControlRect(QStyle::CC_SpinBox, &opt, part, spin);
+        QVERIFY2(r.isValid() && inside.contains(r), qPrintable(where));
+        QVERIFY2(r.height() >= 6 && r.width() >= 10, qPrintable(where));
+      }
+
+      w->selectPage(1);
+      QStyleOptionGroupBox box;
+      box.initFrom(group);
+      box.text = group->title();
+      box.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+      box.lineWidth = 1;
+      box.textAlignment = group->alignment();
+      const QRect frame = group->style()->subControlRect(QStyle::CC_GroupBox, &box, QStyle::SC_GroupBoxFrame, group);
+      const QRect title = group->style()->subControlRect(QStyle::CC_GroupBox, &box, QStyle::SC_GroupBoxLabel, group);
+      for (const char* name : {"A单选框_杀码", "A单选框_出码", "A选择框_累计"}) {
+        auto* b = find<QAbstractButton>(group, u(name));
+        QStyleOptionButton bo;
+        bo.initFrom(b);
+        bo.text = b->text();
+        const bool radio = qobject_cast<QRadioButton*>(b);
+        const QRect mark = b->style()->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &bo, b)
+                               .translated(b->pos());
+        QVERIFY2(mark.top() >= frame.top() + 4, qPrintable(where + u(" ") + u(name)));
+        QVERIFY2(mark.top() > title.bottom(), qPrintable(where + u(" ") + u(name)));
+      }
+
+      if (skin > 0) {
+        const QPoint corner = group->mapTo(w.get(), QPoint(1, 1));
+        const QColor atRest = w->grab().toImage().pixelColor(corner);
+        board->pasteEdit()->setFocus();
+        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(board->pasteEdit(), &in);
+        QCOMPARE(group->height(), 378);
+        const QImage open = w->grab().toImage();
+        QCOMPARE(open.pixelColor(corner), atRest);
+        QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+        QApplication::sendEvent(board->pasteEdit(), &out);
+      }
+    }
+  }
+
+  // The calendar greys the days of the months before and after the one shown.
+  void calendarGreysOtherMonthsDays() {
+    ui::LunarDateEdit date(QStringLiteral("C农历日期框"), nullptr);
+    auto* calendar = date.dateEdit()->calendarWidget();
+    for (const QDate shown : {QDate(2018, 12, 3), QDate(2019, 3, 1)}) {
+      date.setDate(shown);
+      calendar->setCurrentPage(shown.year(), shown.month());
+      const QDate first(shown.year(), shown.month(), 1);
+      const QColor ownMonth = calendar->dateTextFormat(first.addDays(10)).foreground().color();
+      for (const QDate other : {first.addDays(-1), first.addDays(-6), first.addMonths(1), first.addMonths(1).addDays(6)}) {
+        const QColor c = calendar->dateTextFormat(other).foreground().color();
+        QVERIFY2(calendar->dateTextFormat(other).hasProperty(QTextFormat::ForegroundBrush), qPrintable(other.toString()));
+        QVERIFY(c != ownMonth);
+      }
+      QVERIFY(!calendar->dateTextFormat(first).hasProperty(QTextFormat::ForegroundBrush));
+      QVERIFY(!calendar->dateTextFormat(first.addMonths(1).addDays(-1)).hasProperty(QTextFormat::ForegroundBrush));
+    }
   }
 
   void onlyTheTipControlsCarryToolTips() {

@@ -155,8 +155,8 @@ class SettingsPageTest : public QObject {
     QVERIFY(box(w.get(), "F选择框_挑码面版排列1生肖")->isChecked());
     QVERIFY(box(w.get(), "F选择框_开奖记录显示详细项目")->isChecked());
 
-    // Restore-defaults ticks the default boxes and writes the keys, but leaves
-    // the skin, the window and the board as they are.
+    // Restore-defaults ticks the default boxes and writes the keys; the look
+    // follows the ticked style at once, the window and the board stay as they are.
     w->context().settings.write("开奖网址", "网址1", "http://127.0.0.1:1/");
     find<QPushButton>(w.get(), QStringLiteral("F按钮_恢复默认设置"))->click();
     QCOMPARE(checkedStyles(w.get()), QString::fromUtf8("F选择框_标准风格"));
@@ -165,7 +165,8 @@ class SettingsPageTest : public QObject {
     QVERIFY(box(w.get(), "F选择框_统计时过滤括号内容")->isChecked());
     QVERIFY(!box(w.get(), "F选择框_开奖记录显示详细项目")->isChecked());
     QVERIFY(box(w.get(), "F选择框_窗口置顶")->isChecked());
-    QCOMPARE(ui::appliedSkin(w.get()), 2);
+    QCOMPARE(ui::appliedSkin(w.get()), 0);
+    QVERIFY(w->styleSheet().isEmpty());
     QVERIFY(!w->isAlwaysOnTop());
     QCOMPARE(w->boardPage()->arrangement(), board::Arrangement::Zodiac);
     QCOMPARE(find<QLabel>(w.get(), QStringLiteral("F标签_软件设置提示"))->text(),

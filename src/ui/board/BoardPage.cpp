@@ -13,6 +13,7 @@
 #include "ui/app/Artwork.h"
 #include "ui/app/MainWindow.h"
 #include "ui/board/TipBalloon.h"
+#include "ui/settings/Skin.h"
 #include "ui/platform/Gbk.h"
 #include "ui/web/Browser.h"
 
@@ -179,25 +180,27 @@ void BoardPage::buildKillFilters() {
 void BoardPage::buildPasteGroup() {
   pasteGroup_ = new QGroupBox(u8("杀码、出码"), this);
   pasteGroup_->setObjectName(QStringLiteral("A分组框16"));
-  pasteGroup_->setGeometry(643, 250, 300, 72);
+  // The radio row stands clear below the group's frame line and title in every
+  // look; the box and its button below it.
+  pasteGroup_->setGeometry(643, 250, 300, 76);
   killRadio_ = new QRadioButton(u8("杀码"), pasteGroup_);
   killRadio_->setObjectName(QStringLiteral("A单选框_杀码"));
-  killRadio_->setGeometry(6, 12, 64, 24);
+  killRadio_->setGeometry(6, 21, 64, 18);
   killRadio_->setChecked(true);
   keepRadio_ = new QRadioButton(u8("出码"), pasteGroup_);
   keepRadio_->setObjectName(QStringLiteral("A单选框_出码"));
-  keepRadio_->setGeometry(76, 12, 64, 24);
+  keepRadio_->setGeometry(76, 21, 64, 18);
   cumulative_ = new QCheckBox(u8("累计"), pasteGroup_);
   cumulative_->setObjectName(QStringLiteral("A选择框_累计"));
-  cumulative_->setGeometry(146, 12, 64, 24);
+  cumulative_->setGeometry(146, 21, 64, 18);
   pasteEdit_ = new WholeLinesEdit(pasteGroup_);
   pasteEdit_->setObjectName(QStringLiteral("A编辑框_杀码出码"));
   pasteEdit_->setPlainText(u8("注意：先把号码(两位数)粘贴到这里，执行杀码或出码后，再去杀其他项，否则会冲突。"));
-  pasteEdit_->setGeometry(6, 36, 228, 30);
+  pasteEdit_->setGeometry(6, 40, 228, 31);
   pasteEdit_->installEventFilter(this);
   pasteApply_ = new QPushButton(u8("确定"), pasteGroup_);
   pasteApply_->setObjectName(QStringLiteral("A按钮_确定"));
-  pasteApply_->setGeometry(240, 36, 50, 30);
+  pasteApply_->setGeometry(240, 40, 50, 31);
   connect(pasteApply_, &QPushButton::clicked, this, &BoardPage::applyPastedNumbers);
 }
 
@@ -227,12 +230,15 @@ bool BoardPage::eventFilter(QObject* watched, QEvent* event) {
   // the filters below it.
   if (watched == pasteEdit_ && event->type() == QEvent::FocusIn) {
     pasteGroup_->resize(pasteGroup_->width(), 378);
-    pasteEdit_->resize(pasteEdit_->width(), 335);
-    pasteGroup_->setAutoFillBackground(true);
+    pasteEdit_->resize(pasteEdit_->width(), 332);
+    // The standard look draws the group see-through and needs the fill; a
+    // skin paints the group's own rounded panel, around which a fill would
+    // show as a square.
+    pasteGroup_->setAutoFillBackground(appliedSkin(&window()) == 0);
     pasteGroup_->raise();
   } else if (watched == pasteEdit_ && event->type() == QEvent::FocusOut) {
-    pasteGroup_->resize(pasteGroup_->width(), 72);
-    pasteEdit_->resize(pasteEdit_->width(), 34);
+    pasteGroup_->resize(pasteGroup_->width(), 76);
+    pasteEdit_->resize(pasteEdit_->width(), 31);
     pasteGroup_->setAutoFillBackground(false);
   }
   return Page::eventFilter(watched, event);

@@ -2,6 +2,7 @@
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
+#include <QTextCharFormat>
 
 #include "predict/LunarDate.h"
 #include "ui/platform/Gbk.h"
@@ -27,6 +28,8 @@ LunarDateEdit::LunarDateEdit(const QString& objectName, QWidget* parent) : QWidg
   // Room for all six week rows and the month and year buttons in every skin.
   edit_->calendarWidget()->setMinimumSize(300, 200);
   edit_->setFixedWidth(116);
+  connect(edit_->calendarWidget(), &QCalendarWidget::currentPageChanged, this, &LunarDateEdit::greyOtherMonths);
+  greyOtherMonths(edit_->calendarWidget()->yearShown(), edit_->calendarWidget()->monthShown());
   layout->addWidget(edit_);
 
   lunar_ = new QLabel(this);
@@ -56,6 +59,21 @@ void LunarDateEdit::stepDays(int n) {
 }
 
 QString LunarDateEdit::lunarText() const { return lunar_->text(); }
+
+void LunarDateEdit::greyOtherMonths(int year, int month) {
+  // The calendar page fills its six week rows with days of the months before
+  // and after; those are greyed so the shown month stands out in every look.
+  QCalendarWidget* calendar = edit_->calendarWidget();
+  calendar->setDateTextFormat(QDate(), QTextCharFormat());
+  QTextCharFormat grey;
+  grey.setForeground(QColor(0xa0, 0xa0, 0xa0));
+  const QDate first(year, month, 1);
+  const QDate last = first.addMonths(1).addDays(-1);
+  for (int k = 1; k <= 14; ++k) {
+    calendar->setDateTextFormat(first.addDays(-k), grey);
+    calendar->setDateTextFormat(last.addDays(k), grey);
+  }
+}
 
 void LunarDateEdit::showLunar() {
   const QDate d = edit_->date();

@@ -30,6 +30,7 @@ class LunarDateEdit : public QWidget {
 
  private:
   void showLunar();
+  void greyOtherMonths(int year, int month);
 
   QDateEdit* edit_;
   QLabel* lunar_;

@@ -118,6 +118,8 @@ void SettingsPage::restoreDefaultSettings(bool fromButton) {
   const auto d = settings::defaultOptions();
   keepOnTop_->setChecked(d.keepOnTop);
   tickOnly(d.style.value_or(0));
+  // The ticked style is the look on screen: the default look at once.
+  applySkin(&window(), settings::styles()[d.style.value_or(0)].skin);
   numberArrangement_->setChecked(d.numberArrangement);
   zodiacArrangement_->setChecked(d.zodiacArrangement);
   numbersOnly_->setChecked(d.numbersOnly);

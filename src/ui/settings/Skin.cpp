@@ -45,6 +45,8 @@ QCheckBox::indicator { border-radius: 2px; }
 QRadioButton::indicator { border-radius: 7px; }
 QCheckBox::indicator:hover, QRadioButton::indicator:hover { border-color: %text; }
 QCheckBox::indicator:checked { background: %accent; image: url(:/skin/tick.png); }
+QCheckBox:disabled, QRadioButton:disabled { color: %border; }
+QCheckBox::indicator:disabled, QRadioButton::indicator:disabled { background: %panel; border-color: %border; }
 QCheckBox::indicator:checked:disabled { background: %border; border-color: %border; }
 QRadioButton::indicator:checked { background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5,
   stop:0 %accent, stop:0.5 %accent, stop:0.6 %edit, stop:1 %edit); }
@@ -60,21 +62,21 @@ QToolButton:checked, QToolButton:pressed { background: %pressed; border: 2px sol
 QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDateEdit, QComboBox, QListView, QTableView, QTableWidget {
   background: %edit; color: %text; border: 1px solid %border; border-radius: 3px;
   selection-background-color: %accent; selection-color: #ffffff; alternate-background-color: %alt; gridline-color: %border; }
-QSpinBox, QDateEdit { padding-right: 18px; }
-QSpinBox::up-button { subcontrol-origin: border; subcontrol-position: top right; width: 17px;
-  border-left: 1px solid %border; border-bottom: 1px solid %border; border-top-right-radius: 3px; background: %bbottom; }
-QSpinBox::down-button { subcontrol-origin: border; subcontrol-position: bottom right; width: 17px;
-  border-left: 1px solid %border; border-bottom-right-radius: 3px; background: %bbottom; }
+QSpinBox, QDateEdit { padding-right: 17px; }
+QSpinBox::up-button { subcontrol-origin: padding; subcontrol-position: top right; width: 16px;
+  border-left: 1px solid %border; border-bottom: 1px solid %border; border-top-right-radius: 2px; background: %bbottom; }
+QSpinBox::down-button { subcontrol-origin: padding; subcontrol-position: bottom right; width: 16px;
+  border-left: 1px solid %border; border-bottom-right-radius: 2px; background: %bbottom; }
 QSpinBox::up-button:hover, QSpinBox::down-button:hover { background: %hover; }
 QSpinBox::up-button:pressed, QSpinBox::down-button:pressed { background: %pressed; }
 QSpinBox::up-arrow { image: url(:/skin/arrow-up.png); width: 9px; height: 5px; }
 QSpinBox::down-arrow, QDateEdit::down-arrow { image: url(:/skin/arrow-down.png); width: 9px; height: 5px; }
 QSpinBox::up-arrow:disabled, QSpinBox::up-arrow:off { image: url(:/skin/arrow-up-disabled.png); }
 QSpinBox::down-arrow:disabled, QSpinBox::down-arrow:off { image: url(:/skin/arrow-down-disabled.png); }
-QDateEdit::drop-down { subcontrol-origin: border; subcontrol-position: top right; width: 18px;
-  border-left: 1px solid %border; border-top-right-radius: 3px; border-bottom-right-radius: 3px; background: %bbottom; }
+QDateEdit::drop-down { subcontrol-origin: padding; subcontrol-position: top right; width: 16px;
+  border-left: 1px solid %border; border-top-right-radius: 2px; border-bottom-right-radius: 2px; background: %bbottom; }
 QComboBox { padding-right: 18px; }
-QComboBox::drop-down { subcontrol-origin: border; subcontrol-position: top right; width: 18px;
+QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: top right; width: 16px;
   border-left: 1px solid %border; background: %bbottom; }
 QComboBox::down-arrow { image: url(:/skin/arrow-down.png); width: 9px; height: 5px; }
 QHeaderView::section { background: %accent; color: #ffffff; border: 0; border-right: 1px solid %border; padding: 3px; }
@@ -85,11 +87,34 @@ QMenu::item:disabled { color: %border; }
 QMenu::separator { height: 1px; background: %border; margin: 3px 8px; }
 QProgressBar { border: 1px solid %border; border-radius: 4px; background: %edit; text-align: center; color: %text; }
 QProgressBar::chunk { background: %accent; border-radius: 3px; }
-QScrollBar:vertical { background: %panel; width: 14px; margin: 0; }
-QScrollBar:horizontal { background: %panel; height: 14px; margin: 0; }
-QScrollBar::handle { background: %hover; border: 1px solid %border; border-radius: 5px; min-height: 24px; min-width: 24px; }
-QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
-QToolTip { background: %panel; color: %text; border: 1px solid %accent; }
+QScrollBar:vertical { background: %panel; width: 14px; margin: 12px 0 12px 0; }
+QScrollBar:horizontal { background: %panel; height: 14px; margin: 0 12px 0 12px; }
+QScrollBar::handle { background: %hover; border: 1px solid %border; border-radius: 5px; }
+QScrollBar::handle:vertical { min-height: 16px; }
+QScrollBar::handle:horizontal { min-width: 16px; }
+QScrollBar::add-line, QScrollBar::sub-line { background: %bbottom; border: 1px solid %border; subcontrol-origin: margin; }
+QScrollBar::add-line:hover, QScrollBar::sub-line:hover { background: %hover; }
+QScrollBar::add-line:pressed, QScrollBar::sub-line:pressed { background: %pressed; }
+QScrollBar::sub-line:vertical { subcontrol-position: top; height: 11px; border-top-left-radius: 3px; border-top-right-radius: 3px; }
+QScrollBar::add-line:vertical { subcontrol-position: bottom; height: 11px; border-bottom-left-radius: 3px; border-bottom-right-radius: 3px; }
+QScrollBar::sub-line:horizontal { subcontrol-position: left; width: 11px; border-top-left-radius: 3px; border-bottom-left-radius: 3px; }
+QScrollBar::add-line:horizontal { subcontrol-position: right; width: 11px; border-top-right-radius: 3px; border-bottom-right-radius: 3px; }
+QScrollBar::up-arrow { image: url(:/skin/arrow-up.png); width: 9px; height: 5px; }
+QScrollBar::down-arrow { image: url(:/skin/arrow-down.png); width: 9px; height: 5px; }
+QScrollBar::left-arrow { image: url(:/skin/arrow-left.png); width: 5px; height: 9px; }
+QScrollBar::right-arrow { image: url(:/skin/arrow-right.png); width: 5px; height: 9px; }
+QScrollBar::up-arrow:disabled { image: url(:/skin/arrow-up-disabled.png); }
+QScrollBar::down-arrow:disabled { image: url(:/skin/arrow-down-disabled.png); }
+QScrollBar::left-arrow:disabled { image: url(:/skin/arrow-left-disabled.png); }
+QScrollBar::right-arrow:disabled { image: url(:/skin/arrow-right-disabled.png); }
+QScrollBar::add-page, QScrollBar::sub-page { background: none; }
+QCalendarWidget QToolButton { padding: 1px 4px; }
+QCalendarWidget QToolButton#qt_calendar_monthbutton { padding-right: 16px; }
+QCalendarWidget QToolButton#qt_calendar_monthbutton::menu-indicator { subcontrol-origin: padding;
+  subcontrol-position: right center; right: 4px; image: url(:/skin/arrow-down.png); width: 9px; height: 5px; }
+QCalendarWidget QToolButton#qt_calendar_prevmonth, QCalendarWidget QToolButton#qt_calendar_nextmonth {
+  background: transparent; border: 0; padding: 1px; }
+QToolTip, QLabel#tipBalloon { background: %panel; color: %text; border: 1px solid %accent; }
 )");
   css.replace(QStringLiteral("%page"), QLatin1String(s.page))
       .replace(QStringLiteral("%panel"), QLatin1String(s.panel))
