@@ -238,6 +238,38 @@ class LookTest : public QObject {
           QVERIFY(list->model()->index(r, 0).data().toString() != QStringLiteral("Regular"));
   }
 
+  // The sample shows the size that will apply: the memo takes at most 72
+  // points, so the size line takes no more and a larger size shows as 72.
+  void fontDialogSampleShowsWhatApplies() {
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    ui::MemoFontDialog dialog(w.get(), w->memoPage()->look());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QLineEdit* sample = nullptr;
+    for (auto* g : dialog.fontChooser()->findChildren<QGroupBox*>())
+      if (g->findChildren<QCheckBox*>().isEmpty() && g->findChild<QLineEdit*>()) sample = g->findChild<QLineEdit*>();
+    QVERIFY(sample);
+    const auto lines = dialog.fontChooser()->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(lines.size(), 3);
+    QLineEdit* size = lines[2];
+    size->selectAll();
+    QTest::keyClicks(size, QStringLiteral("999"));
+    QVERIFY2(size->text().toInt() <= 72, qPrintable(size->text()));
+    QVERIFY(dialog.look().font.pointSize() <= 72);
+    QCOMPARE(sample->font().pointSize(), dialog.look().font.pointSize());
+    // A size from elsewhere than the line (a face's own list, a stored font).
+    QFont huge = dialog.fontChooser()->currentFont();
+    huge.setPointSize(200);
+    dialog.fontChooser()->setCurrentFont(huge);
+    QCOMPARE(dialog.look().font.pointSize(), 72);
+    QCOMPARE(sample->font().pointSize(), 72);
+    size->selectAll();
+    QTest::keyClicks(size, QStringLiteral("36"));
+    QCOMPARE(dialog.look().font.pointSize(), 36);
+    QCOMPARE(sample->font().pointSize(), 36);
+  }
+
   // Every skin is finished: a disabled check box looks unlike an enabled one,
   // spin-box arrows stand inside the field's border, the 杀码、出码 row stands
   // clear of its group's frame line, and the enlarged paste box shows no

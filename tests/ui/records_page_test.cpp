@@ -346,6 +346,52 @@ class RecordsPageTest : public QObject {
     QCOMPARE(fresh.control<ui::FontSizeBox>("G编辑框_字体大小")->maximum(), 30);
   }
 
+  // 开奖记录显示详细项目 applies at once to both grids: rows shown without
+  // their detail cells get exactly the cells a detailed load or query gives
+  // them, and 恢复默认设置 leaves no empty detail columns behind.
+  void detailColumnsFollowTheBoxAtOnce() {
+    const QStringList draws = kFive;
+    auto loadAndQuery = [&draws](Page& p) {
+      p.writeRecords(draws);
+      p.page->openRecordsPage();
+      p.control<QLineEdit>("G编辑框_数据")->setText(u("2014"));
+      p.page->runRecordQuery();
+    };
+    Page detailed;  // what the grids hold when the option was on from the start
+    detailed.setDetail(true);
+    loadAndQuery(detailed);
+
+    Page p;
+    p.setDetail(false);
+    loadAndQuery(p);
+    QCOMPARE(p.grid->columnCount(), 8);
+    QCOMPARE(p.query->rowCount(), 5);
+    auto* box = p.control<QCheckBox>("F选择框_开奖记录显示详细项目");
+    box->click();
+    for (auto [grid, expected] : {std::pair{p.grid, detailed.grid}, std::pair{p.query, detailed.query}}) {
+      QCOMPARE(grid->columnCount(), 19);
+      QCOMPARE(grid->rowCount(), expected->rowCount());
+      for (int r = 0; r < grid->rowCount(); ++r)
+        for (int c = 0; c < 19; ++c) {
+          QCOMPARE(grid->cellText(r + 1, c), expected->cellText(r + 1, c));
+          QCOMPARE(grid->data(grid->index(r, c), Qt::BackgroundRole), expected->data(expected->index(r, c), Qt::BackgroundRole));
+        }
+    }
+    QCOMPARE(p.grid->cellText(1, 14), u("红"));
+    QCOMPARE(p.page->recordsGrid()->columnWidth(3), 160);
+    box->click();
+    QCOMPARE(p.grid->columnCount(), 8);
+    QCOMPARE(p.query->columnCount(), 8);
+
+    // Started with the option on, then restored to the defaults (off): a new
+    // query shows no detail columns, empty or not.
+    detailed.control<QPushButton>("F按钮_恢复默认设置")->click();
+    QVERIFY(!detailed.control<QCheckBox>("F选择框_开奖记录显示详细项目")->isChecked());
+    detailed.page->runRecordQuery();
+    QCOMPARE(detailed.query->columnCount(), 8);
+    QCOMPARE(detailed.grid->columnCount(), 8);
+  }
+
   void queryListsMatchesAndFollowingDraws() {
     Page p;
     p.setDetail(true);

@@ -60,6 +60,7 @@ class WebPagesTest : public QObject {
     testing::FakeWorld world;
     auto w = world.makeWindow();
     auto* page = w->livePage();
+    page->setAddresses({u("http://127.0.0.1:9/live1"), QString(), QString()});
     const LiveView resting{"1234", "ste", false};
     const LiveView live{"123", "t", false};
     const LiveView editing{"", "", true};
@@ -90,6 +91,7 @@ class WebPagesTest : public QObject {
     testing::FakeWorld world;
     auto w = world.makeWindow();
     auto* page = w->livePage();
+    page->setAddresses({QString(), QString(), u("http://127.0.0.1:9/live3")});
     QTest::mouseClick(find<QPushButton>(page, u("B按钮_现场直播")), Qt::LeftButton);
     QCOMPARE(viewOf(page).enabledButtons, QStringLiteral("t"));
     QTest::mouseClick(find<QPushButton>(page, u("B按钮_停止直播")), Qt::LeftButton);
@@ -119,6 +121,30 @@ class WebPagesTest : public QObject {
     QCOMPARE(page->channel(1)->currentUrl().toString(), u("http://127.0.0.1:9/other"));
     QCOMPARE(page->channel(1)->navigationCount(), 3);
     QVERIFY(!w->context().settings.exists());  // starting saves nothing
+  }
+
+  // Without any address (blanks count as none) 现场直播 starts nothing and
+  // says where the addresses are set; the page stays as it was.
+  void startWithoutAddressesSaysWhereToSetThem() {
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    w->show();
+    w->selectPage(4);
+    auto* page = w->livePage();
+    page->setAddresses({QString(), u("   "), QString()});
+    const LiveView before = viewOf(page);
+    QList<int> navigations;
+    for (int k = 1; k <= 3; ++k) navigations << page->channel(k)->navigationCount();
+    QTest::mouseClick(find<QPushButton>(page, u("B按钮_现场直播")), Qt::LeftButton);
+    QCOMPARE(viewOf(page), before);
+    for (int k = 1; k <= 3; ++k) QCOMPARE(page->channel(k)->navigationCount(), navigations[k - 1]);
+    QVERIFY(page->liveNotice()->isVisible());
+    QVERIFY(page->liveNotice()->text().contains(u("设置开奖网址")));
+    QVERIFY(page->liveNotice()->geometry().intersects(page->mainBrowser()->geometry()));
+    // With one address the draw starts as before.
+    find<QLineEdit>(page, u("B编辑框_开奖网址2"))->setText(u("http://127.0.0.1:9/live2"));
+    QTest::mouseClick(find<QPushButton>(page, u("B按钮_现场直播")), Qt::LeftButton);
+    QCOMPARE(viewOf(page), (LiveView{"123", "t", false}));
   }
 
   void stopBeforeAnyStart() {

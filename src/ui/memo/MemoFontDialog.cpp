@@ -1,15 +1,18 @@
 #include "ui/memo/MemoFontDialog.h"
 
 #include <QColorDialog>
+#include <algorithm>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QValidator>
 #include <QLabel>
 #include <QLayout>
 #include <QListView>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "memo/Memo.h"
 #include "ui/platform/Gbk.h"
 
 namespace corvanta::ui {
@@ -43,6 +46,30 @@ void hideStyleColumn(QFontDialog* fonts) {
   lines[1]->hide();
 }
 
+// The sizes the memo takes: the size line accepts no more, and the sample and
+// the choice show a size from elsewhere (the list, a face's sizes) within them.
+constexpr int kMinSize = static_cast<int>(memo::kMemoFontSizeMin);
+constexpr int kMaxSize = static_cast<int>(memo::kMemoFontSizeMax);
+
+// Digits only, never more than the largest size: a keystroke that would go
+// past it is refused, so the line never shows a size that will not apply.
+class SizeValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    if (input.isEmpty()) return Intermediate;
+    bool ok = false;
+    const int v = input.toInt(&ok);
+    if (!ok || v > kMaxSize) return Invalid;
+    return v < kMinSize ? Intermediate : Acceptable;
+  }
+};
+
+void boundSizeLine(QFontDialog* fonts) {
+  const auto lines = fonts->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+  if (lines.size() == 3) lines[2]->setValidator(new SizeValidator(lines[2]));
+}
+
 QLineEdit* sampleLine(QFontDialog* fonts) {
   for (auto* g : fonts->findChildren<QGroupBox*>())
     if (g->findChildren<QCheckBox*>().isEmpty())
@@ -67,6 +94,7 @@ MemoFontDialog::MemoFontDialog(QWidget* parent, const MemoLook& current) : QDial
   sample_ = sampleLine(fonts_);
   if (sample_) sample_->setText(u8("挑码助手 AaBb 0123"));
   hideStyleColumn(fonts_);
+  boundSizeLine(fonts_);
 
   colourButton_ = new QPushButton(u8("颜色…"), this);
   showColour(colourButton_, colour_);
@@ -133,6 +161,7 @@ MemoLook MemoFontDialog::look() const {
   QFont font = fonts_->currentFont();
   font.setBold(bold_->isChecked());
   font.setItalic(italic_->isChecked());
+  if (font.pointSize() > 0) font.setPointSize(std::clamp(font.pointSize(), kMinSize, kMaxSize));
   return {font, colour_};
 }
 

@@ -1,6 +1,7 @@
 #include "ui/records/RecordTableModel.h"
 
 #include <QColor>
+#include <charconv>
 
 #include "ui/app/Artwork.h"
 #include "ui/platform/Gbk.h"
@@ -148,6 +149,33 @@ void RecordTableModel::setCentred(bool centred) {
 void RecordTableModel::setAlternatingColours(int odd, int even) {
   oddColour_ = odd;
   evenColour_ = even;
+  allChanged();
+}
+
+void RecordTableModel::completeDetails(bool coloured) {
+  std::vector<records::GridRow> rows = grid_.rows();
+  bool changed = false;
+  for (auto& row : rows) {
+    if (row.cells[5].empty() || !row.cells[8].empty()) continue;
+    // Column 3 holds the six regular numbers as two digits and a space each;
+    // a number that does not parse counts as 0, as when the row was made.
+    int sum = 0;
+    const std::string& regulars = row.cells[3];
+    for (std::size_t at = 0; at + 2 <= regulars.size(); at += 3) {
+      int n = 0;
+      std::from_chars(regulars.data() + at, regulars.data() + at + 2, n);
+      sum += n;
+    }
+    records::SpecialDetails d = records::specialDetails(row.cells[5], row.cells[6], sum);
+    for (int c = 0; c < 11; ++c) {
+      row.cells[static_cast<std::size_t>(8 + c)] = std::move(d.texts[static_cast<std::size_t>(c)]);
+      if (coloured) row.backgrounds[static_cast<std::size_t>(8 + c)] = d.backgrounds[static_cast<std::size_t>(c)];
+    }
+    changed = true;
+  }
+  if (!changed) return;
+  grid_.reset();
+  for (auto& row : rows) grid_.appendRow(std::move(row));
   allChanged();
 }
 

@@ -32,6 +32,10 @@ class RecordTableModel : public QAbstractTableModel {
   void provision(std::size_t draws);
   // Writes the rows that differ from the store; returns the rows written.
   std::vector<int> fill(const records::DrawRecordStore& store, bool detailed);
+  // Gives every draw row written without its detail cells (columns 8..18)
+  // those cells, worked out from the row's own special number, zodiac and
+  // regular numbers; with their colours when `coloured`.
+  void completeDetails(bool coloured);
 
   // Font colour (24-bit, red low) and size; size 0 keeps the view's font.
   void setFontColour(int colour);

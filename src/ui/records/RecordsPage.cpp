@@ -167,6 +167,13 @@ void RecordsPage::setDetailColumns(bool detailed) {
   }
 }
 
+void RecordsPage::followDetailOption(bool detailed) {
+  setDetailColumns(detailed);
+  if (!detailed) return;
+  recordsGrid_->records()->completeDetails(true);
+  queryGrid_->records()->completeDetails(false);
+}
+
 void RecordsPage::showRecordsMessage(const QString& text, int milliseconds) {
   messageLine_->show(text, milliseconds);
 }

@@ -44,6 +44,9 @@ class RecordsPage : public Page {
   void openRecordsPage();
   // Start-up: both record grids show 19 columns when `detailed`, else 8.
   void setDetailColumns(bool detailed);
+  // The detail option changed: both grids show or hide the detail columns at
+  // once, rows already shown getting their detail cells where they lack them.
+  void followDetailOption(bool detailed);
 
   // G按钮_更新数据: fetches the record file from the site; recordsUpdateFinished() when done.
   void updateDrawRecords();

@@ -8,6 +8,7 @@
 #include "board/NumberBoard.h"
 #include "ui/app/MainWindow.h"
 #include "ui/board/BoardPage.h"
+#include "ui/records/RecordsPage.h"
 #include "ui/platform/Gbk.h"
 #include "ui/settings/Skin.h"
 
@@ -50,6 +51,8 @@ SettingsPage::SettingsPage(MainWindow& window) : Page(window, QStringLiteral("�
   filterBrackets_ = checkBox("F选择框_统计时过滤括号内容", "统计时过滤括号内容", records, 20, 30, 390);
   detailColumns_ = checkBox("F选择框_开奖记录显示详细项目", "开奖记录显示详细项目", records, 20, 66, 390);
   filterBrackets_->setChecked(settings::defaultOptions().filterBrackets);  // until start-up reads the file
+  // Both record grids follow the box at once, however it changes.
+  connect(detailColumns_, &QCheckBox::toggled, this, [this](bool on) { this->window().recordsPage()->followDetailOption(on); });
 
   info_ = groupBox("F分组框1", "软件信息", this, QRect(484, 20, 450, 450));
   info_->setFocusPolicy(Qt::StrongFocus);

@@ -54,6 +54,7 @@ LivePage::LivePage(MainWindow& window) : Page(window, QStringLiteral("开奖直�
   timer->setObjectName(u8("B时钟"));
   message_ = std::make_unique<MessageLine>(messageLabel, timer);
   editor_->hide();
+  notice_ = MessageLine::createNotice(this, "B标签_直播提示", "B时钟_直播提示", QRect(40, 160, 632, 88));
 
   connect(start_, &QPushButton::clicked, this, &LivePage::startLiveDraw);
   connect(stop_, &QPushButton::clicked, this, &LivePage::stopLiveDraw);
@@ -73,6 +74,14 @@ QStringList LivePage::addresses() const {
 }
 
 void LivePage::startLiveDraw() {
+  // Without a single address there is nothing to show: the page says where
+  // the addresses are set instead of showing three empty panes.
+  bool none = true;
+  for (auto* box : addressBoxes_) none = none && box->text().trimmed().isEmpty();
+  if (none) {
+    notice_->show(u8("还没有开奖直播网址，请先点“设置开奖网址”填写。"), 5000);
+    return;
+  }
   start_->setEnabled(false);
   edit_->setEnabled(false);
   for (auto* c : channels_) c->show();

@@ -34,6 +34,8 @@ class LivePage : public Page {
   void saveLiveAddresses();
   void closeLiveAddressEditor();
   void showLiveMessage(const QString& text);
+  // The page's own notice (outside the address editor).
+  QLabel* liveNotice() const { return notice_->label(); }
 
  private:
   std::array<Browser*, 3> channels_{};
@@ -45,6 +47,7 @@ class LivePage : public Page {
   QGroupBox* editor_;
   std::array<QLineEdit*, 3> addressBoxes_{};
   std::unique_ptr<MessageLine> message_;
+  std::unique_ptr<MessageLine> notice_;  // B标签_直播提示, over the page
 };
 
 }  // namespace corvanta::ui
