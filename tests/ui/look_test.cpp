@@ -2,6 +2,7 @@
 // notices that let input through, always-on-top without a new native window,
 // captions that fit in every skin, texts clear of the dark header band, fonts
 // that keep columns, and tool tips only where the tips belong.
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -34,6 +35,7 @@
 #include "ui/memo/MemoPage.h"
 #include "ui/platform/Gbk.h"
 #include "ui/predict/LunarDateEdit.h"
+#include "ui/predict/PredictPage.h"
 #include "ui/settings/SettingsPage.h"
 #include "ui/settings/Skin.h"
 
@@ -345,22 +347,32 @@ class LookTest : public QObject {
     }
   }
 
-  // The calendar greys the days of the months before and after the one shown.
-  void calendarGreysOtherMonthsDays() {
-    ui::LunarDateEdit date(QStringLiteral("C农历日期框"), nullptr);
-    auto* calendar = date.dateEdit()->calendarWidget();
-    for (const QDate shown : {QDate(2018, 12, 3), QDate(2019, 3, 1)}) {
-      date.setDate(shown);
-      calendar->setCurrentPage(shown.year(), shown.month());
-      const QDate first(shown.year(), shown.month(), 1);
-      const QColor ownMonth = calendar->dateTextFormat(first.addDays(10)).foreground().color();
-      for (const QDate other : {first.addDays(-1), first.addDays(-6), first.addMonths(1), first.addMonths(1).addDays(6)}) {
-        const QColor c = calendar->dateTextFormat(other).foreground().color();
-        QVERIFY2(calendar->dateTextFormat(other).hasProperty(QTextFormat::ForegroundBrush), qPrintable(other.toString()));
-        QVERIFY(c != ownMonth);
-      }
-      QVERIFY(!calendar->dateTextFormat(first).hasProperty(QTextFormat::ForegroundBrush));
-      QVERIFY(!calendar->dateTextFormat(first.addMonths(1).addDays(-1)).hasProperty(QTextFormat::ForegroundBrush));
+  // In every look the calendar greys the days of the months before and after
+  // the one shown (drawn in the view's disabled text colour), and the month
+  // button's menu arrow stands clear of the longest month name.
+  void calendarGreysOtherMonthsAndKeepsTheMonthName() {
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->selectPage(3);
+    auto* edit = w->predictPage()->dateControl()->dateEdit();
+    auto* calendar = edit->calendarWidget();
+    auto* view = calendar->findChild<QAbstractItemView*>();
+    auto* month = find<QToolButton>(calendar, QStringLiteral("qt_calendar_monthbutton"));
+    QVERIFY(view);
+    for (int skin = 0; skin < ui::kSkins; ++skin) {
+      ui::applySkin(w.get(), skin);
+      calendar->ensurePolished();
+      view->ensurePolished();
+      const QString where = QStringLiteral("skin %1").arg(skin);
+      const QColor own = view->palette().color(QPalette::Active, QPalette::Text);
+      const QColor other = view->palette().color(QPalette::Disabled, QPalette::Text);
+      QVERIFY2(std::abs(own.lightness() - other.lightness()) >= 60, qPrintable(where));
+      calendar->setCurrentPage(2018, 12);
+      month->ensurePolished();
+      const int name = month->fontMetrics().horizontalAdvance(month->text());
+      QVERIFY2(month->minimumWidth() >= name + 24, qPrintable(where));
     }
   }
 

@@ -2,7 +2,8 @@
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
-#include <QTextCharFormat>
+#include <QToolButton>
+#include <algorithm>
 
 #include "predict/LunarDate.h"
 #include "ui/platform/Gbk.h"
@@ -28,8 +29,7 @@ LunarDateEdit::LunarDateEdit(const QString& objectName, QWidget* parent) : QWidg
   // Room for all six week rows and the month and year buttons in every skin.
   edit_->calendarWidget()->setMinimumSize(300, 200);
   edit_->setFixedWidth(116);
-  connect(edit_->calendarWidget(), &QCalendarWidget::currentPageChanged, this, &LunarDateEdit::greyOtherMonths);
-  greyOtherMonths(edit_->calendarWidget()->yearShown(), edit_->calendarWidget()->monthShown());
+  roomForMonthArrow();
   layout->addWidget(edit_);
 
   lunar_ = new QLabel(this);
@@ -60,19 +60,17 @@ void LunarDateEdit::stepDays(int n) {
 
 QString LunarDateEdit::lunarText() const { return lunar_->text(); }
 
-void LunarDateEdit::greyOtherMonths(int year, int month) {
-  // The calendar page fills its six week rows with days of the months before
-  // and after; those are greyed so the shown month stands out in every look.
+void LunarDateEdit::roomForMonthArrow() {
+  // The month button opens a menu; its arrow is drawn in the button's right
+  // corner. The button is made wide enough for the longest month name and the
+  // arrow beside it, so the arrow never runs into the name's last character.
   QCalendarWidget* calendar = edit_->calendarWidget();
-  calendar->setDateTextFormat(QDate(), QTextCharFormat());
-  QTextCharFormat grey;
-  grey.setForeground(QColor(0xa0, 0xa0, 0xa0));
-  const QDate first(year, month, 1);
-  const QDate last = first.addMonths(1).addDays(-1);
-  for (int k = 1; k <= 14; ++k) {
-    calendar->setDateTextFormat(first.addDays(-k), grey);
-    calendar->setDateTextFormat(last.addDays(k), grey);
-  }
+  auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+  if (!month) return;
+  int widest = 0;
+  for (int m = 1; m <= 12; ++m)
+    widest = std::max(widest, month->fontMetrics().horizontalAdvance(calendar->locale().standaloneMonthName(m)));
+  month->setMinimumWidth(widest + 30);
 }
 
 void LunarDateEdit::showLunar() {

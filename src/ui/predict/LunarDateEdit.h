@@ -30,7 +30,7 @@ class LunarDateEdit : public QWidget {
 
  private:
   void showLunar();
-  void greyOtherMonths(int year, int month);
+  void roomForMonthArrow();
 
   QDateEdit* edit_;
   QLabel* lunar_;

@@ -109,6 +109,7 @@ QScrollBar::left-arrow:disabled { image: url(:/skin/arrow-left-disabled.png); }
 QScrollBar::right-arrow:disabled { image: url(:/skin/arrow-right-disabled.png); }
 QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 QCalendarWidget QToolButton { padding: 1px 4px; }
+QCalendarWidget QAbstractItemView:disabled { color: #a0a0a0; }
 QCalendarWidget QToolButton#qt_calendar_monthbutton { padding-right: 16px; }
 QCalendarWidget QToolButton#qt_calendar_monthbutton::menu-indicator { subcontrol-origin: padding;
   subcontrol-position: right center; right: 4px; image: url(:/skin/arrow-down.png); width: 9px; height: 5px; }
