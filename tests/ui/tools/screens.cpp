@@ -2,6 +2,8 @@
 // Starts the real window (real seams, real browsers, the program's Chinese
 // translations) over the files in PROGRAM_DIR and saves a picture of every
 // page, of the enlarged pasted-number box, the address editor, the calendar,
+// close-ups of the small controls (the paste box at rest, the calendar, the
+// records page's check boxes and spin box), the live page without addresses,
 // a tip, a question box and the font and colour dialogs, in each of the four
 // skins: OUT_DIR/<skin>-<nn>-<what>.png. Last, with the site out of reach,
 // OUT_DIR/offline-home.png shows the program's own page in the home browser.
@@ -18,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTimer>
-#include <QToolTip>
 #include <functional>
 #include <unistd.h>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "ui/app/Language.h"
 #include "ui/app/MainWindow.h"
 #include "ui/board/BoardPage.h"
+#include "ui/board/TipBalloon.h"
 #include "ui/memo/MemoFontDialog.h"
 #include "ui/memo/MemoPage.h"
 #include "ui/settings/SettingsPage.h"
@@ -53,23 +55,41 @@ QPixmap withWindowOnTop(MainWindow& window, QWidget* top) {
   return shot;
 }
 
+// A part of `w` drawn three times as large, to see the small controls.
+QPixmap closeUp(QWidget* w, const QRect& part) {
+  if (!w) return {};
+  const QPixmap pm = w->grab(part.isNull() ? w->rect() : part);
+  return pm.scaled(pm.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+// The prediction page with its date box's calendar open, as a press on the
+// box's arrow opens it.
+void openCalendar(MainWindow& window) {
+  window.selectPage(3);
+  if (auto* edit = window.findChild<QDateEdit*>()) {
+    const QPointF arrow(edit->width() - 8, edit->height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, arrow, edit->mapToGlobal(arrow), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(edit, &press);
+  }
+}
+
 void click(MainWindow& window, const char* name) {
   if (auto* b = window.findChild<QAbstractButton*>(u8s(name))) b->click();
 }
 
-QWidget* tipWindow() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->inherits("QTipLabel") && w->isVisible()) return w;
-  return nullptr;
-}
+QWidget* tipWindow(MainWindow& window) { return window.boardPage()->tips()->shownTip(); }
 
-// The tip of `control`, shown below it as when the pointer rests on it.
+// The tip of `control`, shown as when the pointer rests on it (at `at` in the
+// window, else in the middle of the control).
 void showTip(MainWindow& window, const char* control, QPoint at = {}) {
   auto* target = window.findChild<QWidget*>(u8s(control));
   if (!target) return;
-  const QPoint where = at.isNull() ? target->mapToGlobal(QPoint(target->width() / 2, target->height())) : window.mapToGlobal(at);
-  QToolTip::showText(where, target->toolTip(), target);
+  const QPoint where = at.isNull() ? target->mapToGlobal(target->rect().center()) : window.mapToGlobal(at);
+  window.boardPage()->tips()->showTip(target, where);
 }
+
+void hideTip(MainWindow& window) { window.boardPage()->tips()->hideTip(); }
 
 struct Shot {
   QString name;
@@ -144,27 +164,40 @@ int main(int argc, char** argv) {
                      }});
     shots.push_back({prefix + "03-board-tip", [&window] {
                        window.selectPage(1);
-                       showTip(window, "A选择框_0头", QPoint(300, 420));
+                       showTip(window, "A选择框_红波", QPoint(500, 487));
                      },
-                     [&window] { return withWindowOnTop(window, tipWindow()); }, [] { QToolTip::hideText(); }, 900});
+                     [&window] { return withWindowOnTop(window, tipWindow(window)); }, [&window] { hideTip(window); }, 900});
+    shots.push_back({prefix + "02z-paste-box-close-up", [&window] { window.selectPage(1); },
+                     [&window] { return closeUp(&window, QRect(640, 335, 340, 95)); }, {}, 300});
     page("04-stats", 2, 500);
     page("05-predict", 3, firstWait);
     shots.push_back({prefix + "06-predict-calendar",
                      [&window] {
-                       window.selectPage(3);
-                       // A press on the date box's arrow opens its calendar.
-                       if (auto* edit = window.findChild<QDateEdit*>()) {
-                         const QPointF arrow(edit->width() - 8, edit->height() / 2);
-                         QMouseEvent press(QEvent::MouseButtonPress, arrow, edit->mapToGlobal(arrow), Qt::LeftButton,
-                                           Qt::LeftButton, Qt::NoModifier);
-                         QApplication::sendEvent(edit, &press);
-                       }
+                       openCalendar(window);
                      },
                      [&window] { return withWindowOnTop(window, QApplication::activePopupWidget()); },
                      [] {
                        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
                      }});
+    shots.push_back({prefix + "06z-calendar-close-up",
+                     [&window] {
+                       openCalendar(window);
+                     },
+                     [] { return closeUp(QApplication::activePopupWidget(), {}); },
+                     [] {
+                       if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+                     }});
     page("07-live", 4, firstWait);
+    // 现场直播 with no address set: the page says where to set them.
+    shots.push_back({prefix + "07-live-no-address",
+                     [&window] {
+                       window.selectPage(4);
+                       const QStringList kept = window.livePage()->addresses();
+                       window.livePage()->setAddresses({});
+                       click(window, "B按钮_现场直播");
+                       window.livePage()->setAddresses(kept);
+                     },
+                     {}, {}, 300});
     shots.push_back({prefix + "08-live-address-editor",
                      [&window] {
                        window.selectPage(4);
@@ -196,7 +229,11 @@ int main(int argc, char** argv) {
                        window.selectPage(6);
                        showTip(window, "G编辑框_数据");
                      },
-                     [&window] { return withWindowOnTop(window, tipWindow()); }, [] { QToolTip::hideText(); }, 900});
+                     [&window] { return withWindowOnTop(window, tipWindow(window)); }, [&window] { hideTip(window); }, 900});
+    shots.push_back({prefix + "12y-records-query-close-up", [&window] { window.selectPage(6); },
+                     [&window] { return closeUp(&window, QRect(30, 595, 465, 135)); }, {}, 300});
+    shots.push_back({prefix + "12z-records-font-close-up", [&window] { window.selectPage(6); },
+                     [&window] { return closeUp(&window, QRect(685, 595, 305, 135)); }, {}, 300});
     page("14-attributes", 7, 400);
     shots.push_back({prefix + "15-settings", [&window] {
                        window.selectPage(8);
