@@ -340,6 +340,10 @@ class AnalysisWindowTest : public QObject {
     const QRect cell = view->visualRect(verdict);
     const QImage picture = view->viewport()->grab().toImage();
     QCOMPARE(picture.pixelColor(cell.left() + 4, cell.center().y()).rgb(), tint.rgb());
+    // The rest of the row is not filled with the selection colour either.
+    const QRect subject = view->visualRect(view->model()->index(0, 0));
+    QVERIFY(picture.pixelColor(subject.left() + 4, subject.center().y()).rgb() !=
+            view->palette().color(QPalette::Highlight).rgb());
   }
 
   // Pictures of every tab with the bundled history when CORVANTA_SCREENSHOTS names a folder.

@@ -125,6 +125,10 @@ class FramedSelection : public QStyledItemDelegate {
     const bool selected = o.state.testFlag(QStyle::State_Selected);
     o.state.setFlag(QStyle::State_Selected, false);
     o.state.setFlag(QStyle::State_HasFocus, false);
+    // The view has already filled a selected row in the selection colour: cover it with the cell's own background.
+    const QColor own = index.data(Qt::BackgroundRole).value<QColor>();
+    const bool alternate = o.features.testFlag(QStyleOptionViewItem::Alternate);
+    painter->fillRect(o.rect, own.isValid() ? own : o.palette.color(alternate ? QPalette::AlternateBase : QPalette::Base));
     QStyledItemDelegate::paint(painter, o, index);
     if (!selected) return;
     painter->save();
