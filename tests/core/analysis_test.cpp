@@ -434,6 +434,9 @@ TEST(Analysis, NumberRangeWidensWhereAHigherNumberFirstAppears) {
       << note;
   EXPECT_NE(note.find("按各期自己的号码范围计算"), std::string::npos);
   EXPECT_NE(u8(reportText(special, 0)).find(note), std::string::npos);
+  // A pair with 48 or 49 is expected only in the draws that could hold it.
+  EXPECT_NEAR(special.expectedPairCount(1, 2), 47 * 42.0 / (47 * 46) + 49 * 42.0 / (49 * 48), 1e-12);
+  EXPECT_NEAR(special.expectedPairCount(2, 48), 49 * 42.0 / (49 * 48), 1e-12);
   EXPECT_EQ(u8(rangeNote(analyse(lastDraws(draws, 40), Scope::Special))), "");
   EXPECT_NE(u8(rangeNote(analyse(std::span(draws).first(47), Scope::Special))).find("只开01至47"), std::string::npos);
 }

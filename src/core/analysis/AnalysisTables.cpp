@@ -171,7 +171,7 @@ Table buildTable(const Analysis& a, TableId id) {
       for (std::size_t i = 0; i < a.pairs.size(); ++i) {
         const auto& p = a.pairs[i];
         t.rows.push_back({number(static_cast<int>(i) + 1), text::twoDigits(p.first) + ' ' + text::twoDigits(p.second),
-                          number(p.count), decimal(a.expectedPerPair)});
+                          number(p.count), decimal(a.expectedPairCount(p.first, p.second))});
       }
       break;
   }

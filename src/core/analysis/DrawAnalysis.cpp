@@ -359,6 +359,13 @@ std::string verdictSentence(const ChiSquaredResult& r, std::size_t draws) {
              "每期开奖互不相关，过去的开奖不会改变下一期的结果。");
 }
 
+double Analysis::expectedPairCount(int first, int second) const {
+  double e = 0;
+  for (int top = std::max({first, second, 2}); top <= kNumbers; ++top)
+    e += drawsOfTop[top] * double(kPerDraw * (kPerDraw - 1)) / double(top * (top - 1));
+  return e;
+}
+
 std::vector<double> holmAdjusted(std::span<const double> p) {
   std::vector<std::size_t> order(p.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
@@ -428,7 +435,7 @@ Analysis analyse(std::span<const Draw> range, Scope scope) {
   trendLast.fill(-1);
   std::array<std::array<int, 12>, kAttributes> classCounts{};
   std::array<std::array<int, kNumbers + 1>, kNumbers + 1> pairCounts{};
-  std::array<int, kNumbers + 1> drawsOfTop{};         // draws by their number range
+  auto& drawsOfTop = a.drawsOfTop;
   std::map<std::pair<int, int>, int> drawsOfYear;      // draws by number range and lunar year
   constexpr int kZodiacColumn = kNumbers, kWaveColumn = kNumbers + 12, kTailColumn = kNumbers + 15;
   const auto& waveOf = ix.of[static_cast<int>(Attribute::Wave)];

@@ -196,6 +196,10 @@ struct Analysis {
   std::vector<PairCount> pairs;             // most frequent first
   int pairsTiedBeyond = 0;
   double expectedPerPair = 0;               // the sum over the draws of 7*6 / (top*(top-1))
+  std::array<int, kNumbers + 1> drawsOfTop{};  // draws of the range by their number range
+
+  // The expected count of a pair: the draws that could hold both, each 7*6 / (top*(top-1)).
+  double expectedPairCount(int first, int second) const;
 
   std::size_t drawCount() const { return draws.size(); }
   int trendCell(std::size_t row, int column) const { return trend[row * kTrendColumns + column]; }
