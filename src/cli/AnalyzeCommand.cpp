@@ -6,6 +6,7 @@
 #include "analysis/DrawAnalysis.h"
 #include "cli/Command.h"
 #include "records/DrawRecords.h"
+#include "text/Gbk.h"
 
 namespace corvanta::cli {
 namespace {
@@ -58,11 +59,14 @@ int analyze(const Args& in) {
                                    allSeven ? analysis::Scope::AllSeven : analysis::Scope::Special);
   if (id) {
     // CSV is UTF-8 with a byte-order mark whatever --gbk says: it is for spreadsheets.
-    const std::string csv = analysis::csvText(analysis::buildTable(a, *id));
+    // Its first line names the range and numbers the table covers.
+    const analysis::Table t = analysis::buildTable(a, *id);
+    const std::string csv =
+        analysis::csvText(t, t.title + text::gbk("：") + analysis::rangeTitle(a, count, draws.size()));
     std::fwrite(csv.data(), 1, csv.size(), stdout);
     return 0;
   }
-  writeGbkText(analysis::reportText(a, count), gbkOut);
+  writeGbkText(analysis::reportText(a, count, draws.size()), gbkOut);
   return 0;
 }
 

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <random>
 #include <string>
 
 #include "analysis/AnalysisTables.h"
 #include "analysis/DrawAnalysis.h"
+#include "model/NumberModel.h"
 #include "records/DrawRecords.h"
 #include "support/RunCli.h"
 #include "support/TempDir.h"
@@ -18,7 +21,8 @@ using namespace corvanta::analysis;
 
 namespace {
 
-// Six draws and two lines that are not draws (an empty one and a cut one).
+// Six draws of the lunar year 2018 and two lines that are not draws (an
+// empty one and a cut one); the stored 特肖 and 五行 are those of 2018.
 //   index  regular numbers      special
 //   0      01 02 03 04 05 06    10
 //   1      01 02 11 12 13 14    20
@@ -27,10 +31,10 @@ namespace {
 //   4      01 02 41 42 43 44    10
 //   5      05 06 07 08 09 15    20
 const char* const kLines[] = {
-    "2020001 20200102 01 02 03 04 05 06 10 牛 火", "",
-    "2020002 20200104 01 02 11 12 13 14 20 兔 土", "2020003 20200107 01 03 21 22 23 24 10 牛 火",
-    "2020004 20200109 02 03 31 32 33 34",          "2020004 20200109 02 03 31 32 33 34 49 狗 金",
-    "2020005 20200111 01 02 41 42 43 44 10 牛 火", "2020006 20200114 05 06 07 08 09 15 20 兔 土",
+    "2020001 20180302 01 02 03 04 05 06 10 牛 火", "",
+    "2020002 20180304 01 02 11 12 13 14 20 兔 土", "2020003 20180307 01 03 21 22 23 24 10 牛 火",
+    "2020004 20180309 02 03 31 32 33 34",          "2020004 20180309 02 03 31 32 33 34 49 狗 金",
+    "2020005 20180311 01 02 41 42 43 44 10 牛 火", "2020006 20180314 05 06 07 08 09 15 20 兔 土",
 };
 
 records::DrawRecordStore fixtureStore() {
@@ -58,7 +62,7 @@ TEST(Analysis, ParsesOnlyWholeDrawsAndTakesTheLatest) {
   const auto draws = fixture();
   ASSERT_EQ(draws.size(), 6u);
   EXPECT_EQ(draws[3].period, "2020004");
-  EXPECT_EQ(draws[3].date, "20200109");
+  EXPECT_EQ(draws[3].date, "20180309");
   EXPECT_EQ(draws[3].special(), 49);
   EXPECT_EQ(draws[3].numbers[0], 2);
   EXPECT_EQ(lastDraws(draws, 2).size(), 2u);
@@ -67,10 +71,10 @@ TEST(Analysis, ParsesOnlyWholeDrawsAndTakesTheLatest) {
   EXPECT_EQ(lastDraws(draws, 200).size(), 6u);
 
   // A number outside 01..49, or one that repeats, makes the line no draw.
-  records::DrawRecordStore bad{text::gbk("2020001 20200102 01 02 03 04 05 00 10 牛 火"),
-                               text::gbk("2020002 20200104 01 02 03 04 05 50 10 牛 火"),
-                               text::gbk("2020003 20200107 01 02 03 04 05 06 06 蛇 水"),
-                               text::gbk("2020004 20200109 49 02 03 04 05 49 10 牛 火")};
+  records::DrawRecordStore bad{text::gbk("2020001 20180302 01 02 03 04 05 00 10 牛 火"),
+                               text::gbk("2020002 20180304 01 02 03 04 05 50 10 牛 火"),
+                               text::gbk("2020003 20180307 01 02 03 04 05 06 06 蛇 水"),
+                               text::gbk("2020004 20180309 49 02 03 04 05 49 10 牛 火")};
   std::size_t skipped = 0;
   EXPECT_TRUE(parseDraws(bad, &skipped).empty());
   EXPECT_EQ(skipped, 4u);
@@ -182,18 +186,18 @@ TEST(Analysis, DistributionsExpectCountsFromClassSizes) {
   const auto& wave = a.distributions[1].classes;
   EXPECT_EQ(u8(wave[0].name) + u8(wave[1].name) + u8(wave[2].name), "红波蓝波绿波");
   EXPECT_EQ(std::vector<int>({wave[0].observed, wave[1].observed, wave[2].observed}), (std::vector<int>{0, 5, 1}));
-  EXPECT_EQ(std::vector<int>({wave[0].size, wave[1].size, wave[2].size}), (std::vector<int>{17, 16, 16}));
+  EXPECT_EQ(std::vector<double>({wave[0].size, wave[1].size, wave[2].size}), (std::vector<double>{17, 16, 16}));
   int sizes = 0;
   for (const auto& d : a.distributions) {
     sizes = 0;
     int observed = 0;
-    for (const auto& c : d.classes) sizes += c.size, observed += c.observed;
+    for (const auto& c : d.classes) sizes += static_cast<int>(c.size), observed += c.observed;
     EXPECT_EQ(sizes, 49);
     EXPECT_EQ(observed, 6);
   }
   const auto& element = a.distributions[2].classes;
-  EXPECT_EQ(std::vector<int>({element[0].size, element[1].size, element[2].size, element[3].size, element[4].size}),
-            (std::vector<int>{10, 11, 10, 10, 8}));
+  EXPECT_EQ(std::vector<double>({element[0].size, element[1].size, element[2].size, element[3].size, element[4].size}),
+            (std::vector<double>{10, 11, 10, 10, 8}));
   EXPECT_EQ(element[3].observed, 3);  // 10 is 火 in 2018
 }
 
@@ -248,6 +252,11 @@ TEST(Analysis, VerdictSentencesAreHonest) {
   ChiSquaredResult consistent;
   consistent.verdict = Verdict::Consistent;
   EXPECT_EQ(u8(verdictSentence(consistent)).find("不相符"), std::string::npos);
+  // 相符 is no proof; over a short range real differences can hide.
+  EXPECT_NE(u8(verdictSentence(consistent)).find("没有显示开奖不公平的迹象"), std::string::npos);
+  EXPECT_EQ(u8(verdictSentence(consistent)).find("只是正常的随机起伏"), std::string::npos);
+  EXPECT_EQ(u8(verdictSentence(consistent, 1000)).find("范围较短"), std::string::npos);
+  EXPECT_NE(u8(verdictSentence(consistent, 100)).find("范围较短"), std::string::npos);
 }
 
 TEST(Analysis, PairsMostOftenTogether) {
@@ -298,6 +307,13 @@ TEST(AnalysisTables, TitlesAndNumberForms) {
             "最近3期（2020004期至2020006期），特码");
   EXPECT_EQ(u8(rangeTitle(analyse(lastDraws(draws, 100), Scope::AllSeven), 100)),
             "全部6期（2020001期至2020006期），全部七码");
+  // Asking for as many draws as the history holds is the whole history.
+  EXPECT_EQ(u8(rangeTitle(analyse(lastDraws(draws, 6), Scope::Special), 6, draws.size())),
+            "全部6期（2020001期至2020006期），特码");
+  EXPECT_EQ(u8(rangeTitle(analyse(lastDraws(draws, 5), Scope::Special), 5, draws.size())),
+            "最近5期（2020002期至2020006期），特码");
+  EXPECT_EQ(u8(rangeFileName(analyse(lastDraws(draws, 5), Scope::AllSeven), 5, draws.size())),
+            "最近5期_2020002-2020006_全部七码");
   EXPECT_EQ(pValueText(0.00001), "<0.0001");
   EXPECT_EQ(pValueText(0.02637), "0.0264");
   EXPECT_EQ(decimal(4.0 / 3), "1.33");
@@ -324,7 +340,7 @@ TEST(CliAnalyze, ReportCsvAndErrors) {
 
   const Analysis last2 = analyse(lastDraws(fixture(), 2), Scope::AllSeven);
   EXPECT_EQ(runCli("analyze " + file + " --last 2 --all-seven --csv pairs", &status),
-            csvText(buildTable(last2, TableId::Pairs)));
+            csvText(buildTable(last2, TableId::Pairs), text::gbk("同出：最近2期（2020005期至2020006期），全部七码")));
   EXPECT_EQ(status, 0);
 
   // The pass phrase of a settings file: another phrase reads no draws.
@@ -337,6 +353,240 @@ TEST(CliAnalyze, ReportCsvAndErrors) {
     EXPECT_EQ(runCli(bad, &status), "");
     EXPECT_EQ(status, 1);
   }
+}
+
+// A history whose number range widens part way: 47 draws of a game of 01..47
+// (period 2001001..), then 49 draws of 01..49. In each stretch the special
+// numbers run through the whole range once (the highest first) and the seven
+// numbers of draw k are the seven before it around the range, so every number
+// came out exactly as often as the draws that could hold it lead one to expect.
+records::DrawRecordStore widenedStore() {
+  records::DrawRecordStore store;
+  int period = 0;
+  for (int top : {47, 49})
+    for (int k = 0; k < top; ++k) {
+      std::string line;
+      char head[32];
+      std::snprintf(head, sizeof head, "2001%03d 200103%02d", ++period, k % 28 + 1);
+      line = head;
+      // The first draw of each stretch holds its highest number.
+      for (int j = 1; j <= 7; ++j) {
+        char num[8];
+        std::snprintf(num, sizeof num, " %02d", (k + top - 8 + j) % top + 1);
+        line += num;
+      }
+      store.push_back(text::gbk(line + " 鼠 金"));
+    }
+  return store;
+}
+
+TEST(Analysis, NumberRangeWidensWhereAHigherNumberFirstAppears) {
+  const auto draws = parseDraws(widenedStore());
+  ASSERT_EQ(draws.size(), 96u);
+  EXPECT_EQ(draws[0].top, 47);
+  EXPECT_EQ(draws[46].top, 47);
+  EXPECT_EQ(draws[47].top, 49);
+
+  for (Scope scope : {Scope::Special, Scope::AllSeven}) {
+    SCOPED_TRACE(static_cast<int>(scope));
+    const Analysis a = analyse(draws, scope);
+    const double per = scope == Scope::Special ? 1 : 7;
+    // Each draw adds its own chance: 47 draws at 1/47 and 49 at 1/49 for 01..47, only the later ones for 48, 49.
+    EXPECT_NEAR(a.numbers[1].expected, per * 2, 1e-9);
+    EXPECT_NEAR(a.numbers[49].expected, per, 1e-9);
+    EXPECT_EQ(a.numbers[49].possible, 49);
+    EXPECT_EQ(a.numbers[47].possible, 96);
+    // Observed equals expected for every number: nothing to see, whatever the range change.
+    EXPECT_NEAR(a.tests[0].result.statistic, 0, 1e-9);
+    EXPECT_EQ(a.tests[0].result.degreesOfFreedom, 48);
+    double expected = 0, observed = 0;
+    for (const auto& d : a.distributions) {
+      expected = observed = 0;
+      for (const auto& c : d.classes) expected += c.expected, observed += c.observed;
+      EXPECT_NEAR(expected, per * 96, 1e-9);
+      EXPECT_EQ(observed, per * 96);
+    }
+    // Tails: 0尾 holds 10 20 30 40 (4 numbers) in both games, 9尾 holds 09..39 and, in 01..49, 49.
+    const auto& tail = a.distributions[static_cast<int>(Attribute::Tail)].classes;
+    EXPECT_NEAR(tail[0].expected, per * (47 * 4.0 / 47 + 49 * 4.0 / 49), 1e-9);
+    EXPECT_NEAR(tail[9].expected, per * (47 * 4.0 / 47 + 49 * 5.0 / 49), 1e-9);
+    EXPECT_NEAR(tail[9].size, (47 * 4.0 + 49 * 5.0) / 96, 1e-12);
+    // The cold list is no list of the numbers that were not yet in the game.
+    for (const auto& r : a.cold.entries) EXPECT_LT(r.number, 48);
+  }
+  // Gaps count only the draws that could hold the number: 48 was the special
+  // number of the last draw; before that it missed 48 draws, not 95.
+  const Analysis special = analyse(draws, Scope::Special);
+  EXPECT_EQ(special.draws[95].special(), 48);
+  EXPECT_EQ(special.numbers[48].currentGap, 0);
+  EXPECT_EQ(special.numbers[48].longestGap, 48);
+  EXPECT_DOUBLE_EQ(special.numbers[48].averageGap, 24.0);
+  EXPECT_EQ(special.trendCell(0, 47), -1);  // not yet in the game: no gap
+  EXPECT_EQ(special.trendCell(47, 47), 1);  // the first draw of 01..49 did not hold it as the special
+  const Table trend = buildTable(special, TableId::Trend);
+  EXPECT_EQ(trend.rows[0][2 + 47], "");
+  const Table gaps = buildTable(analyse(lastDraws(draws, 96).first(47), Scope::Special), TableId::Gaps);
+  EXPECT_EQ(gaps.rows[48], (std::vector<std::string>{"49", "0", "-", "-", "-"}));
+
+  // The page says which draws had which range and how they were counted; the CLI report too.
+  const std::string note = u8(rangeNote(special));
+  EXPECT_NE(note.find("2001001期至2001047期（47期）开01至47，2001048期至2001096期（49期）开01至49"), std::string::npos)
+      << note;
+  EXPECT_NE(note.find("按各期自己的号码范围计算"), std::string::npos);
+  EXPECT_NE(u8(reportText(special, 0)).find(note), std::string::npos);
+  // A pair with 48 or 49 is expected only in the draws that could hold it.
+  EXPECT_NEAR(special.expectedPairCount(1, 2), 47 * 42.0 / (47 * 46) + 49 * 42.0 / (49 * 48), 1e-12);
+  EXPECT_NEAR(special.expectedPairCount(2, 48), 49 * 42.0 / (49 * 48), 1e-12);
+  EXPECT_EQ(u8(rangeNote(analyse(lastDraws(draws, 40), Scope::Special))), "");
+  EXPECT_NE(u8(rangeNote(analyse(std::span(draws).first(47), Scope::Special))).find("只开01至47"), std::string::npos);
+}
+
+TEST(Analysis, ShortOrLikelyStretchesBelowTheNextRangeAreNoRangeOfTheirOwn) {
+  // The first draws of a game of 01..49 keep below 49 by chance for a while:
+  // that is no narrower game. 29 draws without 48 and 49 are too few to say;
+  // 60 are enough, but not when the stretch only lacks its highest number 49
+  // and a fair draw of 01..49 keeps below it that long one time in ten thousand or more.
+  struct Case { int lowDraws, low; int expectedTop; };
+  for (const Case& c : {Case{29, 47, 49}, Case{60, 47, 47}, Case{40, 48, 49}, Case{80, 48, 48}}) {
+    SCOPED_TRACE(c.lowDraws);
+    std::vector<Draw> draws(static_cast<std::size_t>(c.lowDraws) + 10);
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+      const int top = i < static_cast<std::size_t>(c.lowDraws) ? c.low : 49;
+      draws[i].numbers = {1, 2, 3, 4, 5, 6, static_cast<std::uint8_t>(top)};
+    }
+    assignNumberRanges(draws);
+    EXPECT_EQ(draws.front().top, c.expectedTop);
+    EXPECT_EQ(draws.back().top, 49);
+  }
+  // The latest stretch too: a few draws that keep below 49 are still draws of 01..49.
+  std::vector<Draw> few(5);
+  for (auto& d : few) d.numbers = {1, 2, 3, 4, 5, 6, 37};
+  assignNumberRanges(few);
+  EXPECT_EQ(few.back().top, 49);
+}
+
+TEST(Analysis, ZodiacAndElementOfTheDrawsOwnLunarYear) {
+  // The lunar year 2025 began on 2025-01-29: the draw of 01-28 is of the year
+  // of the dragon (01 龙, 02 兔), the draw of 01-30 of the snake (01 蛇, 02 龙).
+  // 02's element is 2023's nayin 金 in 2024 and 2024's 火 in 2025.
+  const records::DrawRecordStore store{text::gbk("2025010 20250128 02 13 25 37 03 04 01 龙 火"),
+                                       text::gbk("2025011 20250130 02 13 25 37 03 04 01 蛇 火")};
+  const auto draws = parseDraws(store);
+  ASSERT_EQ(draws.size(), 2u);
+  EXPECT_EQ(draws[0].lunarYear, 2024);
+  EXPECT_EQ(draws[1].lunarYear, 2025);
+  const auto animal = [](int a) { return u8(model::animalName(a)); };
+  const auto element = [](int e) { return u8(model::elementName(static_cast<model::Element>(e))); };
+  EXPECT_EQ(animal(draws[0].zodiacOf(2)), "兔");
+  EXPECT_EQ(animal(draws[1].zodiacOf(2)), "龙");
+  EXPECT_EQ(animal(draws[0].zodiacOf(13)), "龙");
+  EXPECT_EQ(animal(draws[1].zodiacOf(13)), "蛇");
+  EXPECT_EQ(element(draws[0].elementOf(2)), "金");
+  EXPECT_EQ(element(draws[1].elementOf(2)), "火");
+  EXPECT_TRUE(storedClassDisagreements(draws).empty());
+
+  // All seven numbers: 02 13 25 37 01 are the year's animal or the one before.
+  const Analysis all = analyse(draws, Scope::AllSeven);
+  const auto& zodiac = all.distributions[static_cast<int>(Attribute::Zodiac)].classes;
+  EXPECT_EQ(zodiac[4].observed, 4 + 1);  // 龙: 13 25 37 01 of the first draw, 02 of the second
+  EXPECT_EQ(zodiac[5].observed, 4);      // 蛇: 13 25 37 01 of the second draw
+  EXPECT_EQ(zodiac[3].observed, 2);      // 兔: 02 of the first draw, 03 of the second
+  // Class sizes of each year: 龙 has 5 numbers in 2024 and 4 in 2025.
+  EXPECT_DOUBLE_EQ(zodiac[4].size, 4.5);
+  EXPECT_NEAR(zodiac[4].expected, 7 * (5.0 / 49 + 4.0 / 49), 1e-12);
+
+  // The special number follows its stored field, as the records grid shows
+  // it, even where the field disagrees with the rule; the disagreement is reported.
+  const records::DrawRecordStore odd{text::gbk("2025012 20250201 02 13 25 37 03 04 01 马 土")};
+  const auto oddDraws = parseDraws(odd);
+  EXPECT_EQ(animal(oddDraws[0].zodiacOf(1)), "马");
+  EXPECT_EQ(element(oddDraws[0].elementOf(1)), "土");
+  EXPECT_EQ(storedClassDisagreements(oddDraws), (std::vector<std::string>{"2025012"}));
+  const Analysis special = analyse(oddDraws, Scope::Special);
+  const auto& names = trendColumnNames();
+  const auto horse = std::find(names.begin(), names.end(), text::gbk("马")) - names.begin();
+  EXPECT_EQ(special.trendCell(0, static_cast<int>(horse)), 0);
+}
+
+TEST(Analysis, BundledHistoriesFollowTheLunarYearRule) {
+  // The history shipped in data/ and the one the site serves (encrypted): every
+  // stored 特肖 and 五行 is the rule's for the draw's lunar year.
+  const auto plain = text::readFile(std::filesystem::path(CORVANTA_SOURCE_DIR) / "data/draws.txt");
+  const auto site = text::readFile(std::filesystem::path(CORVANTA_SOURCE_DIR) / "site/soft/kaijiangjilu.txt");
+  ASSERT_TRUE(plain && site);
+  for (const auto& store : {records::splitRecordText(*plain), records::decodeRecordFile(*site, records::defaultPassPhrase())}) {
+    std::size_t skipped = 0;
+    const auto draws = parseDraws(store, &skipped);
+    EXPECT_GT(draws.size(), 4000u);
+    EXPECT_EQ(skipped, 0u);
+    EXPECT_EQ(storedClassDisagreements(draws), std::vector<std::string>{});
+    // The game widened twice: 01..45 at first, 01..47 from 1996047, 01..49 from 2002053.
+    const Analysis a = analyse(draws, Scope::Special);
+    ASSERT_EQ(a.spans.size(), 3u);
+    EXPECT_EQ(a.spans[0].top, 45);
+    EXPECT_EQ(a.spans[1].firstPeriod, "1996047");
+    EXPECT_EQ(a.spans[1].top, 47);
+    EXPECT_EQ(a.spans[2].firstPeriod, "2002053");
+    // 2025132's special 46 is 猴 in the trend grid, as in its record.
+    const auto& names = trendColumnNames();
+    const auto monkey = std::find(names.begin(), names.end(), text::gbk("猴")) - names.begin();
+    for (std::size_t r = 0; r < a.drawCount(); ++r)
+      if (a.draws[r].period == "2025132") EXPECT_EQ(a.trendCell(r, static_cast<int>(monkey)), 0);
+  }
+}
+
+TEST(Analysis, OverallVerdictHoldsItsErrorRateOverTheTestsTogether) {
+  struct Case { std::vector<double> p, adjusted; };
+  for (const Case& c : {Case{{0.01, 0.04, 0.03, 0.5}, {0.04, 0.09, 0.09, 0.5}},
+                        Case{{0.3, 0.2}, {0.4, 0.4}}, Case{{0.9}, {0.9}}, Case{{}, {}}}) {
+    const auto got = holmAdjusted(c.p);
+    ASSERT_EQ(got.size(), c.adjusted.size());
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.adjusted[i], 1e-12);
+  }
+
+  // A fair-looking history of 1,000 draws (a fixed random one) against one
+  // whose special number is 01 one draw in five.
+  auto history = [](bool biased) {
+    std::mt19937 random(7);
+    std::vector<Draw> draws;
+    for (int i = 0; i < 1000; ++i) {
+      Draw d;
+      d.period = std::to_string(2000000 + i);
+      d.lunarYear = 2018;
+      std::array<int, 49> pool;
+      for (int n = 0; n < 49; ++n) pool[n] = n + 1;
+      for (int k = 0; k < 7; ++k) std::swap(pool[k], pool[k + random() % (49 - k)]);
+      if (biased && i % 5 == 0 && std::find(pool.begin(), pool.begin() + 7, 1) == pool.begin() + 7) pool[6] = 1;
+      for (int k = 0; k < 7; ++k) d.numbers[k] = static_cast<std::uint8_t>(pool[k]);
+      draws.push_back(d);
+    }
+    return draws;
+  };
+  const Analysis fair = analyse(history(false), Scope::Special);
+  const Analysis biased = analyse(history(true), Scope::Special);
+  EXPECT_EQ(fair.overall.tested, 8);
+  EXPECT_EQ(fair.overall.verdict, Verdict::Consistent);
+  EXPECT_EQ(biased.overall.verdict, Verdict::Inconsistent);
+  EXPECT_GE(biased.overall.rejected, 1);
+  for (const auto& t : biased.tests) EXPECT_GE(t.holmP, t.result.pValue);
+  const std::string yes = u8(overallSentence(fair)), no = u8(overallSentence(biased));
+  EXPECT_NE(yes.find("没有显示开奖不公平的迹象"), std::string::npos) << yes;
+  EXPECT_NE(yes.find("95%"), std::string::npos) << yes;
+  EXPECT_EQ(yes.find("范围较短"), std::string::npos) << yes;
+  EXPECT_NE(no.find("不相符"), std::string::npos) << no;
+  EXPECT_NE(no.find("不到5%"), std::string::npos) << no;
+  // Over a short range the sentences say that it can hide real differences.
+  const auto shortRange = history(false);
+  const Analysis last = analyse(std::span(shortRange).last(300), Scope::Special);
+  EXPECT_NE(u8(overallSentence(last)).find("范围较短"), std::string::npos);
+  // Too few draws for every test: no verdict either way.
+  EXPECT_EQ(analyse(std::span(shortRange).last(10), Scope::Special).overall.verdict, Verdict::TooFewDraws);
+  // The tests table ends with the overall verdict.
+  const Table t = buildTable(fair, TableId::Tests);
+  ASSERT_EQ(t.rows.size(), 9u);
+  EXPECT_EQ(u8(t.rows[8][0]), "综合结论");
+  EXPECT_EQ(u8(t.rows[8][4]), "相符");
+  EXPECT_EQ(t.rows[8][5], overallSentence(fair));
 }
 
 }  // namespace

@@ -2,16 +2,23 @@
 // tab, size and tab kept in Corvanta.ini, copy and saves of every tab, and the
 // new history after a restore of the record file.
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTabBar>
 #include <QTest>
+#include <QWindow>
+#include <QtCharts/QChart>
 #include <QtCharts/QChartView>
+#include <QtCharts/QValueAxis>
 
 #include "analysis/AnalysisTables.h"
 #include "helpers/FakePlatform.h"
@@ -21,6 +28,7 @@
 #include "ui/analysis/AnalysisWindow.h"
 #include "ui/app/MainWindow.h"
 #include "ui/records/RecordsPage.h"
+#include "ui/settings/SettingsPage.h"
 
 using namespace corvanta;
 using corvanta::testing::find;
@@ -125,7 +133,8 @@ class AnalysisWindowTest : public QObject {
     QVERIFY(down->maximum() > 0);
     QCOMPARE(down->value(), down->maximum());
     auto* tests = w.control<QTableView>("走势分析_检验表")->model();
-    QCOMPARE(tests->rowCount(), 8);
+    QCOMPARE(tests->rowCount(), 9);  // eight tests and the overall verdict
+    QVERIFY(w.control<QLabel>("走势分析_综合结论")->text().contains(u("综合结论")));
     QVERIFY(w.control<QLabel>("走势分析_检验结论")->text().contains(u("不会改变下一期")));
   }
 
@@ -191,13 +200,18 @@ class AnalysisWindowTest : public QObject {
 
       const QString csv = QString::fromStdString((w.world.dir / ("t" + std::to_string(tab) + ".csv")).string());
       a->askSavePath = [&](const QString& suggested, const QString&) {
-        return suggested.endsWith(".csv") ? csv : QString();
+        // The suggested name says which range and numbers the file covers.
+        if (!suggested.endsWith(u("_最近100期_2014021-2014120_特码.csv"))) return QString();
+        return csv;
       };
       find<QPushButton>(a, u("走势分析_保存CSV_") + w.control<QTabWidget>("走势分析_页")->tabText(tab))->click();
       const auto bytes = text::readFile(csv.toStdString());
       QVERIFY(bytes.has_value());
-      QCOMPARE(*bytes, analysis::csvText(table));
-      QVERIFY(bytes->rfind("\xEF\xBB\xBF", 0) == 0);
+      // A title line names the table, its range and its numbers, then the table itself.
+      const std::string title = text::gbk(w.control<QTabWidget>("走势分析_页")->tabText(tab).toStdString() + "：") +
+                                analysis::rangeTitle(analysis, 100, 120);
+      QCOMPARE(*bytes, analysis::csvText(table, title));
+      QVERIFY(bytes->rfind("\xEF\xBB\xBF" + text::utf8(title) + "\r\n", 0) == 0);
     }
     // Every chart (and the trend grid) as PNG, also from tabs not shown.
     const char* charts[] = {"冷热", "遗漏", "走势图", "属性分布"};
@@ -207,6 +221,14 @@ class AnalysisWindowTest : public QObject {
       find<QPushButton>(a, u("走势分析_保存图片_") + u(charts[tab]))->click();
       QImage image(png);
       QVERIFY2(!image.isNull() && image.width() > 200 && image.height() > 150, charts[tab]);
+      if (tab == 2) {
+        // The trend picture holds the whole grid: every column and all 100 rows, no scroll bar.
+        auto* grid = w.control<QTableView>("走势分析_走势表");
+        int width = 0;
+        for (int c = 0; c < grid->model()->columnCount(); ++c) width += grid->columnWidth(c);
+        QVERIFY2(image.width() >= width, qPrintable(QString::number(image.width())));
+        QVERIFY(image.height() >= 100 * grid->verticalHeader()->defaultSectionSize());
+      }
     }
     QVERIFY(!a->findChild<QPushButton*>(u("走势分析_保存图片_检验")));
     // A place that cannot be written is reported, and nothing is left behind.
@@ -221,6 +243,109 @@ class AnalysisWindowTest : public QObject {
     QCOMPARE(files(), before);
   }
 
+  void opensInFrontOfAnAlwaysOnTopMainWindowAndTakesClicks() {
+    World w;
+    w.window->setAlwaysOnTop(true);
+    w.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+    auto* a = w.open();
+    QVERIFY(QTest::qWaitForWindowExposed(a));
+    // It belongs to the main window and shares its stays-on-top state, so the
+    // main window cannot cover it; it opens over the main window, not in a corner.
+    QVERIFY(a->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(a->windowHandle()->transientParent(), w.window->windowHandle());
+    QVERIFY(w.window->frameGeometry().contains(a->frameGeometry().center()));
+    QCOMPARE(QApplication::topLevelAt(a->geometry().center()), static_cast<QWidget*>(a));
+    // It takes clicks: a click on a tab opens that tab.
+    auto* tabs = w.control<QTabWidget>("走势分析_页");
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(4).center());
+    QCOMPARE(tabs->currentIndex(), 4);
+    // Opened again after 窗口置顶 was switched off, it follows the main window.
+    a->close();
+    w.window->setAlwaysOnTop(false);
+    w.open();
+    QVERIFY(!a->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  }
+
+  void keepsItsSizeAndTabWhenTheMainWindowClosesFirst() {
+    testing::FakeWorld world;
+    {
+      auto window = world.makeWindow();
+      window->show();
+      window->selectPage(6);
+      window->recordsPage()->openAnalysisWindow();
+      auto* a = window->recordsPage()->analysisWindow();
+      a->resize(880, 620);
+      find<QTabWidget>(a, u("走势分析_页"))->setCurrentIndex(3);
+      QVERIFY(window->close());
+      QCOMPARE(window->context().settings.read("走势分析窗口", "宽度"), std::string("880"));
+      QCOMPARE(window->context().settings.read("走势分析窗口", "高度"), std::string("620"));
+      QCOMPARE(window->context().settings.read("走势分析窗口", "页"), std::string("3"));
+    }
+    auto window = world.makeWindow();
+    window->selectPage(6);
+    window->recordsPage()->openAnalysisWindow();
+    QCOMPARE(window->recordsPage()->analysisWindow()->size(), QSize(880, 620));
+  }
+
+  void staysReadableAtItsSmallestSize() {
+    World w;
+    auto* a = w.open();
+    a->resize(400, 300);  // the window does not go below its minimum
+    QVERIFY(a->width() >= 820 && a->height() >= 600);
+    a->resize(820, 610);
+    auto* tabs = w.control<QTabWidget>("走势分析_页");
+    // 遗漏 shows all five columns, 平均遗漏 included.
+    tabs->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    auto* gaps = w.control<QTableView>("走势分析_遗漏表");
+    QVERIFY2(gaps->columnViewportPosition(4) + gaps->columnWidth(4) <= gaps->viewport()->width() + 1,
+             qPrintable(QString::number(gaps->viewport()->width())));
+    // 属性分布 keeps room for its chart.
+    tabs->setCurrentIndex(3);
+    QCoreApplication::processEvents();
+    QVERIFY(w.control<QChartView>("走势分析_分布图")->width() >= 400);
+    QVERIFY(w.control<QChartView>("走势分析_分布图")->height() >= 220);
+    // A message does not move the buttons.
+    auto* copy = find<QPushButton>(a, u("走势分析_复制表格_属性分布"));
+    const QPoint before = copy->mapTo(a, QPoint(0, 0));
+    copy->click();
+    QCoreApplication::processEvents();
+    QVERIFY(w.control<QLabel>("走势分析_提示")->isVisible());
+    QCOMPARE(copy->mapTo(a, QPoint(0, 0)), before);
+  }
+
+  void emptyHistoryHasWholeNumberAxisLabels() {
+    World w(0);
+    w.open();
+    auto* chart = w.control<QChartView>("走势分析_冷热图")->chart();
+    auto* y = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
+    QVERIFY(y);
+    // From 0 to 1 with a tick at each: labels 0 and 1, not 0, 0, 0, 1.
+    QCOMPARE(y->max(), 1.0);
+    QCOMPARE(y->tickCount(), 2);
+  }
+
+  void selectedTestRowKeepsItsVerdictTint() {
+    World w;
+    w.open();
+    auto* tabs = w.control<QTabWidget>("走势分析_页");
+    tabs->setCurrentIndex(4);
+    QCoreApplication::processEvents();
+    auto* view = w.control<QTableView>("走势分析_检验表");
+    QCOMPARE(view->selectionModel()->selectedRows().value(0).row(), 0);
+    const QModelIndex verdict = view->model()->index(0, 4);
+    const QColor tint = view->model()->data(verdict, Qt::BackgroundRole).value<QColor>();
+    QVERIFY(tint.isValid());
+    const QRect cell = view->visualRect(verdict);
+    const QImage picture = view->viewport()->grab().toImage();
+    QCOMPARE(picture.pixelColor(cell.left() + 4, cell.center().y()).rgb(), tint.rgb());
+    // The rest of the row is not filled with the selection colour either.
+    const QRect subject = view->visualRect(view->model()->index(0, 0));
+    QVERIFY(picture.pixelColor(subject.left() + 4, subject.center().y()).rgb() !=
+            view->palette().color(QPalette::Highlight).rgb());
+  }
+
   // Pictures of every tab with the bundled history when CORVANTA_SCREENSHOTS names a folder.
   void screenshot() {
     const QByteArray dir = qgetenv("CORVANTA_SCREENSHOTS");
@@ -231,21 +356,35 @@ class AnalysisWindowTest : public QObject {
     w.window->show();
     w.window->recordsPage()->openRecordsPage();
     auto* a = w.open();
-    const struct { const char* file; int range; int scope; } shots[] = {
-        {"analysis-1-frequency.png", 3, 0}, {"analysis-2-gaps.png", 3, 0},  {"analysis-3-trend.png", 3, 0},
-        {"analysis-4-distributions.png", 5, 0}, {"analysis-5-tests.png", 5, 0}, {"analysis-6-pairs.png", 5, 1}};
+    // Every tab in the four skins at the smallest and at the default size.
+    const char* skins[] = {"standard", "blue", "green", "silver"};
+    const char* tabNames[] = {"1-frequency", "2-gaps", "3-trend", "4-distributions", "5-tests", "6-pairs"};
+    const int ranges[] = {3, 3, 3, 5, 5, 5}, scopes[] = {0, 0, 0, 0, 0, 1};
     auto* tabs = w.control<QTabWidget>("走势分析_页");
-    for (int tab = 0; tab < 6; ++tab) {
-      w.control<QComboBox>("走势分析_期数")->setCurrentIndex(shots[tab].range);
-      w.control<QComboBox>("走势分析_号码")->setCurrentIndex(shots[tab].scope);
-      tabs->setCurrentIndex(tab);
-      QTest::qWait(50);
-      a->grab().save(QString::fromUtf8(dir) + "/" + shots[tab].file);
-      if (tab == 2) {  // the trend grid's class columns at its right end
-        auto* across = w.control<QTableView>("走势分析_走势表")->horizontalScrollBar();
-        across->setValue(across->maximum());
-        QTest::qWait(50);
-        a->grab().save(QString::fromUtf8(dir) + "/analysis-3-trend-classes.png");
+    for (int skin = 0; skin < 4; ++skin) {
+      QCheckBox* box = w.window->settingsPage()->styleBox(skin);
+      if (!box->isChecked()) box->click();
+      for (const QSize size : {QSize(820, 600), QSize(1000, 700)}) {
+        a->resize(size);
+        for (int tab = 0; tab < 6; ++tab) {
+          w.control<QComboBox>("走势分析_期数")->setCurrentIndex(ranges[tab]);
+          w.control<QComboBox>("走势分析_号码")->setCurrentIndex(scopes[tab]);
+          tabs->setCurrentIndex(tab);
+          QTest::qWait(60);
+          a->grab().save(QString::fromUtf8(dir) + QStringLiteral("/analysis-%1-%2-%3.png")
+                                                      .arg(QLatin1String(skins[skin]))
+                                                      .arg(size.width())
+                                                      .arg(QLatin1String(tabNames[tab])));
+          if (skin != 0 || size.width() != 1000) continue;
+          // The standard skin at the default size is also the README's set.
+          a->grab().save(QString::fromUtf8(dir) + QStringLiteral("/analysis-%1.png").arg(QLatin1String(tabNames[tab])));
+          if (tab == 2) {  // the trend grid's class columns at its right end
+            auto* across = w.control<QTableView>("走势分析_走势表")->horizontalScrollBar();
+            across->setValue(across->maximum());
+            QTest::qWait(50);
+            a->grab().save(QString::fromUtf8(dir) + "/analysis-3-trend-classes.png");
+          }
+        }
       }
     }
   }

@@ -56,9 +56,22 @@ std::string pValueText(double p) {
   return buf;
 }
 
-std::string rangeTitle(const Analysis& a, std::size_t requested) {
+namespace {
+bool wholeHistory(const Analysis& a, std::size_t requested, std::size_t history) {
+  return requested == 0 || requested > a.drawCount() || (history > 0 && requested >= history);
+}
+}  // namespace
+
+std::string rangeFileName(const Analysis& a, std::size_t requested, std::size_t history) {
+  std::string s = (wholeHistory(a, requested, history) ? gbk("全部") : gbk("最近")) + std::to_string(a.drawCount()) +
+                  gbk("期");
+  if (a.drawCount() > 0) s += "_" + a.draws.front().period + "-" + a.draws.back().period;
+  return s + gbk(a.scope == Scope::Special ? "_特码" : "_全部七码");
+}
+
+std::string rangeTitle(const Analysis& a, std::size_t requested, std::size_t history) {
   const std::size_t n = a.drawCount();
-  std::string s = (requested == 0 || requested > n ? gbk("全部") : gbk("最近")) + std::to_string(n) + gbk("期");
+  std::string s = (wholeHistory(a, requested, history) ? gbk("全部") : gbk("最近")) + std::to_string(n) + gbk("期");
   if (n > 0) s += gbk("（") + a.draws.front().period + gbk("期至") + a.draws.back().period + gbk("期）");
   return s + gbk(a.scope == Scope::Special ? "，特码" : "，全部七码");
 }
@@ -83,7 +96,7 @@ Table buildTable(const Analysis& a, TableId id) {
       t.header = gbkRow({"号码", "波色", "出现次数", "期望次数"});
       for (int n = 1; n <= kNumbers; ++n)
         t.rows.push_back({text::twoDigits(n), model::waveName(model::attributes(n).wave), number(a.numbers[n].count),
-                          decimal(a.expectedPerNumber)});
+                          decimal(a.numbers[n].expected)});
       break;
     case TableId::HotCold: {
       t.title = gbk("冷热号");
@@ -99,8 +112,11 @@ Table buildTable(const Analysis& a, TableId id) {
       t.header = gbkRow({"号码", "出现次数", "当前遗漏", "最大遗漏", "平均遗漏"});
       for (int n = 1; n <= kNumbers; ++n) {
         const auto& s = a.numbers[n];
-        t.rows.push_back({text::twoDigits(n), number(s.count), number(s.currentGap), number(s.longestGap),
-                          decimal(s.averageGap)});
+        // A number no draw of the range could hold has no gaps.
+        if (s.possible == 0) t.rows.push_back({text::twoDigits(n), number(s.count), "-", "-", "-"});
+        else
+          t.rows.push_back({text::twoDigits(n), number(s.count), number(s.currentGap), number(s.longestGap),
+                            decimal(s.averageGap)});
       }
       break;
     case TableId::Trend: {
@@ -119,7 +135,9 @@ Table buildTable(const Analysis& a, TableId id) {
         row.push_back(a.draws[r].date);
         for (int c = 0; c < kTrendColumns; ++c) {
           const int v = a.trendCell(r, c);
-          row.push_back(v == 0 ? columns[static_cast<std::size_t>(c)] : gapTexts[static_cast<std::size_t>(v)]);
+          row.push_back(v == 0  ? columns[static_cast<std::size_t>(c)]
+                        : v < 0 ? std::string()
+                                : gapTexts[static_cast<std::size_t>(v)]);
         }
         t.rows.push_back(std::move(row));
       }
@@ -130,16 +148,22 @@ Table buildTable(const Analysis& a, TableId id) {
       t.header = gbkRow({"属性", "类别", "号码数", "出现次数", "期望次数"});
       for (const auto& d : a.distributions)
         for (const auto& c : d.classes)
-          t.rows.push_back({attributeName(d.attribute), c.name, number(c.size), number(c.observed), decimal(c.expected)});
+          t.rows.push_back({attributeName(d.attribute), c.name,
+                            c.size == std::floor(c.size) ? number(static_cast<int>(c.size)) : decimal(c.size),
+                            number(c.observed), decimal(c.expected)});
       break;
     case TableId::Tests:
       t.title = gbk("检验");
-      t.header = gbkRow({"检验对象", "卡方值", "自由度", "p值", "结论", "说明"});
+      t.header = gbkRow({"检验对象", "卡方值", "自由度", "p值", "结论", "说明", "合并校正p值"});
       for (const auto& test : a.tests) {
         const auto& r = test.result;
         t.rows.push_back({test.subject, decimal(r.statistic), number(r.degreesOfFreedom), pValueText(r.pValue),
-                          verdictName(r.verdict), verdictSentence(r)});
+                          verdictName(r.verdict), verdictSentence(r, a.drawCount()),
+                          r.verdict == Verdict::TooFewDraws ? std::string("-") : pValueText(test.holmP)});
       }
+      // The page's verdict over all its tests together.
+      t.rows.push_back({gbk("综合结论"), "-", "-", "-", verdictName(a.overall.verdict), overallSentence(a),
+                        a.overall.verdict == Verdict::TooFewDraws ? std::string("-") : pValueText(a.overall.p)});
       break;
     case TableId::Pairs:
       t.title = gbk("同出");
@@ -147,7 +171,7 @@ Table buildTable(const Analysis& a, TableId id) {
       for (std::size_t i = 0; i < a.pairs.size(); ++i) {
         const auto& p = a.pairs[i];
         t.rows.push_back({number(static_cast<int>(i) + 1), text::twoDigits(p.first) + ' ' + text::twoDigits(p.second),
-                          number(p.count), decimal(a.expectedPerPair)});
+                          number(p.count), decimal(a.expectedPairCount(p.first, p.second))});
       }
       break;
   }
@@ -168,8 +192,9 @@ std::string tabText(const Table& t) {
   return out;
 }
 
-std::string csvText(const Table& t) {
+std::string csvText(const Table& t, const std::string& title) {
   std::string out = "\xEF\xBB\xBF";
+  if (!title.empty()) out += csvField(text::utf8(title)) + "\r\n";
   auto line = [&out](const std::vector<std::string>& cells) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
       if (i) out += ',';
@@ -182,8 +207,9 @@ std::string csvText(const Table& t) {
   return out;
 }
 
-std::string reportText(const Analysis& a, std::size_t requested) {
-  std::string out = gbk("走势分析：") + rangeTitle(a, requested) + "\r\n";
+std::string reportText(const Analysis& a, std::size_t requested, std::size_t history) {
+  std::string out = gbk("走势分析：") + rangeTitle(a, requested, history) + "\r\n";
+  if (const std::string note = rangeNote(a); !note.empty()) out += note + "\r\n";
   auto section = [&](TableId id) {
     const Table t = buildTable(a, id);
     out += "\r\n" + gbk("【") + t.title + gbk("】") + "\r\n" + tabText(t);
@@ -194,6 +220,7 @@ std::string reportText(const Analysis& a, std::size_t requested) {
   section(TableId::Gaps);
   section(TableId::Distributions);
   section(TableId::Tests);
+  out += overallSentence(a) + "\r\n";
   return out;
 }
 

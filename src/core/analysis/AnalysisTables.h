@@ -26,8 +26,12 @@ std::optional<TableId> tableNamed(std::string_view name);
 
 Table buildTable(const Analysis& a, TableId id);
 
-// "最近100期（2025035期至2025134期），特码" (GBK).
-std::string rangeTitle(const Analysis& a, std::size_t requested);
+// "最近100期（2025035期至2025134期），特码" (GBK). `history` is the number of
+// draws the range was taken from: asking for all of them, or more, is 全部.
+// 0 when unknown (then only asking for more than the range is 全部).
+std::string rangeTitle(const Analysis& a, std::size_t requested, std::size_t history = 0);
+// The range in a file name: "最近100期_2025035-2025134_特码".
+std::string rangeFileName(const Analysis& a, std::size_t requested, std::size_t history = 0);
 // "07（12次） 13（11次） ...", and the note on ties left out (GBK).
 std::string rankedText(const RankedList& list);
 
@@ -37,11 +41,12 @@ std::string pValueText(double p);
 
 // Tab-separated lines with CR LF (GBK), for the clipboard.
 std::string tabText(const Table& t);
-// CSV (RFC 4180 quoting, CR LF) in UTF-8 with a byte-order mark.
-std::string csvText(const Table& t);
+// CSV (RFC 4180 quoting, CR LF) in UTF-8 with a byte-order mark. With a
+// `title` (GBK) its first line says what the table covers.
+std::string csvText(const Table& t, const std::string& title = {});
 
 // The text report of corvanta-cli analyze: frequency with the hot and cold
 // lists, gaps, distributions and tests (GBK, CR LF).
-std::string reportText(const Analysis& a, std::size_t requested);
+std::string reportText(const Analysis& a, std::size_t requested, std::size_t history = 0);
 
 }  // namespace corvanta::analysis

@@ -128,6 +128,10 @@ Element numberElement(int n, int year) { return nayinElement(year - n + 1); }
 
 Element animalElement(Animal a) { return kAnimalElement.at(a); }
 
+Animal zodiacOfNumberInLunarYear(int n, int lunarYear) { return animalOfYear(lunarYear - n + 1); }
+
+Element elementOfNumberInLunarYear(int n, int lunarYear) { return numberElement(n, lunarYear); }
+
 namespace {
 
 template <typename Pred>

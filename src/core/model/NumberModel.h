@@ -47,6 +47,12 @@ Animal animalOfYear(int year);
 // The five-element (nayin) class of the sexagenary year, and of number n in year Y.
 Element nayinElement(int year);
 Element numberElement(int n, int year);
+// The zodiac and element of number n in the lunar year that began in Gregorian
+// year `lunarYear`: 01 is the year's own animal and each next number the animal
+// one year earlier (13, 25, 37 and 49 share 01's animal); the element is the
+// nayin class of that earlier year. The records' stored 特肖 and 五行 follow it.
+Animal zodiacOfNumberInLunarYear(int n, int lunarYear);
+Element elementOfNumberInLunarYear(int n, int lunarYear);
 // Element of an animal (fixed for all years).
 Element animalElement(Animal a);
 

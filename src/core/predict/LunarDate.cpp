@@ -66,6 +66,14 @@ bool parseIsoDate(const std::string& s, GregorianDate& out) {
   return true;
 }
 
+int lunarYearOf(const GregorianDate& d) {
+  LunarDate l;
+  if (!lunarDate(d, l)) return 0;
+  // The cycle year of Gregorian year Y is ((Y - 4) mod 60) + 1; before the
+  // lunar new year the day still belongs to the year before.
+  return ((d.year - 4) % 60 + 60) % 60 + 1 == l.cycleYear ? d.year : d.year - 1;
+}
+
 GregorianDate lunarTableFirstDay() {
   const auto& first = kLunarYears[0];
   return {first.year, first.month, first.day};

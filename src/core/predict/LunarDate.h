@@ -30,6 +30,9 @@ struct LunarDate {
 // The lunar date of d; false outside the table (see lunarTableFirstDay and
 // lunarTableLastDay).
 bool lunarDate(const GregorianDate& d, LunarDate& out);
+// The Gregorian year in which the lunar year of d began (2018 for 2019-01-20),
+// or 0 outside the table.
+int lunarYearOf(const GregorianDate& d);
 // The first and last Gregorian days the lunar table covers.
 GregorianDate lunarTableFirstDay();
 GregorianDate lunarTableLastDay();

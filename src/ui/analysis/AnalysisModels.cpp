@@ -101,7 +101,8 @@ QVariant TrendModel::data(const QModelIndex& index, int role) const {
   const bool hit = gap == 0;
   const int special = a_->draws[row].special();
   switch (role) {
-    case Qt::DisplayRole: return hit ? columnNames_[column] : QString::number(gap);
+    // A number no draw so far could hold has an empty cell, not a gap.
+    case Qt::DisplayRole: return hit ? columnNames_[column] : gap < 0 ? QString() : QString::number(gap);
     case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
     case Qt::ForegroundRole: return hit ? QColor(Qt::white) : kGapText;
     case Qt::FontRole: {

@@ -16,7 +16,12 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QWindow>
 #include <QStackedBarSeries>
 #include <QTabWidget>
 #include <QTableView>
@@ -90,26 +95,68 @@ QChart* newChart(const QString& title) {
   return chart;
 }
 
+// A count axis from 0 with whole-number ticks (1, 2, 5 or a power of ten
+// times them apart), so that no two labels read the same.
 QValueAxis* countAxis(double top, const QString& title) {
+  const double want = std::max(1.0, top * 1.1);
+  double step = 1;
+  for (double unit = 1;; unit *= 10) {
+    if (want / unit <= 6) { step = unit; break; }
+    if (want / (2 * unit) <= 6) { step = 2 * unit; break; }
+    if (want / (5 * unit) <= 6) { step = 5 * unit; break; }
+  }
+  const double high = std::ceil(want / step) * step;
   auto* y = new QValueAxis;
-  y->setRange(0, std::max(1.0, top * 1.1));
+  y->setRange(0, high);
+  y->setTickCount(static_cast<int>(high / step) + 1);
   y->setLabelFormat("%d");
   y->setTitleText(title);
-  y->applyNiceNumbers();
   return y;
 }
+
+// Draws a selected row of the tests with a frame instead of a filled
+// background, so that its verdict tint stays visible in every skin and the
+// row does not look like a second header.
+class FramedSelection : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem o(option);
+    const bool selected = o.state.testFlag(QStyle::State_Selected);
+    o.state.setFlag(QStyle::State_Selected, false);
+    o.state.setFlag(QStyle::State_HasFocus, false);
+    // The view has already filled a selected row in the selection colour: cover it with the cell's own background.
+    const QColor own = index.data(Qt::BackgroundRole).value<QColor>();
+    const bool alternate = o.features.testFlag(QStyleOptionViewItem::Alternate);
+    painter->fillRect(o.rect, own.isValid() ? own : o.palette.color(alternate ? QPalette::AlternateBase : QPalette::Base));
+    QStyledItemDelegate::paint(painter, o, index);
+    if (!selected) return;
+    painter->save();
+    painter->setPen(QPen(o.palette.color(QPalette::Highlight), 2));
+    const QRect r = o.rect.adjusted(0, 1, 0, -1);
+    painter->drawLine(r.topLeft(), r.topRight());
+    painter->drawLine(r.bottomLeft(), r.bottomRight());
+    painter->restore();
+  }
+};
 
 // Bars for the 49 numbers in the colour of each number's wave, with an
 // optional dashed line at `expected`. The x axis is a value axis from 0.5 to
 // 49.5, labelled every five numbers with a minor tick at each number (49
 // labels side by side are elided to dots); the bars of index 1..49 sit on
 // their numbers, index 0 is an empty slot.
-QChart* numberChart(const QString& title, const std::array<double, analysis::kNumbers + 1>& values, double expected) {
+QChart* numberChart(const QString& title, const std::array<double, analysis::kNumbers + 1>& values,
+                    const std::array<double, analysis::kNumbers + 1>& expected) {
   QChart* chart = newChart(title);
   auto* series = new QStackedBarSeries;
   std::array<QBarSet*, 3> sets{new QBarSet(u8("红波")), new QBarSet(u8("蓝波")), new QBarSet(u8("绿波"))};
   const std::array<int, 3> sample{1, 3, 5};  // a red, a blue and a green number
-  double top = expected;
+  double top = 0;
+  bool withExpected = false;
+  for (int n = 1; n <= analysis::kNumbers; ++n) {
+    top = std::max(top, expected[n]);
+    withExpected = withExpected || expected[n] > 0;
+  }
   for (int w = 0; w < 3; ++w) *sets[w] << 0.0;
   for (int n = 1; n <= analysis::kNumbers; ++n) {
     const int wave = static_cast<int>(model::attributes(n).wave);
@@ -138,11 +185,15 @@ QChart* numberChart(const QString& title, const std::array<double, analysis::kNu
 
   series->attachAxis(x);
   series->attachAxis(y);
-  if (expected > 0) {
+  if (withExpected) {
+    // The expected count of each number: a step where some draws could not hold the higher numbers.
     auto* line = new QLineSeries;
-    line->setName(u8("期望次数 %1").arg(expected, 0, 'f', 2));
-    line->append(0.5, expected);
-    line->append(analysis::kNumbers + 0.5, expected);
+    const bool flat = std::all_of(expected.begin() + 2, expected.end(), [&](double e) { return e == expected[1]; });
+    line->setName(flat ? u8("期望次数 %1").arg(expected[1], 0, 'f', 2) : u8("期望次数"));
+    for (int n = 1; n <= analysis::kNumbers; ++n) {
+      line->append(n - 0.5, expected[n]);
+      line->append(n + 0.5, expected[n]);
+    }
     QPen pen(QColor(60, 60, 60));
     pen.setStyle(Qt::DashLine);
     pen.setWidth(2);
@@ -171,6 +222,8 @@ AnalysisWindow::AnalysisWindow(AppContext& ctx, const records::DrawRecordStore& 
   setWindowTitle(u8("走势分析"));
   // Closing the main window ends the program even while this window is open.
   setAttribute(Qt::WA_QuitOnClose, false);
+  // Every tab keeps its tables and charts readable down to this size.
+  setMinimumSize(820, 600);
   askSavePath = [this](const QString& suggested, const QString& filter) {
     return askWithDialog(this, suggested, filter);
   };
@@ -192,6 +245,12 @@ AnalysisWindow::AnalysisWindow(AppContext& ctx, const records::DrawRecordStore& 
   bar->addSpacing(12);
   bar->addWidget(rangeTitle_, 1);
   layout->addLayout(bar);
+  // Which number ranges the draws had and how they were counted.
+  rangeNote_ = new QLabel(this);
+  rangeNote_->setObjectName(u8("走势分析_号码范围"));
+  rangeNote_->setWordWrap(true);
+  rangeNote_->hide();
+  layout->addWidget(rangeNote_);
 
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(u8("走势分析_页"));
@@ -203,7 +262,13 @@ AnalysisWindow::AnalysisWindow(AppContext& ctx, const records::DrawRecordStore& 
   timer->setObjectName(u8("走势分析_提示时钟"));
   message_ = std::make_unique<MessageLine>(note, timer);
   note->hide();
-  layout->addWidget(note);
+  // The line keeps its height while hidden, so the buttons above it stay put.
+  auto* noteBox = new QWidget(this);
+  auto* nl = new QVBoxLayout(noteBox);
+  nl->setContentsMargins(0, 0, 0, 0);
+  nl->addWidget(note);
+  noteBox->setFixedHeight(note->fontMetrics().height() + 6);
+  layout->addWidget(noteBox);
   buildTabs();
 
   connect(range_, &QComboBox::currentIndexChanged, this, [this] { analyse(); });
@@ -220,6 +285,8 @@ AnalysisWindow::AnalysisWindow(AppContext& ctx, const records::DrawRecordStore& 
   connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
     if (isVisible()) saveLayout();
   });
+  // And when the main window closes first.
+  if (QWidget* main = mainWindow()) main->installEventFilter(this);
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
     ctx_.settings.write(kSection, kTabKey, std::to_string(index));
   });
@@ -256,6 +323,12 @@ void AnalysisWindow::buildTabs() {
   split->addWidget(gapView_);
   split->addWidget(gapChart_);
   gapView_->horizontalHeader()->setDefaultSectionSize(66);
+  // The table keeps room for all five columns; the chart takes what is left.
+  gapView_->setMinimumWidth(5 * 66 + 2 * gapView_->frameWidth() + gapView_->verticalScrollBar()->sizeHint().width() + 4);
+  gapChart_->setMinimumWidth(300);
+  split->setChildrenCollapsible(false);
+  split->setStretchFactor(0, 0);
+  split->setStretchFactor(1, 1);
   split->setSizes({380, 600});
   gl->addWidget(split, 1);
   gl->addWidget(buttonRow(1, true));
@@ -302,6 +375,9 @@ void AnalysisWindow::buildTabs() {
   dsplit->addWidget(distributionView_);
   dsplit->setStretchFactor(0, 3);
   dsplit->setStretchFactor(1, 2);
+  dsplit->setChildrenCollapsible(false);
+  distributionChart_->setMinimumWidth(400);
+  distributionView_->setMinimumWidth(300);
   dl->addWidget(dsplit, 1);
   dl->addWidget(buttonRow(3, true));
   tabs_->addTab(dist, u8(kTabNames[3]));
@@ -319,6 +395,11 @@ void AnalysisWindow::buildTabs() {
   });
   testView_ = tableView(tests, "走势分析_检验表", testModel_, false);
   testView_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  testView_->setItemDelegate(new FramedSelection(testView_));
+  overall_ = new QLabel(tests);
+  overall_->setObjectName(u8("走势分析_综合结论"));
+  overall_->setWordWrap(true);
+  overall_->setStyleSheet(QStringLiteral("font-size:11pt; padding:6px; border:1px solid #c8d0dc;"));
   testView_->setSelectionMode(QAbstractItemView::SingleSelection);
   testSentence_ = new QLabel(tests);
   testSentence_->setObjectName(u8("走势分析_检验结论"));
@@ -328,6 +409,7 @@ void AnalysisWindow::buildTabs() {
   testNote_->setObjectName(u8("走势分析_检验说明"));
   testNote_->setWordWrap(true);
   vl->addWidget(testView_, 1);
+  vl->addWidget(overall_);
   vl->addWidget(testSentence_);
   vl->addWidget(testNote_);
   vl->addWidget(buttonRow(4, false));
@@ -361,24 +443,78 @@ QWidget* AnalysisWindow::buttonRow(int tab, bool withPicture) {
     connect(b, &QPushButton::clicked, this, slot);
     l->addWidget(b);
   };
-  const QString base = u8("走势分析_") + u8(kTabNames[tab]);
   add("走势分析_复制表格_", "复制表格", [this, tab] { copyTable(tab); });
-  add("走势分析_保存CSV_", "保存CSV", [this, tab, base] {
-    const QString path = askSavePath(base + QStringLiteral(".csv"), u8("CSV 表格 (*.csv)"));
+  add("走势分析_保存CSV_", "保存CSV", [this, tab] {
+    const QString path = askSavePath(coverFileName(tab, QStringLiteral(".csv")), u8("CSV 表格 (*.csv)"));
     if (!path.isEmpty()) saveTableCsv(tab, path);
   });
   if (withPicture)
-    add("走势分析_保存图片_", "保存图片", [this, tab, base] {
-      const QString path = askSavePath(base + QStringLiteral(".png"), u8("PNG 图片 (*.png)"));
+    add("走势分析_保存图片_", "保存图片", [this, tab] {
+      const QString path = askSavePath(coverFileName(tab, QStringLiteral(".png")), u8("PNG 图片 (*.png)"));
       if (!path.isEmpty()) saveChartPng(tab, path);
     });
   return row;
 }
 
+QWidget* AnalysisWindow::mainWindow() const { return parentWidget() ? parentWidget()->window() : nullptr; }
+
+// The window belongs to the main window: it is its transient, so the window
+// manager keeps it above it, and it shares its stays-on-top state, so an
+// always-on-top main window cannot cover it.
+void AnalysisWindow::followMainWindow() {
+  QWidget* main = mainWindow();
+  if (!main) return;
+  const bool onTop = main->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+  if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop) {
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (QWindow* native = windowHandle()) {
+      overrideWindowFlags(flags);  // changes the stacking without a new native window
+      native->setFlags(flags);
+    } else {
+      setWindowFlags(flags);
+    }
+  }
+  winId();
+  if (main->windowHandle() && windowHandle()) windowHandle()->setTransientParent(main->windowHandle());
+  if (!placed_) {
+    // First showing: centred over the main window, inside its screen.
+    placed_ = true;
+    QRect r(QPoint(0, 0), size());
+    r.moveCenter(main->frameGeometry().center());
+    if (QScreen* screen = main->screen()) {
+      const QRect free = screen->availableGeometry();
+      r.moveLeft(std::clamp(r.left(), free.left(), std::max(free.left(), free.right() - r.width())));
+      r.moveTop(std::clamp(r.top(), free.top(), std::max(free.top(), free.bottom() - r.height())));
+    }
+    move(r.topLeft());
+  }
+}
+
 void AnalysisWindow::showAndRaise() {
+  followMainWindow();
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
   raise();
   activateWindow();
+}
+
+bool AnalysisWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == mainWindow() && event->type() == QEvent::Close && isVisible()) saveLayout();
+  return QWidget::eventFilter(watched, event);
+}
+
+std::size_t AnalysisWindow::requestedDraws() const {
+  return rangeChoices()[static_cast<std::size_t>(std::max(0, range_->currentIndex()))];
+}
+
+QString AnalysisWindow::coverTitle(int tab) const {
+  return u8(kTabNames[tab]) + u8("：") + fromGbk(analysis::rangeTitle(*analysis_, requestedDraws(), draws_.size()));
+}
+
+QString AnalysisWindow::coverFileName(int tab, const QString& extension) const {
+  return u8("走势分析_") + u8(kTabNames[tab]) + u8("_") +
+         fromGbk(analysis::rangeFileName(*analysis_, requestedDraws(), draws_.size())) + extension;
 }
 
 void AnalysisWindow::recordsChanged() {
@@ -409,33 +545,37 @@ void AnalysisWindow::analyse() {
     draws_ = analysis::parseDraws(store_, &skipped_);
     stale_ = false;
   }
-  const std::size_t count = rangeChoices()[static_cast<std::size_t>(std::max(0, range_->currentIndex()))];
   const auto scope = scope_->currentIndex() == 1 ? analysis::Scope::AllSeven : analysis::Scope::Special;
-  analysis_ = std::make_shared<analysis::Analysis>(analysis::analyse(analysis::lastDraws(draws_, count), scope));
+  analysis_ =
+      std::make_shared<analysis::Analysis>(analysis::analyse(analysis::lastDraws(draws_, requestedDraws()), scope));
   showAnalysis();
 }
 
 void AnalysisWindow::showAnalysis() {
   const analysis::Analysis& a = *analysis_;
-  const std::size_t count = rangeChoices()[static_cast<std::size_t>(std::max(0, range_->currentIndex()))];
   QString title = draws_.empty() ? u8("没有开奖记录：请先在开奖记录页导入或更新开奖记录。")
-                                 : fromGbk(analysis::rangeTitle(a, count));
+                                 : fromGbk(analysis::rangeTitle(a, requestedDraws(), draws_.size()));
   if (skipped_ > 0) title += u8("（另有%1行不是完整的开奖记录，未计入）").arg(skipped_);
   rangeTitle_->setText(title);
   const QString what = a.scope == analysis::Scope::Special ? u8("特码") : u8("全部七码");
 
-  std::array<double, analysis::kNumbers + 1> counts{}, gaps{};
+  const QString note = fromGbk(analysis::rangeNote(a));
+  rangeNote_->setText(note);
+  rangeNote_->setVisible(!note.isEmpty());
+
+  std::array<double, analysis::kNumbers + 1> counts{}, gaps{}, expected{}, none{};
   for (int n = 1; n <= analysis::kNumbers; ++n) {
     counts[n] = a.numbers[n].count;
     gaps[n] = a.numbers[n].currentGap;
+    expected[n] = a.numbers[n].expected;
   }
-  replaceChart(frequencyChart_, numberChart(what + u8("各号码出现次数"), counts, a.drawCount() ? a.expectedPerNumber : 0));
+  replaceChart(frequencyChart_, numberChart(what + u8("各号码出现次数"), counts, expected));
   hot_->setText(u8("最热的十个号码：") + (a.drawCount() ? fromGbk(analysis::rankedText(a.hot)) : QString()));
   cold_->setText(u8("最冷的十个号码：") + (a.drawCount() ? fromGbk(analysis::rankedText(a.cold)) : QString()));
 
   gapModel_->setTable(analysis::buildTable(a, TableId::Gaps));
   gapView_->horizontalHeader()->setSortIndicatorShown(true);
-  replaceChart(gapChart_, numberChart(what + u8("当前遗漏（距上次出现的期数）"), gaps, 0));
+  replaceChart(gapChart_, numberChart(what + u8("当前遗漏（距上次出现的期数）"), gaps, none));
 
   trendModel_->setAnalysis(analysis_);
   trendView_->setColumnWidth(0, 64);
@@ -447,12 +587,22 @@ void AnalysisWindow::showAnalysis() {
 
   testModel_->setTable(analysis::buildTable(a, TableId::Tests));
   testView_->setColumnHidden(5, true);  // the sentence is shown below the table
+  testView_->setColumnHidden(6, false);
   testView_->selectRow(0);
   showTestSentence(0);
+  overall_->setText(fromGbk(analysis::overallSentence(a)).toHtmlEscaped().prepend(u8("<b>")).replace(u8("："), u8("：</b>")));
+  {
+    const auto v = a.overall.verdict;
+    overall_->setStyleSheet(QStringLiteral("font-size:11pt; padding:6px; border:1px solid #c8d0dc; color:#202020; background:%1;")
+                                .arg(v == analysis::Verdict::Consistent     ? QStringLiteral("#d6f0d6")
+                                     : v == analysis::Verdict::Inconsistent ? QStringLiteral("#ffdec8")
+                                                                            : QStringLiteral("#e8e8e8")));
+  }
   testNote_->setText(
       u8("卡方检验把每一类的出现次数与公平开奖时的期望次数相比：p值是公平开奖下出现至少这么大偏差的机会，"
-         "p值不小于0.05即与公平开奖相符。期望次数按类中号码的个数计算（生肖等按%1年的号码表）。")
-          .arg(model::kTableYear) +
+         "p值不小于0.05即与公平开奖相符。期望次数把每一期自己的机会加起来：号码只算那一期能开出的，"
+         "生肖和五行按那一期所在农历年的号码表（特码用记录里自己的特肖和五行）。"
+         "合并校正p值按Holm方法把各项检验合起来，综合结论以它为准。") +
       (a.scope == analysis::Scope::AllSeven
            ? u8("全部七码时同一期的七个号码互不重复，卡方值已乘以48/42加以修正。")
            : QString()));
@@ -506,13 +656,16 @@ void AnalysisWindow::showDistribution(int attribute) {
 void AnalysisWindow::showTestSentence(int row) {
   const analysis::Analysis& a = *analysis_;
   if (row < 0 || row >= static_cast<int>(a.tests.size())) {
+    // The last row is the overall verdict, shown above.
     testSentence_->clear();
+    testSentence_->setVisible(false);
     return;
   }
+  testSentence_->setVisible(true);
   const auto& test = a.tests[static_cast<std::size_t>(row)];
   testSentence_->setText(u8("<b>%1：</b>%2")
                              .arg(fromGbk(test.subject).toHtmlEscaped(),
-                                  fromGbk(analysis::verdictSentence(test.result)).toHtmlEscaped()));
+                                  fromGbk(analysis::verdictSentence(test.result, a.drawCount())).toHtmlEscaped()));
 }
 
 analysis::TableId AnalysisWindow::tableOfTab(int tab) const {
@@ -527,7 +680,7 @@ void AnalysisWindow::copyTable(int tab) {
 }
 
 bool AnalysisWindow::saveTableCsv(int tab, const QString& path) {
-  const std::string csv = analysis::csvText(analysis::buildTable(*analysis_, tableOfTab(tab)));
+  const std::string csv = analysis::csvText(analysis::buildTable(*analysis_, tableOfTab(tab)), toGbk(coverTitle(tab)));
   const bool ok = text::writeFileAtomically(std::filesystem::path(path.toStdString()), csv);
   message(ok ? u8("已保存：%1").arg(path) : u8("保存失败！@_@ 无法写入 %1").arg(path));
   return ok;
@@ -552,14 +705,58 @@ bool AnalysisWindow::saveChartPng(int tab, const QString& path) {
     page->resize(tabs_->currentWidget()->size());
     page->layout()->activate();
   }
+  const QImage body = tab == kTrendTab ? trendPicture() : picture->grab().toImage();
+  // A title line above the picture says which range and numbers it covers.
+  const QString title = coverTitle(tab);
+  const QFontMetrics metrics(font());
+  const int line = metrics.height() + 12;
+  QImage image(std::max(body.width(), metrics.horizontalAdvance(title) + 16), body.height() + line,
+               QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter p(&image);
+    p.setFont(font());
+    p.setPen(Qt::black);
+    p.drawText(QRect(8, 0, image.width() - 16, line), Qt::AlignVCenter | Qt::AlignLeft, title);
+    p.drawImage(0, line, body);
+  }
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  const bool encoded = picture->grab().save(&buffer, "PNG");
+  const bool encoded = image.save(&buffer, "PNG");
   const bool ok = encoded && text::writeFileAtomically(std::filesystem::path(path.toStdString()),
                                                        std::string_view(bytes.constData(), bytes.size()));
   message(ok ? u8("已保存：%1").arg(path) : u8("保存失败！@_@ 无法写入 %1").arg(path));
   return ok;
+}
+
+// The whole trend grid, every column and no scroll bar: a view of its own
+// as wide as all its columns and as tall as its rows (the latest ones when
+// that would pass the largest picture a viewer opens well).
+QImage AnalysisWindow::trendPicture() const {
+  constexpr int kTallest = 16000;
+  QTableView view;
+  view.setModel(trendView_->model());
+  view.setFont(trendView_->font());
+  view.setShowGrid(true);
+  view.setTextElideMode(Qt::ElideNone);
+  view.verticalHeader()->setVisible(false);
+  view.verticalHeader()->setDefaultSectionSize(trendView_->verticalHeader()->defaultSectionSize());
+  view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  int width = 2 * view.frameWidth();
+  for (int c = 0; c < view.model()->columnCount(); ++c) {
+    view.setColumnWidth(c, trendView_->columnWidth(c));
+    width += trendView_->columnWidth(c);
+  }
+  const int header = trendView_->horizontalHeader()->height();
+  view.horizontalHeader()->setFixedHeight(header);
+  const int rows = view.model()->rowCount();
+  const int height = std::min(kTallest, 2 * view.frameWidth() + header +
+                                            rows * view.verticalHeader()->defaultSectionSize());
+  view.resize(width, height);
+  view.scrollToBottom();
+  return view.grab().toImage();
 }
 
 }  // namespace corvanta::ui

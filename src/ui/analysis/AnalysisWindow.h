@@ -15,6 +15,7 @@
 #include "records/DrawRecords.h"
 
 class QChart;
+class QImage;
 class QChartView;
 class QComboBox;
 class QLabel;
@@ -63,6 +64,7 @@ class AnalysisWindow : public QWidget {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void buildTabs();
@@ -74,6 +76,13 @@ class AnalysisWindow : public QWidget {
   QWidget* pictureOfTab(int tab) const;
   void saveLayout();
   void message(const QString& text);
+  QWidget* mainWindow() const;
+  void followMainWindow();
+  std::size_t requestedDraws() const;
+  // "冷热：最近100期（...），特码", and the same for a file name.
+  QString coverTitle(int tab) const;
+  QString coverFileName(int tab, const QString& extension) const;
+  QImage trendPicture() const;
 
   AppContext& ctx_;
   const records::DrawRecordStore& store_;
@@ -81,6 +90,7 @@ class AnalysisWindow : public QWidget {
   std::size_t skipped_ = 0;
   std::shared_ptr<const analysis::Analysis> analysis_;
   bool stale_ = true;  // the store changed while the window was hidden
+  bool placed_ = false;  // moved beside the main window on its first showing
 
   QComboBox* range_;
   QComboBox* scope_;
@@ -100,6 +110,8 @@ class AnalysisWindow : public QWidget {
   QTableView* distributionView_;
   TextTableModel* testModel_;
   QTableView* testView_;
+  QLabel* overall_;
+  QLabel* rangeNote_;
   QLabel* testSentence_;
   QLabel* testNote_;
   TextTableModel* pairModel_;
