@@ -283,11 +283,7 @@ class TailFilter {
 class PairFilter {
  public:
   PairFilter(const std::string& text, const std::string& open, const std::string& close, std::size_t openCount)
-      : text_(text), open_(open), close_(close), pw_(text.size() + 1), tails_(openCount) {
-    // A cell holds at most all the opening brackets; growing by doubling
-    // could hold twice as much.
-    opens_.reserve(openCount);
-  }
+      : text_(text), open_(open), close_(close), pw_(text.size() + 1), tails_(openCount), openCount_(openCount) {}
 
   std::string run() {
     const std::size_t n = text_.size();
@@ -303,6 +299,11 @@ class PairFilter {
       const bool two = text::isLeadByte(d[i]) && i + 1 < n;
       if (two == wide) {
         if (d[i] == o0 && (!wide || d[i + 1] == o1)) {
+          // Half again as much room at a time, never more than all the
+          // text's opening brackets (a cell of a million of them).
+          if (opens_.size() == opens_.capacity())
+            opens_.reserve(std::max(opens_.size() + 1,
+                                    std::min(openCount_, std::max<std::size_t>(16, opens_.size() + opens_.size() / 2))));
           opens_.push_back(static_cast<std::uint32_t>(i));
         } else if (d[i] == c0 && (!wide || d[i + 1] == c1)) {
           const std::size_t end = i + (wide ? 2 : 1);
@@ -596,6 +597,7 @@ class PairFilter {
   SpanTable spans_;
   TailFilter tails_;
   std::uint32_t steps_ = 0;
+  std::size_t openCount_;              // opening brackets of the pair in the whole text
   std::vector<std::uint32_t> opens_;  // opening brackets of the cell being read
   // W: its bytes as ranges of the text, its length and hash, its opening
   // brackets (place in W, hash of W before them) and their births.

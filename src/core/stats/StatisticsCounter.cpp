@@ -234,8 +234,7 @@ const ExpansionIndex& expansionIndex() {
 
 // Working lists of the counter, reused from word to word within one count.
 struct Scratch {
-  std::vector<std::uint64_t> places, sorted;  // token places: step << 32 | position
-  std::vector<std::uint32_t> perStep;
+  std::vector<std::uint32_t> perStep, next, positions;
   std::vector<char> replaced;
   std::vector<std::uint8_t> symbols, segment;
   std::vector<long long> once;
@@ -271,37 +270,40 @@ void forEachToken(std::string_view w, F f) {
 // class (earlier tokens first, never overlapping a replaced one), then the
 // two-digit numbers of what is left, read left to right without overlap.
 // The places of the tokens are put in order of step, then position: by a
-// plain sort for the few of a short word, by one counting pass for many.
+// plain sort for the few of a short word, by one counting pass for many (a
+// giant word's places are kept as 4 bytes each).
 void countNumbers(std::string_view w, long long times, std::array<long long, 50>& counts, Scratch& s) {
   const auto& ex = expansions();
-  s.places.clear();
+  constexpr std::size_t kFew = 64;
+  std::array<std::uint64_t, kFew> few;  // step << 32 | position
+  std::size_t found = 0;
   forEachToken(w, [&](int step, std::size_t p) {
-    s.places.push_back(static_cast<std::uint64_t>(step) << 32 | static_cast<std::uint32_t>(p));
+    if (found < kFew) few[found] = static_cast<std::uint64_t>(step) << 32 | static_cast<std::uint32_t>(p);
+    ++found;
   });
-  if (s.places.empty()) {
+  if (found == 0) {
     countDigitPairs(w, nullptr, times, counts);
     return;
   }
-  const std::vector<std::uint64_t>* ordered = &s.places;
-  if (s.places.size() <= 64) {
-    std::sort(s.places.begin(), s.places.end());
-  } else {
-    // Places come by position; a stable counting pass by step keeps that order within a step.
-    s.perStep.assign(ex.size() + 1, 0);
-    for (auto x : s.places) ++s.perStep[(x >> 32) + 1];
-    for (std::size_t k = 1; k < s.perStep.size(); ++k) s.perStep[k] += s.perStep[k - 1];
-    s.sorted.resize(s.places.size());
-    for (auto x : s.places) s.sorted[s.perStep[x >> 32]++] = x;
-    ordered = &s.sorted;
-  }
   s.replaced.assign(w.size(), 0);
-  for (const std::uint64_t x : *ordered) {
-    const auto step = static_cast<std::size_t>(x >> 32);
-    const auto p = static_cast<std::size_t>(x & 0xFFFFFFFFu);
+  auto replace = [&](std::size_t step, std::size_t p) {
     const std::size_t len = ex[step].token.size();
-    if (std::any_of(s.replaced.begin() + p, s.replaced.begin() + p + len, [](char c) { return c != 0; })) continue;
+    if (std::any_of(s.replaced.begin() + p, s.replaced.begin() + p + len, [](char c) { return c != 0; })) return;
     std::fill(s.replaced.begin() + p, s.replaced.begin() + p + len, 1);
     for (int m : ex[step].members) counts[m] += times;
+  };
+  if (found <= kFew) {
+    std::sort(few.begin(), few.begin() + found);
+    for (std::size_t k = 0; k < found; ++k) replace(few[k] >> 32, few[k] & 0xFFFFFFFFu);
+  } else {
+    s.perStep.assign(ex.size() + 1, 0);
+    forEachToken(w, [&](int step, std::size_t) { ++s.perStep[step + 1]; });
+    for (std::size_t k = 1; k < s.perStep.size(); ++k) s.perStep[k] += s.perStep[k - 1];
+    s.positions.resize(s.perStep.back());
+    s.next.assign(s.perStep.begin(), s.perStep.end() - 1);
+    forEachToken(w, [&](int step, std::size_t p) { s.positions[s.next[step]++] = static_cast<std::uint32_t>(p); });
+    for (std::size_t step = 0; step < ex.size(); ++step)
+      for (std::uint32_t k = s.perStep[step]; k < s.perStep[step + 1]; ++k) replace(step, s.positions[k]);
   }
   countDigitPairs(w, s.replaced.data(), times, counts);
 }
