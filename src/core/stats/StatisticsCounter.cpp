@@ -241,7 +241,8 @@ struct Scratch {
 };
 
 // Calls f(step, position) for every place where a token of the expansion table
-// starts in `w`, stepping over the word character by character.
+// starts in `w`, stepping over the word character by character, until f
+// returns false.
 template <typename F>
 void forEachToken(std::string_view w, F f) {
   const auto& ex = expansions();
@@ -261,7 +262,7 @@ void forEachToken(std::string_view w, F f) {
       const char* a = w.data() + p;
       std::size_t j = 0;
       while (j < t.size() && a[j] == t[j]) ++j;
-      if (j == t.size()) f(idx.steps[k], p);
+      if (j == t.size() && !f(idx.steps[k], p)) return;
     }
   }
 }
@@ -277,9 +278,10 @@ void countNumbers(std::string_view w, long long times, std::array<long long, 50>
   constexpr std::size_t kFew = 64;
   std::array<std::uint64_t, kFew> few;  // step << 32 | position
   std::size_t found = 0;
+  // The first pass stops at one place more than a short word can hold.
   forEachToken(w, [&](int step, std::size_t p) {
     if (found < kFew) few[found] = static_cast<std::uint64_t>(step) << 32 | static_cast<std::uint32_t>(p);
-    ++found;
+    return ++found <= kFew;
   });
   if (found == 0) {
     countDigitPairs(w, nullptr, times, counts);
@@ -297,11 +299,17 @@ void countNumbers(std::string_view w, long long times, std::array<long long, 50>
     for (std::size_t k = 0; k < found; ++k) replace(few[k] >> 32, few[k] & 0xFFFFFFFFu);
   } else {
     s.perStep.assign(ex.size() + 1, 0);
-    forEachToken(w, [&](int step, std::size_t) { ++s.perStep[step + 1]; });
+    forEachToken(w, [&](int step, std::size_t) {
+      ++s.perStep[step + 1];
+      return true;
+    });
     for (std::size_t k = 1; k < s.perStep.size(); ++k) s.perStep[k] += s.perStep[k - 1];
     s.positions.resize(s.perStep.back());
     s.next.assign(s.perStep.begin(), s.perStep.end() - 1);
-    forEachToken(w, [&](int step, std::size_t p) { s.positions[s.next[step]++] = static_cast<std::uint32_t>(p); });
+    forEachToken(w, [&](int step, std::size_t p) {
+      s.positions[s.next[step]++] = static_cast<std::uint32_t>(p);
+      return true;
+    });
     for (std::size_t step = 0; step < ex.size(); ++step)
       for (std::uint32_t k = s.perStep[step]; k < s.perStep[step + 1]; ++k) replace(step, s.positions[k]);
   }
