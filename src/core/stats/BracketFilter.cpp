@@ -600,7 +600,7 @@ class PairFilter {
   std::size_t openCount_;              // opening brackets of the pair in the whole text
   std::vector<std::uint32_t> opens_;  // opening brackets of the cell being read
   // W: its bytes as ranges of the text, its length and hash, its opening
-  // brackets (place in W, hash of W before them) and their births.
+  // brackets (place in W; the hash of W before them at marks) and their births.
   std::vector<Range> ranges_;
   std::size_t wLen_ = 0;
   Hash wHash_;
