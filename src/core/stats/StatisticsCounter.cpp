@@ -22,8 +22,8 @@ namespace {
 // of (ASCII digits and the Chinese characters of the class names). Every
 // other character is a separator that no deletion removes and no match
 // crosses, so each word counts on its own, and a word that comes back (a
-// composed input repeats the same few tokens) is worked out once and weighed
-// by how often it occurs. A word of digits only holds no class name; in the
+// composed input repeats the same few tokens) is worked out once per fill of
+// the word table and weighed by how often it occurs. A word of digits only holds no class name; in the
 // number section it counts its digit pairs.
 
 constexpr const char* kWordChars = "鼠牛虎兔龙蛇马羊猴鸡狗猪金木水火土尾红绿蓝单双大小合头段余";
