@@ -92,6 +92,9 @@ TEST(StatisticsReport, EdgeCases) {
       {"1合尾", true, {"【合尾统计】", "〖０１次〗1合尾 \r\n"}, {"合数统计"}},
       {"11合", true, {"【合数统计】(总次数:１次)", "〖０１次〗11合 \r\n"}, {}},
       {"01合", true, {"【合数统计】(总次数:１次)", "〖０１次〗1合 \r\n", "〖０１次〗01 10  (共２码)"}, {}},
+      // 11合, 12合 and 13合 are all counted before any is deleted: the 13合
+      // that deleting 11合 makes is not counted.
+      {"1311合合", true, {"【合数统计】(总次数:１次)", "〖０１次〗11合 \r\n"}, {"〖０１次〗11合 13合"}},
       {"大尾", true, {"【尾数大小统计】"}, {"【大小统计】"}},
       {"合大", true, {"【合数大小统计】"}, {"【大小统计】"}},
       {"大单", true, {"【半单双统计】"}, {"【大小统计】", "【单双统计】"}},
@@ -194,6 +197,24 @@ TEST(StatisticsReport, MatchesTheStepByStepCounterOnEveryInputKind) {
         ASSERT_EQ(statisticsReport(input, filter), referenceReport(input, filter))
             << kind.name << " " << bytes << " bytes, filter " << filter;
     }
+  }
+}
+
+TEST(StatisticsReport, MatchesTheStepByStepCounterOnManyDistinctWords) {
+  // Far more distinct words, and stretches of each section, than the counter
+  // keeps at once: words are handed on from a full table and come back
+  // later, stretches push each other out of a section's memory. Giant words of
+  // random tokens and characters have almost no stretch twice.
+  using corvanta::testing::StatsInput;
+  for (StatsInput kind : {StatsInput::DistinctWords, StatsInput::ShortWords, StatsInput::TokenWord,
+                          StatsInput::RandomCharWord}) {
+    std::string input = corvanta::testing::makeStatsInput(kind, 48 << 10);
+    // The same words again, so that words handed on earlier come back.
+    input += input.substr(0, input.size() / 3);
+    ASSERT_EQ(statisticsReport(input, true), referenceReport(input, true)) << static_cast<int>(kind);
+    // With full-width digits, so both forms of the text are counted.
+    input += gbk("０５ 红单");
+    ASSERT_EQ(statisticsReport(input, false), referenceReport(input, false)) << static_cast<int>(kind);
   }
 }
 

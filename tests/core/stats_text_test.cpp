@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "stats/BracketFilter.h"
@@ -79,6 +80,44 @@ TEST(BracketFilter, MatchesTheStepByStepFilterOnBracketHeavyTexts) {
       for (int k = static_cast<int>(rng() % 40); k > 0; --k) s += alphabet[rng() % alphabet.size()];
       ASSERT_EQ(filterBrackets(s), referenceBracketFilter(s)) << s;
     }
+  }
+}
+
+TEST(BracketFilter, MatchesTheStepByStepFilterOnLongLeftoverRuns) {
+  // Runs of opening brackets with text between them, cut off from their cells
+  // and matched later from the right: long enough that W's hashes before its
+  // brackets are made from marks several brackets back. Each piece is drawn
+  // from a short list so that spans repeat.
+  const std::vector<std::string> pieces = {"(", "(", "(", ")", "a", "bcdefgh", "ijklmnopqrstu", "(a)", "((", "x)"};
+  std::mt19937 rng(26);
+  for (int i = 0; i < 4000; ++i) {
+    std::string s;
+    for (int k = static_cast<int>(rng() % 120); k > 0; --k) s += pieces[rng() % pieces.size()];
+    ASSERT_EQ(filterBrackets(s), referenceBracketFilter(s)) << s;
+  }
+  // A long run whose leftover is then closed bracket by bracket, from the right.
+  for (const std::string between : {"", "a", "abcdefghijklmnopq"}) {
+    std::string s = "(0)";
+    for (int k = 0; k < 200; ++k) s += "(" + between;
+    for (int k = 0; k < 150; ++k) s += (k % 3 ? "0)" : "1)");
+    ASSERT_EQ(filterBrackets(s), referenceBracketFilter(s)) << s;
+  }
+}
+
+TEST(BracketFilter, LaddersOfNestsTakeTheSameSpanAgainAtEveryDepth) {
+  // "()(())((()))...": "()" is taken again once per depth; a later cell asks
+  // for the first time it was taken after some step, anywhere in that list.
+  for (const auto& [open, close, inside] : std::vector<std::tuple<std::string, std::string, std::string>>{
+           {"(", ")", ""}, {gbk("【"), gbk("】"), ""}, {"(", ")", "x"}, {"(", ")", "(x)"}, {"[", "]", "[]"}}) {
+    std::string s;
+    for (int depth = 1; depth <= 60; ++depth) {
+      for (int d = 0; d < depth; ++d) s += open;
+      s += inside;
+      for (int d = 0; d < depth; ++d) s += close;
+      if (depth % 7 == 0) s += inside;  // a few ladders broken by a stray inner text
+    }
+    ASSERT_EQ(filterBrackets(s), referenceBracketFilter(s)) << utf8(s);
+    ASSERT_EQ(filterBrackets(s + s), referenceBracketFilter(s + s)) << utf8(s);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "StatsInputs.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 
 #include "stats/Vocabulary.h"
@@ -144,6 +145,79 @@ std::string drawLinesTwice(std::size_t bytes) {
   return lines + block + lines;
 }
 
+std::string ladder(std::size_t bytes, const std::string& open, const std::string& close, const std::string& inside) {
+  std::string s;
+  for (std::size_t depth = 1; s.size() < bytes; ++depth) {
+    for (std::size_t d = 0; d < depth; ++d) s += open;
+    s += inside;
+    for (std::size_t d = 0; d < depth; ++d) s += close;
+  }
+  return s;
+}
+
+std::string openerRun(std::size_t bytes, const std::string& between) {
+  std::string s = "(0)";
+  const std::string unit = "(" + between;
+  while (s.size() + 2 < bytes) s += unit;
+  return s + "0)";
+}
+
+// Words of `length` characters drawn from `chars`, each followed by a space.
+std::string randomWords(std::size_t bytes, const std::vector<std::string>& chars, int minLength, int maxLength,
+                        unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<std::size_t> pick(0, chars.size() - 1);
+  std::uniform_int_distribution<int> length(minLength, maxLength);
+  std::string s;
+  while (s.size() < bytes) {
+    for (int k = length(rng); k > 0; --k) s += chars[pick(rng)];
+    s += ' ';
+  }
+  return s;
+}
+
+std::string distinctWords(std::size_t bytes) {
+  std::mt19937 rng(6);
+  std::uniform_int_distribution<int> digit(0, 999999);
+  const std::string he = gbk("合");
+  std::string s;
+  char six[8];
+  while (s.size() < bytes) {
+    std::snprintf(six, sizeof six, "%06d", digit(rng));
+    s += six + he + " ";
+  }
+  return s;
+}
+
+std::vector<std::string> charsOf(const char* utf8Chars, bool digits) {
+  std::vector<std::string> v;
+  const std::string g = gbk(utf8Chars);
+  for (std::size_t i = 0; i + 1 < g.size(); i += 2) v.push_back(g.substr(i, 2));
+  if (digits)
+    for (char c = '0'; c <= '9'; ++c) v.push_back(std::string(1, c));
+  return v;
+}
+
+std::string tokenWord(std::size_t bytes) {
+  std::vector<std::string> tokens;
+  for (const auto& e : stats::expansions()) tokens.push_back(e.token);
+  for (int n = 1; n <= 49; ++n) tokens.push_back(twoDigits(n));
+  std::mt19937 rng(8);
+  std::uniform_int_distribution<std::size_t> pick(0, tokens.size() - 1);
+  std::string s;
+  while (s.size() < bytes) s += tokens[pick(rng)];
+  return s;
+}
+
+std::string randomCharWord(std::size_t bytes) {
+  const auto chars = charsOf("鼠牛虎兔龙蛇马羊猴鸡狗猪金木水火土尾红绿蓝单双大小合头段余", true);
+  std::mt19937 rng(9);
+  std::uniform_int_distribution<std::size_t> pick(0, chars.size() - 1);
+  std::string s;
+  while (s.size() < bytes) s += chars[pick(rng)];
+  return s;
+}
+
 }  // namespace
 
 const std::vector<StatsInputKind>& statsInputKinds() {
@@ -154,6 +228,11 @@ const std::vector<StatsInputKind>& statsInputKinds() {
       {StatsInput::NestedPairs, "nested_14_pairs"}, {StatsInput::OneNest, "one_nest"},
       {StatsInput::BracketRun, "bracket_run"},     {StatsInput::Chain, "chain"},
       {StatsInput::UnclosedBlock, "unclosed_block"}, {StatsInput::DrawLinesTwice, "draw_lines_twice"},
+      {StatsInput::Ladder, "ladder"},              {StatsInput::LadderWide, "ladder_wide"},
+      {StatsInput::LadderX, "ladder_x"},           {StatsInput::OpenerRun, "opener_run"},
+      {StatsInput::GappedOpenerRun, "gapped_opener_run"}, {StatsInput::DistinctWords, "distinct_words"},
+      {StatsInput::ShortWords, "short_words"},     {StatsInput::TokenWord, "token_word"},
+      {StatsInput::RandomCharWord, "random_char_word"},
   };
   return kinds;
 }
@@ -172,6 +251,15 @@ std::string makeStatsInput(StatsInput kind, std::size_t bytes) {
     case StatsInput::Chain: return chain(bytes);
     case StatsInput::UnclosedBlock: return unclosedBlock(bytes);
     case StatsInput::DrawLinesTwice: return drawLinesTwice(bytes);
+    case StatsInput::Ladder: return ladder(bytes, "(", ")", "");
+    case StatsInput::LadderWide: return ladder(bytes, gbk("【"), gbk("】"), "");
+    case StatsInput::LadderX: return ladder(bytes, "(", ")", "x");
+    case StatsInput::OpenerRun: return openerRun(bytes, "");
+    case StatsInput::GappedOpenerRun: return openerRun(bytes, "abcdefghijklmnopqrstuvwxyzabcdefghijklmn");
+    case StatsInput::DistinctWords: return distinctWords(bytes);
+    case StatsInput::ShortWords: return randomWords(bytes, charsOf("合尾头余段单双", true), 1, 5, 10);
+    case StatsInput::TokenWord: return tokenWord(bytes);
+    case StatsInput::RandomCharWord: return randomCharWord(bytes);
   }
   return {};
 }

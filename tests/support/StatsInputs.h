@@ -23,6 +23,15 @@ enum class StatsInput {
   Chain,           // "(特码) 05" then period lines each with "(特码)", one bracket left open until the end
   UnclosedBlock,   // P + "(" * m + P with P = "(0)(1)...(m-1)": a block of unclosed brackets between repeats
   DrawLinesTwice,  // draw lines pasted twice with a block between whose ")" is missing
+  Ladder,          // nests of depth 1, 2, 3, ... one after the other: "()(())((()))..."
+  LadderWide,      // the same with the two-byte pair: "【】【【】】..."
+  LadderX,         // the same with a letter inside: "(x)((x))(((x)))..."
+  OpenerRun,       // "(0)" + "(" * m + "0)": one long run of opening brackets between two short groups
+  GappedOpenerRun, // "(0)" + ("(" + 40 letters) * m + "0)": the same run, text between its brackets
+  DistinctWords,   // "123456合 ": six random digits then 合, every word a new one
+  ShortWords,      // short random words of 合尾头余段单双 and digits, space-separated
+  TokenWord,       // one giant word of random class tokens, no separator
+  RandomCharWord,  // one giant word of random word characters and digits
 };
 
 struct StatsInputKind {

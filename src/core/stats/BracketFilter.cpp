@@ -121,6 +121,13 @@ struct Key {
 
 constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
+// Makes room for `n` elements: exactly as many when one step needs more than
+// half again, else half again as many (not twice: a vector of several MiB).
+template <typename V>
+void reserveFor(V& v, std::size_t n) {
+  if (n > v.capacity()) v.reserve(std::max(n, v.capacity() + v.capacity() / 2));
+}
+
 // The spans taken so far, each with the steps at which it was taken. The spans
 // lie in the order they were taken; the hash table beside them holds only a
 // tag of each key and the span's place (8 bytes a slot), so the part of the
@@ -136,30 +143,39 @@ class SpanTable {
       spans_.push_back({k.h.a, static_cast<std::uint32_t>(k.h.b), static_cast<std::uint32_t>(k.len), step, kNone});
       return;
     }
-    // A later step of the same span (joins can make a span again).
+    // A later step of the same span (joins can make a span again): a node
+    // after the span's last one, with a jump pointer further back.
     Span& s = spans_[slots_[i].index];
-    steps_.push_back({step, kNone});
-    const auto at = static_cast<std::uint32_t>(steps_.size() - 1);
-    if (s.more == kNone) {
-      s.more = static_cast<std::uint32_t>(chains_.size());
-      chains_.push_back({at, at});
-    } else {
-      steps_[chains_[s.more].tail].next = at;
-      chains_[s.more].tail = at;
+    const std::uint32_t p = s.last;
+    Step node{step, p, kNone, 0};
+    if (p != kNone) {
+      node.depth = steps_[p].depth + 1;
+      const std::uint32_t j1 = steps_[p].jump;
+      const std::uint32_t j2 = j1 != kNone ? steps_[j1].jump : kNone;
+      node.jump = (j2 != kNone && steps_[p].depth - steps_[j1].depth == steps_[j1].depth - steps_[j2].depth) ? j2 : p;
     }
+    s.last = static_cast<std::uint32_t>(steps_.size());
+    steps_.push_back(node);
   }
   bool empty() const { return spans_.empty(); }
   // The first step after `after` at which the span with this key was taken.
+  // A span taken again and again (a "()" made anew by each level of a nest)
+  // has a long list of steps: the search goes back from its last step, along
+  // jump pointers, in a number of moves that grows with the logarithm of the
+  // list's length.
   std::uint32_t firstAfter(const Key& k, std::uint32_t after) const {
     if (slots_.empty()) return kNone;
     const auto [i, found] = find(k);
     if (!found) return kNone;
     const Span& s = spans_[slots_[i].index];
     if (s.first > after) return s.first;
-    if (s.more == kNone) return kNone;
-    for (std::uint32_t j = chains_[s.more].head; j != kNone; j = steps_[j].next)
-      if (steps_[j].step > after) return steps_[j].step;
-    return kNone;
+    std::uint32_t v = s.last;
+    if (v == kNone || steps_[v].step <= after) return kNone;
+    for (;;) {
+      const Step& node = steps_[v];
+      if (node.prev == kNone || steps_[node.prev].step <= after) return node.step;
+      v = (node.jump != kNone && steps_[node.jump].step > after) ? node.jump : node.prev;
+    }
   }
 
  private:
@@ -169,13 +185,13 @@ class SpanTable {
   };
   struct Span {
     std::uint64_t a;
-    std::uint32_t b, len, first, more;
+    std::uint32_t b, len, first, last;  // last: its last later step, or kNone
   };
+  // A later step of a span: the one before it (kNone: the span's first), a
+  // step further back for searches (each node's jump spans as many nodes as
+  // its predecessor's two jumps together, or one), and its place in the list.
   struct Step {
-    std::uint32_t step, next;
-  };
-  struct Chain {
-    std::uint32_t head, tail;
+    std::uint32_t step, prev, jump, depth;
   };
   static std::uint64_t slotHash(std::uint64_t a, std::uint32_t b, std::size_t len) {
     std::uint64_t x = a ^ (b * 0x9E3779B97F4A7C15ULL) ^ (len * 0xC2B2AE3D27D4EB4FULL);
@@ -213,7 +229,6 @@ class SpanTable {
   std::vector<Slot> slots_;
   std::vector<Span> spans_;
   std::vector<Step> steps_;
-  std::vector<Chain> chains_;
 };
 
 // Every text that runs from an opening bracket of a span to its end, as a
@@ -268,7 +283,7 @@ class TailFilter {
 class PairFilter {
  public:
   PairFilter(const std::string& text, const std::string& open, const std::string& close, std::size_t openCount)
-      : text_(text), open_(open), close_(close), pw_(text.size() + 1), tails_(openCount) {}
+      : text_(text), open_(open), close_(close), pw_(text.size() + 1), tails_(openCount), openCount_(openCount) {}
 
   std::string run() {
     const std::size_t n = text_.size();
@@ -284,6 +299,11 @@ class PairFilter {
       const bool two = text::isLeadByte(d[i]) && i + 1 < n;
       if (two == wide) {
         if (d[i] == o0 && (!wide || d[i + 1] == o1)) {
+          // Half again as much room at a time, never more than all the
+          // text's opening brackets (a cell of a million of them).
+          if (opens_.size() == opens_.capacity())
+            opens_.reserve(std::max(opens_.size() + 1,
+                                    std::min(openCount_, std::max<std::size_t>(16, opens_.size() + opens_.size() / 2))));
           opens_.push_back(static_cast<std::uint32_t>(i));
         } else if (d[i] == c0 && (!wide || d[i + 1] == c1)) {
           const std::size_t end = i + (wide ? 2 : 1);
@@ -342,11 +362,50 @@ class PairFilter {
     return h;
   }
 
-  // Key of the text from W's bracket i to the end of W followed by the cell.
-  Key wTail(std::size_t i, Hash cellHash, std::size_t cellLen) const {
+  // Key of the text from W's bracket i (W's hash before it: `pre`) to the end
+  // of W followed by the cell.
+  Key wTail(std::size_t i, Hash pre, Hash cellHash, std::size_t cellLen) const {
     const std::size_t pos = wPos_[i];
-    const Hash inW = tailOf(pw_, wHash_, wPre_[i], wLen_, pos);
+    const Hash inW = tailOf(pw_, wHash_, pre, wLen_, pos);
     return {wLen_ - pos + cellLen, concat(pw_, inW, cellHash, cellLen)};
+  }
+
+  // W's hash before each of its brackets is kept only at marks: the first
+  // bracket of every run of the text that W holds, and the first one more than
+  // kMarkBytes after the last mark. The others are made when needed from the
+  // mark before them, by hashing the few bytes between. (A run of a million
+  // opening brackets cut off from its cell keeps 4 bytes per bracket, not 20.)
+  static constexpr std::size_t kMarkBytes = 16;
+  struct Mark {
+    std::uint32_t index, textPos;  // the bracket (index into W's brackets) and its place in the text
+    Hash pre;                      // W's hash before it
+  };
+  // Text place of W's bracket i, whose mark is m.
+  std::size_t textPosOf(const Mark& m, std::size_t i) const { return m.textPos + (wPos_[i] - wPos_[m.index]); }
+  Hash extend(Hash h, std::size_t from, std::size_t to) const {
+    for (std::size_t p = from; p < to; ++p) h = pushByte(h, static_cast<unsigned char>(text_[p]));
+    return h;
+  }
+  // W's hash before bracket i. The hashes of a mark's group are made
+  // together, up to bracket i, and kept until W changes below them: searches
+  // read W's brackets from the right, and W mostly loses its last bracket at a
+  // time (a deep nest closing), so the next one asked for is usually kept.
+  Hash preOf(std::size_t i) {
+    if (i >= preFrom_ && i < preTo_) return preKept_[i - preFrom_];
+    const auto it = std::upper_bound(marks_.begin(), marks_.end(), i,
+                                     [](std::size_t v, const Mark& m) { return v < m.index; });
+    const Mark& m = *(it - 1);
+    Hash h = m.pre;
+    std::size_t p = m.textPos;
+    for (std::size_t j = m.index; j <= i; ++j) {
+      const std::size_t to = textPosOf(m, j);
+      h = extend(h, p, to);
+      p = to;
+      preKept_[j - m.index] = h;
+    }
+    preFrom_ = m.index;
+    preTo_ = i + 1;
+    return h;
   }
 
   void cell(std::size_t start, std::size_t end) {
@@ -392,7 +451,7 @@ class PairFilter {
     Cut best;
     std::size_t piece = pieces_.size();
     for (std::size_t i = wPos_.size(); i-- > 0;) {
-      const Key k = wTail(i, cellHash, cellLen);
+      const Key k = wTail(i, preOf(i), cellHash, cellLen);
       if (!tails_.mayHold(k)) break;
       while (piece > 0 && pieces_[piece - 1].firstOpen > i) --piece;
       const std::uint32_t birth = piece > 0 ? pieces_[piece - 1].birth : 0;
@@ -433,10 +492,15 @@ class PairFilter {
       p = at;
       if (cut.index > 0) p = opens_[0];
     }
+    reserveFor(wPos_, wPos_.size() + cut.index);
+    std::size_t lastMark = 0;
     for (std::size_t j = 0; j < cut.index; ++j) {
       for (; p < opens_[j]; ++p) h = pushByte(h, static_cast<unsigned char>(text_[p]));
+      if (j == 0 || opens_[j] - opens_[lastMark] > kMarkBytes) {
+        marks_.push_back({static_cast<std::uint32_t>(wPos_.size()), opens_[j], h});
+        lastMark = j;
+      }
       wPos_.push_back(static_cast<std::uint32_t>(wLen_ + (opens_[j] - start)));
-      wPre_.push_back(h);
     }
     for (; p < at; ++p) h = pushByte(h, static_cast<unsigned char>(text_[p]));
     if (at > start) ranges_.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(at),
@@ -449,7 +513,7 @@ class PairFilter {
 
   bool cutInW(const Cut& cut) {
     const std::size_t pos = wPos_[cut.index];
-    wHash_ = wPre_[cut.index];
+    wHash_ = preOf(cut.index);
     wLen_ = pos;
     while (!ranges_.empty() && ranges_.back().wStart >= pos) ranges_.pop_back();
     if (!ranges_.empty()) {
@@ -457,7 +521,8 @@ class PairFilter {
       r.to = std::min<std::uint32_t>(r.to, static_cast<std::uint32_t>(r.from + (pos - r.wStart)));
     }
     wPos_.resize(cut.index);
-    wPre_.resize(cut.index);
+    while (!marks_.empty() && marks_.back().index >= cut.index) marks_.pop_back();
+    preTo_ = std::min(preTo_, cut.index);
     while (!pieces_.empty() && pieces_.back().firstOpen >= cut.index) pieces_.pop_back();
     mergePieces(cut.step, cut.index);
     return true;
@@ -473,8 +538,19 @@ class PairFilter {
       tails_.add(k);
       if (j == 0 && wPos_.empty()) spans_.add(k, step);
     });
+    std::size_t mark = 0, p = 0;
+    Hash pre;
     for (std::size_t i = 0; i < wPos_.size(); ++i) {
-      const Key k = wTail(i, cellHash, cellLen);
+      if (mark < marks_.size() && marks_[mark].index == i) {
+        pre = marks_[mark].pre;
+        p = marks_[mark].textPos;
+        ++mark;
+      } else {
+        const std::size_t to = textPosOf(marks_[mark - 1], i);
+        pre = extend(pre, p, to);
+        p = to;
+      }
+      const Key k = wTail(i, pre, cellHash, cellLen);
       tails_.add(k);
       if (i == 0) spans_.add(k, step);
     }
@@ -499,7 +575,8 @@ class PairFilter {
   void clearW() {
     ranges_.clear();
     wPos_.clear();
-    wPre_.clear();
+    marks_.clear();
+    preFrom_ = preTo_ = 0;
     pieces_.clear();
     wLen_ = 0;
     wHash_ = {};
@@ -520,14 +597,18 @@ class PairFilter {
   SpanTable spans_;
   TailFilter tails_;
   std::uint32_t steps_ = 0;
+  std::size_t openCount_;              // opening brackets of the pair in the whole text
   std::vector<std::uint32_t> opens_;  // opening brackets of the cell being read
   // W: its bytes as ranges of the text, its length and hash, its opening
-  // brackets (place in W, hash of W before them) and their births.
+  // brackets (place in W; the hash of W before them at marks) and their births.
   std::vector<Range> ranges_;
   std::size_t wLen_ = 0;
   Hash wHash_;
   std::vector<std::uint32_t> wPos_;
-  std::vector<Hash> wPre_;
+  std::vector<Mark> marks_;
+  // W's hashes before brackets [preFrom_, preTo_), made by preOf.
+  std::array<Hash, kMarkBytes + 1> preKept_;
+  std::size_t preFrom_ = 0, preTo_ = 0;
   std::vector<Piece> pieces_;
   std::uint64_t wVersion_ = 0;
   // The last search of W for a cell text, per W: a cell that comes back while W

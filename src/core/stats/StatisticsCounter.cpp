@@ -4,9 +4,9 @@
 #include <array>
 #include <cstring>
 #include <cstdint>
+#include <limits>
 #include <map>
-#include <memory>
-#include <unordered_map>
+#include <stdexcept>
 #include <vector>
 
 #include "model/NumberModel.h"
@@ -22,8 +22,8 @@ namespace {
 // of (ASCII digits and the Chinese characters of the class names). Every
 // other character is a separator that no deletion removes and no match
 // crosses, so each word counts on its own, and a word that comes back (a
-// composed input repeats the same few tokens) is worked out once and weighed
-// by how often it occurs. A word of digits only holds no class name; in the
+// composed input repeats the same few tokens) is worked out once per fill of
+// the word table and weighed by how often it occurs. A word of digits only holds no class name; in the
 // number section it counts its digit pairs.
 
 constexpr const char* kWordChars = "鼠牛虎兔龙蛇马羊猴鸡狗猪金木水火土尾红绿蓝单双大小合头段余";
@@ -65,17 +65,6 @@ CharMask maskOf(std::string_view s) {
   return m;
 }
 
-struct Word {
-  long long times = 0;
-  CharMask mask = 0;
-};
-
-struct Tally {
-  std::unordered_map<std::string_view, Word> words;  // words holding a Chinese word character
-  std::array<long long, 50> digitPairs{};            // numbers counted in digit-only words
-};
-
-// Splits `s` into words. Digit pairs of digit-only words are counted when `pairs`.
 // Adds the two-digit numbers in `w` (positions marked in `skip` hold no digit),
 // weighed by `times`. Each number is searched on its own, left to right
 // without overlap: "2018001" holds 01 twice and 20 and 18 once; "111" holds 11
@@ -102,11 +91,82 @@ void countDigitPairs(std::string_view w, const char* skip, long long times, std:
   }
 }
 
-Tally tally(const std::string& s, bool pairs) {
+// Words seen and how often, in a table of bounded size: when it is half full
+// every word in it is handed on with its number of occurrences and the table
+// starts empty again. A text that repeats a few words hands each on once; a
+// text of words that never repeat hands each on as it comes, and the table
+// never holds more than a few thousand of them.
+class WordTable {
+ public:
+  explicit WordTable(std::size_t textBytes) {
+    std::size_t cap = 64;
+    while (cap < kMaxSlots && cap * 16 < textBytes) cap <<= 1;
+    slots_.assign(cap, Entry{});
+  }
+  // Adds one occurrence of the word [at, at + len) of `text`; `f(word, times,
+  // mask)` is called for the words handed on.
+  template <typename F>
+  void add(const char* text, std::uint32_t at, std::uint32_t len, CharMask mask, F&& f) {
+    const std::uint32_t h = hashOf(text + at, len) | 1u;  // 0 marks a free slot
+    const std::size_t m = slots_.size() - 1;
+    for (std::size_t i = h & m;; i = (i + 1) & m) {
+      Entry& e = slots_[i];
+      if (e.hash == 0) {
+        e = {at, len, 1, h, mask};
+        if (++used_ * 2 >= slots_.size()) flush(text, f);
+        return;
+      }
+      if (e.hash == h && e.len == len && std::memcmp(text + e.at, text + at, len) == 0) {
+        ++e.times;
+        return;
+      }
+    }
+  }
+  template <typename F>
+  void flush(const char* text, F&& f) {
+    if (used_ == 0) return;
+    for (Entry& e : slots_) {
+      if (e.hash == 0) continue;
+      f(std::string_view(text + e.at, e.len), static_cast<long long>(e.times), e.mask);
+      e = Entry{};
+    }
+    used_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kMaxSlots = 8192;
+  struct Entry {
+    std::uint32_t at = 0, len = 0, times = 0, hash = 0;
+    CharMask mask = 0;
+  };
+  static std::uint32_t hashOf(const char* p, std::size_t n) {
+    std::uint64_t h = n * 0x9E3779B97F4A7C15ULL;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t x;
+      std::memcpy(&x, p + i, 8);
+      h = (h ^ x) * 0xBF58476D1CE4E5B9ULL;
+      h ^= h >> 31;
+    }
+    std::uint64_t x = 0;
+    std::memcpy(&x, p + i, n - i);
+    h = (h ^ x) * 0x94D049BB133111EBULL;
+    h ^= h >> 29;
+    return static_cast<std::uint32_t>(h >> 32);
+  }
+  std::vector<Entry> slots_;
+  std::size_t used_ = 0;
+};
+
+// Splits `s` into words and hands each word holding a Chinese word character
+// to `f(word, times, mask)` (see WordTable). Digit pairs of digit-only words
+// are added to `digitPairs` when it is given.
+template <typename F>
+void forEachWord(const std::string& s, std::array<long long, 50>* digitPairs, F&& f) {
   const auto& a = alphabet();
-  Tally t;
   const std::size_t n = s.size();
   const char* d = s.data();
+  WordTable table(n);
   std::size_t i = 0;
   while (i < n) {
     // Skip separators.
@@ -136,14 +196,12 @@ Tally tally(const std::string& s, bool pairs) {
       }
     }
     if (mask) {
-      Word& w = t.words[std::string_view(d + start, i - start)];
-      ++w.times;
-      w.mask = mask;
-    } else if (pairs) {
-      countDigitPairs(std::string_view(d + start, i - start), nullptr, 1, t.digitPairs);
+      table.add(d, static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(i - start), mask, f);
+    } else if (digitPairs) {
+      countDigitPairs(std::string_view(d + start, i - start), nullptr, 1, *digitPairs);
     }
   }
-  return t;
+  table.flush(d, f);
 }
 
 // --- Number section -------------------------------------------------------
@@ -176,20 +234,26 @@ const ExpansionIndex& expansionIndex() {
 
 // Working lists of the counter, reused from word to word within one count.
 struct Scratch {
-  std::vector<std::uint32_t> perStep, positions;
+  std::vector<std::uint32_t> perStep, next, positions;
   std::vector<char> replaced;
   std::vector<std::uint8_t> symbols, segment;
   std::vector<long long> once;
 };
 
 // Calls f(step, position) for every place where a token of the expansion table
-// starts in `w`, stepping over the word character by character.
+// starts in `w`, stepping over the word character by character, until f
+// returns false.
 template <typename F>
 void forEachToken(std::string_view w, F f) {
   const auto& ex = expansions();
   const auto& idx = expansionIndex();
   const std::size_t n = w.size();
   for (std::size_t p = 0; p < n; p += (text::isLeadByte(w[p]) && p + 1 < n) ? 2 : 1) {
+    // A token that starts with a digit has its first Chinese character one or
+    // two bytes on (words hold only digits and Chinese word characters).
+    if (!text::isLeadByte(w[p]) && (p + 1 >= n || !text::isLeadByte(w[p + 1])) &&
+        (p + 2 >= n || !text::isLeadByte(w[p + 2])))
+      continue;
     const std::size_t c = firstCharCode(w, p);
     for (std::uint32_t k = idx.start[c]; k < idx.start[c + 1]; ++k) {
       const std::string& t = ex[idx.steps[k]].token;
@@ -198,7 +262,7 @@ void forEachToken(std::string_view w, F f) {
       const char* a = w.data() + p;
       std::size_t j = 0;
       while (j < t.size() && a[j] == t[j]) ++j;
-      if (j == t.size()) f(idx.steps[k], p);
+      if (j == t.size() && !f(idx.steps[k], p)) return;
     }
   }
 }
@@ -206,24 +270,48 @@ void forEachToken(std::string_view w, F f) {
 // Adds the numbers of word `w`, weighed by `times`: each token replaced by its
 // class (earlier tokens first, never overlapping a replaced one), then the
 // two-digit numbers of what is left, read left to right without overlap.
-// The places of each token are sorted by step with one counting pass.
+// The places of the tokens are put in order of step, then position: by a
+// plain sort for the few of a short word, by one counting pass for many (a
+// giant word's places are kept as 4 bytes each).
 void countNumbers(std::string_view w, long long times, std::array<long long, 50>& counts, Scratch& s) {
   const auto& ex = expansions();
-  s.perStep.assign(ex.size() + 1, 0);
-  forEachToken(w, [&](int step, std::size_t) { ++s.perStep[step + 1]; });
-  for (std::size_t k = 1; k < s.perStep.size(); ++k) s.perStep[k] += s.perStep[k - 1];
-  s.positions.resize(s.perStep.back());
-  std::vector<std::uint32_t> next(s.perStep.begin(), s.perStep.end() - 1);
-  forEachToken(w, [&](int step, std::size_t p) { s.positions[next[step]++] = static_cast<std::uint32_t>(p); });
+  constexpr std::size_t kFew = 64;
+  std::array<std::uint64_t, kFew> few;  // step << 32 | position
+  std::size_t found = 0;
+  // The first pass stops at one place more than a short word can hold.
+  forEachToken(w, [&](int step, std::size_t p) {
+    if (found < kFew) few[found] = static_cast<std::uint64_t>(step) << 32 | static_cast<std::uint32_t>(p);
+    return ++found <= kFew;
+  });
+  if (found == 0) {
+    countDigitPairs(w, nullptr, times, counts);
+    return;
+  }
   s.replaced.assign(w.size(), 0);
-  for (std::size_t step = 0; step < ex.size(); ++step) {
+  auto replace = [&](std::size_t step, std::size_t p) {
     const std::size_t len = ex[step].token.size();
-    for (std::uint32_t k = s.perStep[step]; k < s.perStep[step + 1]; ++k) {
-      const std::size_t p = s.positions[k];
-      if (std::any_of(s.replaced.begin() + p, s.replaced.begin() + p + len, [](char c) { return c != 0; })) continue;
-      std::fill(s.replaced.begin() + p, s.replaced.begin() + p + len, 1);
-      for (int m : ex[step].members) counts[m] += times;
-    }
+    if (std::any_of(s.replaced.begin() + p, s.replaced.begin() + p + len, [](char c) { return c != 0; })) return;
+    std::fill(s.replaced.begin() + p, s.replaced.begin() + p + len, 1);
+    for (int m : ex[step].members) counts[m] += times;
+  };
+  if (found <= kFew) {
+    std::sort(few.begin(), few.begin() + found);
+    for (std::size_t k = 0; k < found; ++k) replace(few[k] >> 32, few[k] & 0xFFFFFFFFu);
+  } else {
+    s.perStep.assign(ex.size() + 1, 0);
+    forEachToken(w, [&](int step, std::size_t) {
+      ++s.perStep[step + 1];
+      return true;
+    });
+    for (std::size_t k = 1; k < s.perStep.size(); ++k) s.perStep[k] += s.perStep[k - 1];
+    s.positions.resize(s.perStep.back());
+    s.next.assign(s.perStep.begin(), s.perStep.end() - 1);
+    forEachToken(w, [&](int step, std::size_t p) {
+      s.positions[s.next[step]++] = static_cast<std::uint32_t>(p);
+      return true;
+    });
+    for (std::size_t step = 0; step < ex.size(); ++step)
+      for (std::uint32_t k = s.perStep[step]; k < s.perStep[step + 1]; ++k) replace(step, s.positions[k]);
   }
   countDigitPairs(w, s.replaced.data(), times, counts);
 }
@@ -330,13 +418,15 @@ void countSegment(const SectionPlan& plan, Symbols& seg, SymbolMask present, lon
                   std::vector<long long>& counts) {
   for (const auto& d : plan.deleted)
     if (!(d.mask & ~present)) deleteAll(seg, d.symbols);
+  // All of them are counted before any is deleted: deleting "11合" from
+  // "1311合" makes a "13合" that was not there.
   long long early[16] = {};
   for (std::size_t k = 0; k < plan.countedThenDeleted.size(); ++k) {
     const auto& x = plan.countedThenDeleted[k];
-    if (x.mask & ~present) continue;
-    early[k] = countOf(seg, x.symbols);
-    deleteAll(seg, x.symbols);
+    if (!(x.mask & ~present)) early[k] = countOf(seg, x.symbols);
   }
+  for (const auto& x : plan.countedThenDeleted)
+    if (!(x.mask & ~present)) deleteAll(seg, x.symbols);
   for (std::size_t k = 0; k < plan.names.size(); ++k) {
     const auto& name = plan.names[k];
     const long long c = plan.early[k] >= 0 ? early[plan.early[k]]
@@ -346,14 +436,48 @@ void countSegment(const SectionPlan& plan, Symbols& seg, SymbolMask present, lon
   }
 }
 
-// Stretches of a section already counted, by their bytes: a text repeats the
-// same few stretches (tokens, draw lines, one long word made of repeats).
-struct SegmentMemo {
-  std::unordered_map<std::string_view, std::uint32_t> at;  // -> first of its counts in `counts`
-  std::vector<long long> counts;
-};
-
+// Stretches of a section counted lately, by their bytes: a text repeats the
+// same few stretches (tokens, draw lines, one long word made of repeats). A
+// table of a fixed number of places, each holding the last stretch whose bytes
+// hash to it and its counts (a stretch of at most kMemoBytes bytes holds each
+// name fewer than 256 times).
 constexpr std::size_t kMemoBytes = 48;
+
+class SegmentMemo {
+ public:
+  // The counts of `bytes` if they are here, or null.
+  const std::uint8_t* find(std::string_view bytes, std::size_t names) {
+    if (places_.empty()) return nullptr;
+    const Place& p = places_[placeOf(bytes)];
+    if (p.len != bytes.size() || !p.at || std::memcmp(p.at, bytes.data(), bytes.size()) != 0) return nullptr;
+    return &counts_[(&p - places_.data()) * names];
+  }
+  void put(std::string_view bytes, const std::vector<long long>& once) {
+    if (places_.empty()) {
+      places_.assign(kPlaces, Place{});
+      counts_.assign(kPlaces * once.size(), 0);
+    }
+    const std::size_t i = placeOf(bytes);
+    places_[i] = {bytes.data(), static_cast<std::uint32_t>(bytes.size())};
+    for (std::size_t j = 0; j < once.size(); ++j) counts_[i * once.size() + j] = static_cast<std::uint8_t>(once[j]);
+  }
+
+ private:
+  static constexpr std::size_t kPlaces = 512;
+  struct Place {
+    const char* at = nullptr;
+    std::uint32_t len = 0;
+  };
+  static std::size_t placeOf(std::string_view b) {
+    std::uint64_t h = b.size() * 0x9E3779B97F4A7C15ULL;
+    for (unsigned char c : b) h = (h ^ c) * 0x100000001B3ULL;
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ULL;
+    return static_cast<std::size_t>(h >> 40) & (kPlaces - 1);
+  }
+  std::vector<Place> places_;
+  std::vector<std::uint8_t> counts_;
+};
 
 // Counts of a section's names in one word (its bytes `w`, its symbols `all`).
 // Symbols the section never uses separate it: nothing is deleted or counted
@@ -381,8 +505,8 @@ void countSection(const SectionPlan& plan, std::string_view w, const Symbols& al
     const std::string_view bytes = w.substr(fromByte, byte - fromByte);
     const std::size_t k = plan.names.size();
     if (bytes.size() <= kMemoBytes) {
-      if (const auto it = memo.at.find(bytes); it != memo.at.end()) {
-        for (std::size_t j = 0; j < k; ++j) counts[j] += memo.counts[it->second + j] * times;
+      if (const std::uint8_t* known = memo.find(bytes, k)) {
+        for (std::size_t j = 0; j < k; ++j) counts[j] += known[j] * times;
         continue;
       }
     }
@@ -390,10 +514,7 @@ void countSection(const SectionPlan& plan, std::string_view w, const Symbols& al
     s.once.assign(k, 0);
     countSegment(plan, s.segment, present, 1, s.once);
     for (std::size_t j = 0; j < k; ++j) counts[j] += s.once[j] * times;
-    if (bytes.size() <= kMemoBytes) {
-      memo.at.emplace(bytes, static_cast<std::uint32_t>(memo.counts.size()));
-      memo.counts.insert(memo.counts.end(), s.once.begin(), s.once.end());
-    }
+    if (bytes.size() <= kMemoBytes) memo.put(bytes, s.once);
   }
 }
 
@@ -467,6 +588,9 @@ std::string groupMark(long long count) {
 
 std::string statisticsReport(std::string_view gbkInput, bool filter) {
   const std::string_view input = text::cutAtZero(gbkInput);
+  // Words are kept as 32-bit places in the text.
+  if (input.size() >= std::numeric_limits<std::uint32_t>::max() / 2)
+    throw std::length_error("text too long for the statistics counter");
   std::string work;
   work.reserve(input.size() + 4);
   work.append(input);
@@ -483,39 +607,33 @@ std::string statisticsReport(std::string_view gbkInput, bool filter) {
   }
   const std::string& wide = widened ? wideOwn : work;
 
-  const Tally wideTally = tally(wide, true);
-  std::unique_ptr<Tally> narrowOwn;
-  if (widened) narrowOwn = std::make_unique<Tally>(tally(work, false));
-  const Tally& narrowTally = widened ? *narrowOwn : wideTally;
-
-  Scratch scratch;
-  std::array<long long, 50> numbers = wideTally.digitPairs;
-  for (const auto& [w, info] : wideTally.words) countNumbers(w, info.times, numbers, scratch);
-  std::string report = numberSection(numbers);
-
   // Each word is read into symbols once, then counted by every section that
   // uses one of its characters (the full-width sections on the widened text).
   const auto& plans = sectionPlans();
   std::vector<std::vector<long long>> counts(plans.size());
   std::vector<SegmentMemo> memos(plans.size());
   for (std::size_t k = 0; k < plans.size(); ++k) counts[k].assign(plans[k].section->names.size(), 0);
-  auto countWords = [&](const Tally& t, auto takes) {
-    for (const auto& [w, info] : t.words) {
-      bool symbolsRead = false;
-      for (std::size_t k = 0; k < plans.size(); ++k) {
-        if (!takes(*plans[k].section) || !(info.mask & plans[k].mask)) continue;
-        if (!symbolsRead) toSymbols(w, scratch.symbols);
-        symbolsRead = true;
-        countSection(plans[k], w, scratch.symbols, info.times, counts[k], scratch, memos[k]);
-      }
+  Scratch scratch;
+  std::array<long long, 50> numbers{};
+  auto countWord = [&](std::string_view w, long long times, CharMask mask, bool wideText) {
+    if (wideText) countNumbers(w, times, numbers, scratch);
+    bool symbolsRead = false;
+    for (std::size_t k = 0; k < plans.size(); ++k) {
+      if ((widened && plans[k].section->fullWidth != wideText) || !(mask & plans[k].mask)) continue;
+      if (!symbolsRead) toSymbols(w, scratch.symbols);
+      symbolsRead = true;
+      countSection(plans[k], w, scratch.symbols, times, counts[k], scratch, memos[k]);
     }
   };
+  forEachWord(wide, &numbers, [&](std::string_view w, long long times, CharMask mask) {
+    countWord(w, times, mask, true);
+  });
   if (widened) {
-    countWords(wideTally, [](const ClassSection& c) { return c.fullWidth; });
-    countWords(narrowTally, [](const ClassSection& c) { return !c.fullWidth; });
-  } else {
-    countWords(wideTally, [](const ClassSection&) { return true; });
+    forEachWord(work, nullptr, [&](std::string_view w, long long times, CharMask mask) {
+      countWord(w, times, mask, false);
+    });
   }
+  std::string report = numberSection(numbers);
   for (std::size_t k = 0; k < plans.size(); ++k) report += classSectionText(*plans[k].section, counts[k]);
   return report;
 }
