@@ -109,6 +109,15 @@ class SingleInstanceTest : public QObject {
         }
       } starter;
       std::unique_ptr<QThread> successor;
+      // However the test ends, the successor is let go and waited for.
+      struct Finish {
+        std::atomic<bool>& done;
+        std::unique_ptr<QThread>& thread;
+        ~Finish() {
+          done = true;
+          if (thread) thread->wait();
+        }
+      } finish{done, successor};
       starter.start = [&] {
         successor.reset(QThread::create([&] {
           ui::SingleInstance next(dir.path());
@@ -126,8 +135,6 @@ class SingleInstanceTest : public QObject {
       QCOMPARE(claimed.load(), 1);
       ui::SingleInstance later(dir.path());
       QVERIFY(!later.claim());
-      done = true;
-      QVERIFY(successor->wait(10000));
     }
   }
 
