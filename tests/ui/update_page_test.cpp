@@ -293,6 +293,8 @@ class UpdatePageTest : public QObject {
       QCOMPARE(notice->text(), u(c.notice));
       QCOMPARE(w.files(), before);
       QVERIFY(w.control("Z按钮_下载更新")->isEnabled());
+      if (const QByteArray dir = qgetenv("CORVANTA_SCREENSHOT_DIR"); !dir.isEmpty())
+        w.window->grab().save(QString::fromLocal8Bit(dir) + u("/update-incomplete.png"));
     }
   }
 
@@ -334,6 +336,8 @@ class UpdatePageTest : public QObject {
       if (then == Then::Wait) {
         QTRY_VERIFY_WITH_TIMEOUT(!notice->isHidden(), 5000);
         QCOMPARE(notice->text(), u("下载更新太慢，已停止下载！@_@ 请检查网络连接后重试。"));
+        if (const QByteArray dir = qgetenv("CORVANTA_SCREENSHOT_DIR"); !dir.isEmpty())
+          w.window->grab().save(QString::fromLocal8Bit(dir) + u("/update-stalled.png"));
         QVERIFY(!w.updater()->isDownloading());
         QVERIFY(w.control("Z按钮_下载更新")->isEnabled());
         QVERIFY(w.control("Z进度条")->isHidden());
