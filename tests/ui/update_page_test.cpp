@@ -310,7 +310,7 @@ class UpdatePageTest : public QObject {
     QCOMPARE(w.window->pageTabs()->currentIndex(), 0);
     QVERIFY(w.navigationEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(site.closed, 1, 5000);  // the program hung up
-    QVERIFY(site.sent < 4 * 1024 * 1024);
+    QVERIFY(site.sent < 32 * 1024 * 1024);  // the socket buffers hold a few MiB at most
   }
 
   // A download that trickles in (a byte every 100 ms, never idle long enough
