@@ -2,7 +2,11 @@
 // and the swap of a downloaded program.
 #include <gtest/gtest.h>
 
+#include <linux/fs.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -291,6 +295,95 @@ TEST_F(SwapFixture, NothingChangesWithoutAVerifiedDownload) {
     EXPECT_EQ(contents(), before);
     EXPECT_EQ(start(), "old\n");
   }
+}
+
+// A failed swap says which step failed and the system's reason, so the
+// program can tell the user.
+TEST_F(SwapFixture, AFailedSwapSaysWhichStepFailedAndWhy) {
+  // Fails the first call of one kind with the error the system would give.
+  struct Refusing : update::SwapFiles {
+    bool refuseLink = false, refuseCopy = false, refuseReplace = false, refusePermissions = false;
+    std::errc error = std::errc::operation_not_permitted;
+    bool refuse(bool& which) {
+      if (!which) return false;
+      which = false;
+      lastError = std::make_error_code(error);
+      return true;
+    }
+    bool link(const fs::path& a, const fs::path& b) override { return !refuse(refuseLink) && SwapFiles::link(a, b); }
+    bool copy(const fs::path& a, const fs::path& b) override { return !refuse(refuseCopy) && SwapFiles::copy(a, b); }
+    bool renameReplacing(const fs::path& a, const fs::path& b) override {
+      return !refuse(refuseReplace) && SwapFiles::renameReplacing(a, b);
+    }
+    bool setPermissions(const fs::path& p, fs::perms perms) override {
+      return !refuse(refusePermissions) && SwapFiles::setPermissions(p, perms);
+    }
+  };
+  using Step = update::SwapProblem::Step;
+  struct Case {
+    const char* name;
+    Step step;
+    std::errc error;
+    void (*arrange)(Refusing&);
+  } cases[] = {
+      {"program file cannot be replaced", Step::Replace, std::errc::operation_not_permitted,
+       [](Refusing& f) { f.refuseReplace = true; }},
+      {"no backup can be made", Step::Backup, std::errc::no_space_on_device,
+       [](Refusing& f) { f.refuseLink = f.refuseCopy = true; }},
+      {"no run permissions", Step::Permissions, std::errc::read_only_file_system,
+       [](Refusing& f) { f.refusePermissions = true; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    lay(true);
+    const auto before = contents();
+    Refusing files;
+    files.error = c.error;
+    c.arrange(files);
+    update::SwapProblem problem;
+    EXPECT_FALSE(update::swapInUpdate(dir.path(), running, "20180217", signatureOf("20180217", newProgram),
+                                      keys.publicKeyHex, files, &problem));
+    EXPECT_EQ(problem.step, c.step);
+    EXPECT_EQ(problem.error, std::make_error_code(c.error));
+    EXPECT_EQ(contents(), before);
+  }
+  // A download changed since it was verified: nothing moved, no system error.
+  lay(true);
+  ASSERT_TRUE(text::writeFileAtomically(download, newProgram + "changed"));
+  update::SwapProblem problem;
+  update::SwapFiles files;
+  EXPECT_FALSE(update::swapInUpdate(dir.path(), running, "20180217", signatureOf("20180217", newProgram),
+                                    keys.publicKeyHex, files, &problem));
+  EXPECT_EQ(problem.step, Step::NotVerified);
+  EXPECT_FALSE(problem.error);
+}
+
+// The program file made immutable (as root, on a file system that has the
+// flag): the real rename fails, everything is put back, and the reason is kept.
+TEST_F(SwapFixture, AnImmutableProgramFileIsReportedAndLeftAsItWas) {
+  const auto setImmutable = [&](bool on) {
+    const int fd = ::open(running.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+  };
+  if (!setImmutable(true)) GTEST_SKIP() << "cannot make a file immutable here (needs root and a file system with the flag)";
+  const auto before = contents();
+  update::SwapProblem problem;
+  update::SwapFiles files;
+  const bool swapped = update::swapInUpdate(dir.path(), running, "20180217", signatureOf("20180217", newProgram),
+                                            keys.publicKeyHex, files, &problem)
+                           .has_value();
+  setImmutable(false);
+  EXPECT_FALSE(swapped);
+  EXPECT_EQ(problem.step, update::SwapProblem::Step::Replace);
+  EXPECT_EQ(problem.error, std::make_error_code(std::errc::operation_not_permitted));
+  EXPECT_EQ(contents(), before);
+  EXPECT_EQ(start(), "old\n");
 }
 
 TEST(CliSigning, KeygenSignVerify) {

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QThread>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "helpers/FakePlatform.h"
@@ -85,6 +86,55 @@ class SingleInstanceTest : public QObject {
       QVERIFY(a->wait(20000));
       QVERIFY(b->wait(20000));
       QCOMPARE(winners.load(), 1);
+    }
+  }
+
+  // The update's restart: the running copy starts its successor (here a
+  // thread that claims the folder as a new process would) and then takes its
+  // time to end, its event loop no longer running. The successor must end up
+  // as the one running copy, however slow the old one is; a later start then
+  // knocks at the successor.
+  void aCopyStartedOnTheWayOutRunsOnceTheOldOneHasEnded() {
+    for (const int exitMs : {0, 1500, 4000}) {
+      QTemporaryDir dir;
+      auto old = std::make_unique<ui::SingleInstance>(dir.path());
+      QVERIFY(old->claim());
+      std::atomic<int> claimed{-1};
+      std::atomic<bool> done{false};
+      struct ThreadStarter : ui::Processes {
+        std::function<void()> start;
+        bool startDetached(const QString&) override {
+          start();
+          return true;
+        }
+      } starter;
+      std::unique_ptr<QThread> successor;
+      // However the test ends, the successor is let go and waited for.
+      struct Finish {
+        std::atomic<bool>& done;
+        std::unique_ptr<QThread>& thread;
+        ~Finish() {
+          done = true;
+          if (thread) thread->wait();
+        }
+      } finish{done, successor};
+      starter.start = [&] {
+        successor.reset(QThread::create([&] {
+          ui::SingleInstance next(dir.path());
+          claimed = next.claim() ? 1 : 0;
+          while (!done) QThread::msleep(10);  // runs until the test has knocked
+        }));
+        successor->start();
+      };
+      ui::HandOverProcesses handOver(*old, starter);
+      QVERIFY(handOver.startDetached(QStringLiteral("corvanta")));
+      QThread::msleep(exitMs);  // the old copy ends slowly
+      if (exitMs > 0) QCOMPARE(claimed.load(), -1);  // still waiting for the old copy
+      old.reset();
+      QTRY_VERIFY_WITH_TIMEOUT(claimed.load() != -1, 10000);
+      QCOMPARE(claimed.load(), 1);
+      ui::SingleInstance later(dir.path());
+      QVERIFY(!later.claim());
     }
   }
 

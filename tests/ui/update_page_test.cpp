@@ -5,10 +5,13 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QPlainTextEdit>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "helpers/FakePlatform.h"
 #include "support/LoopbackServer.h"
@@ -28,6 +31,76 @@ namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
 
 const std::string kNewProgram = std::string("#!/bin/sh\necho new version\n") + std::string(4000, 'x');
+
+// A site answered from the test's own thread, for answers that arrive too
+// slowly or never end: a body sent a byte at a time, or an endless one.
+class ScriptedSite : public QObject {
+ public:
+  enum class Mode { Whole, Trickle, Endless };
+  ScriptedSite() {
+    server_.listen(QHostAddress::LocalHost);
+    connect(&server_, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket* s = server_.nextPendingConnection()) {
+        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+        connect(s, &QTcpSocket::disconnected, this, [this] { ++closed; });
+        connect(s, &QTcpSocket::readyRead, this, [this, s] { onRequest(s); });
+      }
+    });
+  }
+  void serve(const std::string& path, std::string body, Mode mode = Mode::Whole, int status = 200) {
+    answers_[path] = {std::move(body), mode, status};
+  }
+  std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(server_.serverPort()); }
+  qint64 sent = 0;  // body bytes written to the program, all answers together
+  int closed = 0;   // connections that ended
+
+ private:
+  struct Answer {
+    std::string body;
+    Mode mode;
+    int status;
+  };
+  void onRequest(QTcpSocket* s) {
+    QByteArray request = s->property("request").toByteArray() + s->readAll();
+    s->setProperty("request", request);
+    if (!request.contains("\r\n\r\n") || s->property("answered").toBool()) return;
+    s->setProperty("answered", true);
+    const std::string path = request.split(' ').value(1).toStdString();
+    const auto it = answers_.find(path);
+    const Answer a = it != answers_.end() ? it->second : Answer{"not found", Mode::Whole, 404};
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) + " X\r\nConnection: close\r\n";
+    if (a.mode != Mode::Endless) head += "Content-Length: " + QByteArray::number(qint64(a.body.size())) + "\r\n";
+    s->write(head + "\r\n");
+    const QByteArray body = QByteArray::fromStdString(a.body);
+    if (a.mode == Mode::Whole) {
+      s->write(body);
+      sent += body.size();
+      s->disconnectFromHost();
+    } else if (a.mode == Mode::Trickle) {
+      // One byte every 100 ms: the connection is never idle long enough to time out.
+      auto* tick = new QTimer(s);
+      connect(tick, &QTimer::timeout, s, [this, s, body, next = qsizetype(0)]() mutable {
+        if (next < body.size()) {
+          s->write(body.mid(next++, 1));
+          ++sent;
+        }
+      });
+      tick->start(100);
+    } else {
+      // The body, then filler for ever, as fast as the program takes it.
+      s->write(body);
+      sent += body.size();
+      const QByteArray filler(64 * 1024, 'x');
+      connect(s, &QTcpSocket::bytesWritten, s, [this, s, filler] {
+        if (s->state() != QAbstractSocket::ConnectedState || s->bytesToWrite() > filler.size()) return;
+        s->write(filler);
+        sent += filler.size();
+      });
+    }
+  }
+  QTcpServer server_;
+  std::map<std::string, Answer> answers_;
+};
 
 // A window in a temporary program folder, pointed at a loopback site, whose
 // updater trusts a key pair made for the test.
@@ -128,8 +201,9 @@ class UpdatePageTest : public QObject {
     QVERIFY(w.check());
     QTest::mouseClick(static_cast<QPushButton*>(w.control("Z按钮_下载更新")), Qt::LeftButton);
     QVERIFY(!w.control("Z按钮_下载更新")->isEnabled());
-    QVERIFY(!w.control("Z按钮_取消更新")->isEnabled());
-    QVERIFY(!w.control("图形按钮_关闭")->isEnabled());
+    // 取消更新 and closing stay usable during the download: both end it.
+    QVERIFY(w.control("Z按钮_取消更新")->isEnabled());
+    QVERIFY(w.control("图形按钮_关闭")->isEnabled());
     QVERIFY(!w.control("Z进度条")->isHidden());
     QCOMPARE(find<QTimer>(w.window.get(), u("Z时钟1"))->interval(), 500);
     // Completion closes the window; the verified program waits beside the executable.
@@ -149,22 +223,141 @@ class UpdatePageTest : public QObject {
     QCOMPARE(w.world.processes.started, QStringList{QString::fromStdString(started.string())});
   }
 
-  // The download was changed after it was verified: the swap moves nothing,
-  // and the program the user closed starts again under its own name.
-  void aSwapThatCannotBeDoneStartsTheOldProgramAgain() {
+  // A swap that cannot be done moves nothing: the user is told what failed,
+  // the download is deleted, and the program the user closed starts again
+  // under its own name. Cases: the download was changed after it was
+  // verified; the program file cannot be replaced (as when it is immutable).
+  void aSwapThatCannotBeDoneSaysWhyAndStartsTheOldProgramAgain() {
+    struct RefusingReplace : update::SwapFiles {
+      bool renameReplacing(const fs::path&, const fs::path&) override {
+        lastError = std::make_error_code(std::errc::operation_not_permitted);
+        return false;
+      }
+    };
+    for (const bool downloadChanged : {true, false}) {
+      qInfo("download changed: %d", downloadChanged);
+      UpdateWorld w;
+      RefusingReplace refusing;
+      w.site.serve("/soft/tmwinup.txt", "20180217 A@B.");
+      w.serveRelease(kNewProgram, kNewProgram);
+      w.window->show();
+      QVERIFY(w.check());
+      if (!downloadChanged) w.updater()->useSwapFiles(&refusing);
+      w.window->updatePage()->downloadUpdate();
+      QTRY_VERIFY_WITH_TIMEOUT(!w.window->isVisible(), 10000);
+      if (downloadChanged) text::writeFileAtomically(w.world.dir / "Corvanta.exe.tmp", kNewProgram + "changed");
+      w.world.questions.answers = {QMessageBox::Ok};
+      const QString program = QString::fromStdString((w.world.dir / "corvanta").string());
+      w.window.reset();
+      QCOMPARE(w.files(), (std::vector<std::string>{"Corvanta.ini", "corvanta"}));
+      QCOMPARE(text::readFile(w.world.dir / "corvanta"), std::string("old program"));
+      QCOMPARE(w.world.processes.started, QStringList{program});
+      QCOMPARE(w.world.questions.asked.size(), 1);
+      QCOMPARE(w.world.questions.asked[0].icon, QMessageBox::Warning);
+      QCOMPARE(w.world.questions.asked[0].text,
+               downloadChanged ? u("更新没有完成！@_@ 下载的更新文件已被改动或损坏。原来的程序没有改变，下载的更新文件已删除。")
+                               : u("更新没有完成！@_@ 无法替换程序文件 ") + program +
+                                     u("（没有权限：文件或文件夹可能被锁定或为只读）。原来的程序没有改变，下载的更新文件已删除。"));
+    }
+  }
+
+  // The site offers a version but lacks one of its files: the page says the
+  // release is incomplete, and nothing about a check or a deleted file. The
+  // error page may be longer than a signature file.
+  void aReleaseMissingOnTheSiteIsCalledIncomplete() {
+    struct Case {
+      const char* name;
+      const char* missing;
+      std::string errorPage;
+      const char* notice;
+    };
+    const Case cases[] = {
+        {"no signature", "/soft/Corvanta.exe.sig", "not found",
+         "网站上的新版本不完整（缺少签名文件），没有下载任何文件。@_@ 请稍后重试。"},
+        {"no signature, long error page", "/soft/Corvanta.exe.sig", std::string(600, 'e'),
+         "网站上的新版本不完整（缺少签名文件），没有下载任何文件。@_@ 请稍后重试。"},
+        {"no program", "/soft/Corvanta.exe", std::string(600, 'e'),
+         "网站上的新版本不完整（缺少程序文件），没有下载任何文件。@_@ 请稍后重试。"},
+    };
+    for (const auto& c : cases) {
+      qInfo("case: %s", c.name);
+      UpdateWorld w;
+      w.site.serve("/soft/tmwinup.txt", "20180217 A@B.");
+      w.serveRelease(kNewProgram, kNewProgram);
+      w.site.serve(c.missing, c.errorPage, 404, "text/html");
+      QVERIFY(w.check());
+      const auto before = w.files();
+      w.window->updatePage()->downloadUpdate();
+      auto* notice = find<QLabel>(w.window.get(), u("Z标签_更新提示"));
+      QTRY_VERIFY_WITH_TIMEOUT(!notice->isHidden(), 10000);
+      QCOMPARE(notice->text(), u(c.notice));
+      QCOMPARE(w.files(), before);
+      QVERIFY(w.control("Z按钮_下载更新")->isEnabled());
+      if (const QByteArray dir = qgetenv("CORVANTA_SCREENSHOT_DIR"); !dir.isEmpty())
+        w.window->grab().save(QString::fromLocal8Bit(dir) + u("/update-incomplete.png"));
+    }
+  }
+
+  // A version file that never ends is given up at its bound, like a failed
+  // fetch: nothing offered, nothing held.
+  void anEndlessVersionFileIsCutOff() {
     UpdateWorld w;
-    w.site.serve("/soft/tmwinup.txt", "20180217 A@B.");
-    w.serveRelease(kNewProgram, kNewProgram);
-    w.window->show();
+    ScriptedSite site;
+    site.serve("/soft/tmwinup.txt", "20180217 A@B.", ScriptedSite::Mode::Endless);
+    w.window->context().settings.write("网站", "地址", site.baseUrl());
     QVERIFY(w.check());
-    w.window->updatePage()->downloadUpdate();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.window->isVisible(), 10000);
-    text::writeFileAtomically(w.world.dir / "Corvanta.exe.tmp", kNewProgram + "changed");
-    const auto before = w.files();
-    w.window.reset();
-    QCOMPARE(w.files(), before);
-    QCOMPARE(text::readFile(w.world.dir / "corvanta"), std::string("old program"));
-    QCOMPARE(w.world.processes.started, QStringList{QString::fromStdString((w.world.dir / "corvanta").string())});
+    QVERIFY(!w.updater()->offer());
+    QCOMPARE(w.window->pageTabs()->currentIndex(), 0);
+    QVERIFY(w.navigationEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(site.closed, 1, 5000);  // the program hung up
+    QVERIFY(site.sent < 32 * 1024 * 1024);  // the socket buffers hold a few MiB at most
+  }
+
+  // A download that trickles in (a byte every 100 ms, never idle long enough
+  // for the time-out) is ended as stalled with a message, and leaves nothing.
+  // During such a download 取消更新 and closing the window end it at once.
+  void aTricklingDownloadEndsAndCanAlwaysBeCancelled() {
+    enum class Then { Wait, Decline, Close };
+    for (const Then then : {Then::Wait, Then::Decline, Then::Close}) {
+      qInfo("then: %d", int(then));
+      UpdateWorld w;
+      ScriptedSite site;
+      site.serve("/soft/tmwinup.txt", "20180217 A@B.");
+      site.serve("/soft/Corvanta.exe.sig", *update::signRelease("20180217", kNewProgram, w.keys.secretKeyHex));
+      site.serve("/soft/Corvanta.exe", kNewProgram, ScriptedSite::Mode::Trickle);
+      w.window->context().settings.write("网站", "地址", site.baseUrl());
+      w.window->show();
+      QVERIFY(w.check());
+      if (then == Then::Wait) w.updater()->setStallLimit(1500, 64);
+      const auto before = w.files();
+      w.window->updatePage()->downloadUpdate();
+      QTRY_VERIFY_WITH_TIMEOUT(w.updater()->bytesDone() > 0, 5000);
+      auto* notice = find<QLabel>(w.window.get(), u("Z标签_更新提示"));
+      if (then == Then::Wait) {
+        QTRY_VERIFY_WITH_TIMEOUT(!notice->isHidden(), 5000);
+        QCOMPARE(notice->text(), u("下载更新太慢，已停止下载！@_@ 请检查网络连接后重试。"));
+        if (const QByteArray dir = qgetenv("CORVANTA_SCREENSHOT_DIR"); !dir.isEmpty())
+          w.window->grab().save(QString::fromLocal8Bit(dir) + u("/update-stalled.png"));
+        QVERIFY(!w.updater()->isDownloading());
+        QVERIFY(w.control("Z按钮_下载更新")->isEnabled());
+        QVERIFY(w.control("Z进度条")->isHidden());
+      } else if (then == Then::Decline) {
+        QTest::mouseClick(static_cast<QPushButton*>(w.control("Z按钮_取消更新")), Qt::LeftButton);
+        QVERIFY(!w.updater()->isDownloading());
+        QVERIFY(w.navigationEnabled());
+        QCOMPARE(w.window->pageTabs()->currentIndex(), 0);
+        QVERIFY(!find<QTimer>(w.window.get(), u("Z时钟1"))->isActive());
+      } else {
+        QTest::mouseClick(static_cast<QAbstractButton*>(w.control("图形按钮_关闭")), Qt::LeftButton);
+        QVERIFY(!w.window->isVisible());
+        w.window.reset();  // the program deletes its closed window
+      }
+      QTRY_COMPARE_WITH_TIMEOUT(site.closed, 3, 5000);  // the trickle's connection too
+      QCOMPARE(w.files(), before);
+      w.window.reset();
+      QCOMPARE(w.files(), before);
+      QVERIFY(w.world.processes.started.isEmpty());
+    }
   }
 
   void refusedDownloadsAreDeletedAndReported() {
@@ -191,7 +384,8 @@ class UpdatePageTest : public QObject {
          "更新文件过大！@_@ 已停止下载，请稍后重试。", true},
         {"larger than the bound, length not announced", kNewProgram, kNewProgram, "20180217", 1000,
          "更新文件过大！@_@ 已停止下载，请稍后重试。", true, true},
-        {"missing", "", kNewProgram, "20180217", big, "下载更新失败！@_@ 请检查网络连接后重试。", false},
+        {"missing", "", kNewProgram, "20180217", big,
+         "网站上的新版本不完整（缺少签名文件），没有下载任何文件。@_@ 请稍后重试。", false},
     };
     for (const auto& c : cases) {
       qInfo("case: %s", c.name);

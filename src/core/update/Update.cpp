@@ -1,5 +1,6 @@
 #include "update/Update.h"
 
+#include <cerrno>
 #include <fstream>
 #include <system_error>
 
@@ -61,18 +62,32 @@ bool verifyReleaseFile(const fs::path& path, std::string_view version, std::stri
   return in.eof() && verifier.verify(signature, publicKeyHex);
 }
 
-bool SwapFiles::renameNoReplace(const fs::path& from, const fs::path& to) { return text::renameNoReplace(from, to); }
+namespace {
+// Keeps the reason of a failed operation in `lastError`.
+bool kept(std::error_code& lastError, const std::error_code& ec) {
+  if (ec) lastError = ec;
+  return !ec;
+}
+std::error_code errnoCode() { return std::error_code(errno != 0 ? errno : EIO, std::generic_category()); }
+}  // namespace
+
+bool SwapFiles::renameNoReplace(const fs::path& from, const fs::path& to) {
+  errno = 0;
+  if (text::renameNoReplace(from, to)) return true;
+  lastError = errnoCode();
+  return false;
+}
 
 bool SwapFiles::renameReplacing(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   fs::rename(from, to, ec);  // rename(2): `to` names the old file or the new one, never nothing
-  return !ec;
+  return kept(lastError, ec);
 }
 
 bool SwapFiles::link(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   fs::create_hard_link(from, to, ec);
-  return !ec;
+  return kept(lastError, ec);
 }
 
 bool SwapFiles::copy(const fs::path& from, const fs::path& to) {
@@ -80,7 +95,9 @@ bool SwapFiles::copy(const fs::path& from, const fs::path& to) {
   part += ".part";
   std::error_code ec;
   fs::remove(part, ec);
+  errno = 0;
   if (!fs::copy_file(from, part, fs::copy_options::none, ec) || !text::renameNoReplace(part, to)) {
+    lastError = ec ? ec : errnoCode();
     fs::remove(part, ec);
     return false;
   }
@@ -90,13 +107,13 @@ bool SwapFiles::copy(const fs::path& from, const fs::path& to) {
 bool SwapFiles::remove(const fs::path& path) {
   std::error_code ec;
   fs::remove(path, ec);
-  return !ec;
+  return kept(lastError, ec);
 }
 
 bool SwapFiles::setPermissions(const fs::path& path, fs::perms perms) {
   std::error_code ec;
   fs::permissions(path, perms, fs::perm_options::replace, ec);
-  return !ec;
+  return kept(lastError, ec);
 }
 
 namespace {
@@ -124,23 +141,30 @@ fs::path freeName(const fs::path& base) {
 
 std::optional<fs::path> swapInUpdate(const fs::path& programDir, const fs::path& runningExecutable,
                                      std::string_view version, std::string_view signature,
-                                     std::string_view publicKeyHex) {
+                                     std::string_view publicKeyHex, SwapProblem* problem) {
   SwapFiles files;
-  return swapInUpdate(programDir, runningExecutable, version, signature, publicKeyHex, files);
+  return swapInUpdate(programDir, runningExecutable, version, signature, publicKeyHex, files, problem);
 }
 
 std::optional<fs::path> swapInUpdate(const fs::path& programDir, const fs::path& running, std::string_view version,
-                                     std::string_view signature, std::string_view publicKeyHex, SwapFiles& files) {
+                                     std::string_view signature, std::string_view publicKeyHex, SwapFiles& files,
+                                     SwapProblem* problem) {
+  const auto failed = [&](SwapProblem::Step step, std::error_code error = {}) -> std::optional<fs::path> {
+    if (problem) *problem = {step, error};
+    return std::nullopt;
+  };
   const fs::path download = programDir / kDownloadName;
   // Everything that can be known beforehand is checked before anything moves.
   // The download is checked again here: only the bytes that were verified when
   // the download completed may be started.
   if (!isValidVersion(version) || !isPlainFile(download) || !isPlainFile(running) ||
       !verifyReleaseFile(download, version, signature, publicKeyHex))
-    return std::nullopt;
+    return failed(SwapProblem::Step::NotVerified);
   std::error_code ec;
   const fs::perms perms = fs::status(running, ec).permissions();
-  if (ec || !files.setPermissions(download, perms | fs::perms::owner_exec)) return std::nullopt;
+  if (ec) return failed(SwapProblem::Step::Permissions, ec);
+  if (!files.setPermissions(download, perms | fs::perms::owner_exec))
+    return failed(SwapProblem::Step::Permissions, files.lastError);
 
   fs::path backup = running;
   backup += ".bak";
@@ -148,7 +172,7 @@ std::optional<fs::path> swapInUpdate(const fs::path& programDir, const fs::path&
   fs::path olderBackup;
   if (existsAtAll(backup)) {
     olderBackup = freeName(backup);
-    if (!files.renameNoReplace(backup, olderBackup)) return std::nullopt;
+    if (!files.renameNoReplace(backup, olderBackup)) return failed(SwapProblem::Step::Backup, files.lastError);
   }
   const auto putOlderBackupBack = [&] {
     if (!olderBackup.empty()) files.renameNoReplace(olderBackup, backup);
@@ -156,14 +180,16 @@ std::optional<fs::path> swapInUpdate(const fs::path& programDir, const fs::path&
   // The running program gets its backup name as a second name (or a copy), so
   // its own name stays where it is.
   if (!files.link(running, backup) && !files.copy(running, backup)) {
+    const std::error_code why = files.lastError;
     putOlderBackupBack();
-    return std::nullopt;
+    return failed(SwapProblem::Step::Backup, why);
   }
   // One step: the running program's own name now names the new program.
   if (!files.renameReplacing(download, running)) {
+    const std::error_code why = files.lastError;
     files.remove(backup);
     putOlderBackupBack();
-    return std::nullopt;
+    return failed(SwapProblem::Step::Replace, why);
   }
   if (!olderBackup.empty()) files.remove(olderBackup);  // a failure only leaves a stray old copy
   return running;

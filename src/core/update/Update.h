@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace corvanta::update {
@@ -61,6 +62,8 @@ bool verifyReleaseFile(const std::filesystem::path& path, std::string_view versi
 class SwapFiles {
  public:
   virtual ~SwapFiles() = default;
+  // Why the last operation that failed failed, when the system said.
+  std::error_code lastError;
   // Renames `from` to `to`; `to` must not exist.
   virtual bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
   // Renames `from` to `to` in one step, replacing `to`: `to` never goes missing.
@@ -71,6 +74,19 @@ class SwapFiles {
   virtual bool copy(const std::filesystem::path& from, const std::filesystem::path& to);
   virtual bool remove(const std::filesystem::path& path);
   virtual bool setPermissions(const std::filesystem::path& path, std::filesystem::perms perms);
+};
+
+// What stopped a swap: the step, and the system's reason when there is one.
+struct SwapProblem {
+  enum class Step {
+    None,
+    NotVerified,  // the download is missing, changed since it was verified, or the program is not a file
+    Permissions,  // the download could not be given the program's run permissions
+    Backup,       // the program could not be kept as its backup
+    Replace,      // the program file could not be replaced
+  };
+  Step step = Step::None;
+  std::error_code error;
 };
 
 // Puts a downloaded update in place of the running program, on the way out:
@@ -84,14 +100,16 @@ class SwapFiles {
 // and any failed step puts back every file the earlier steps moved, so the
 // program under its own name can always be started.
 // Returns the program to start (the running executable's path) when the
-// update is in place, nothing when nothing was changed.
+// update is in place, nothing when nothing was changed; then `problem`, when
+// given, says which step failed and why.
 std::optional<std::filesystem::path> swapInUpdate(const std::filesystem::path& programDir,
                                                   const std::filesystem::path& runningExecutable,
                                                   std::string_view version, std::string_view signature,
-                                                  std::string_view publicKeyHex);
+                                                  std::string_view publicKeyHex, SwapProblem* problem = nullptr);
 std::optional<std::filesystem::path> swapInUpdate(const std::filesystem::path& programDir,
                                                   const std::filesystem::path& runningExecutable,
                                                   std::string_view version, std::string_view signature,
-                                                  std::string_view publicKeyHex, SwapFiles& files);
+                                                  std::string_view publicKeyHex, SwapFiles& files,
+                                                  SwapProblem* problem = nullptr);
 
 }  // namespace corvanta::update

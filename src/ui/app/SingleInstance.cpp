@@ -1,6 +1,7 @@
 #include "ui/app/SingleInstance.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -8,9 +9,8 @@
 
 namespace corvanta::ui {
 namespace {
-// How long a second start keeps knocking while the first is still starting
-// (it holds the lock but may not be listening yet).
-constexpr int kKnockAttempts = 20;
+// A start that finds the lock held tries, this often, to knock and to take
+// the lock, until one works or SingleInstance::kHandOverWaitMs have passed.
 constexpr int kKnockWaitMs = 250;
 const char kKnock[] = "raise\n";
 
@@ -52,8 +52,29 @@ bool SingleInstance::claim() {
     lock_.reset();
     return true;
   }
-  knock();
-  return false;
+  // The holder may be starting (not listening yet) or ending after it started
+  // this copy (listening no more): knock, and take the lock once it is free.
+  const QDeadlineTimer deadline(kHandOverWaitMs);
+  for (;;) {
+    if (knockOnce()) return false;
+    if (lock_->tryLock(0)) {
+      listen();
+      return true;
+    }
+    if (lock_->error() != QLockFile::LockFailedError) {
+      lock_.reset();
+      return true;
+    }
+    if (deadline.hasExpired()) return false;
+    QThread::msleep(kKnockWaitMs);
+  }
+}
+
+void SingleInstance::stopAnswering() {
+  if (!server_) return;
+  server_->close();  // removes the socket: knocks fail at once from now on
+  server_->deleteLater();
+  server_ = nullptr;
 }
 
 void SingleInstance::listen() {
@@ -74,18 +95,12 @@ void SingleInstance::listen() {
   server_->listen(name);
 }
 
-bool SingleInstance::knock() {
-  const QString name = serverName(dir_);
-  for (int attempt = 0; attempt < kKnockAttempts; ++attempt) {
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    if (socket.waitForConnected(kKnockWaitMs)) {
-      socket.write(kKnock, sizeof kKnock - 1);
-      return socket.waitForBytesWritten(kKnockWaitMs);
-    }
-    QThread::msleep(kKnockWaitMs);
-  }
-  return false;
+bool SingleInstance::knockOnce() {
+  QLocalSocket socket;
+  socket.connectToServer(serverName(dir_));
+  if (!socket.waitForConnected(kKnockWaitMs)) return false;
+  socket.write(kKnock, sizeof kKnock - 1);
+  return socket.waitForBytesWritten(kKnockWaitMs);
 }
 
 }  // namespace corvanta::ui

@@ -31,9 +31,14 @@ int main(int argc, char** argv) {
   // A copy already running on this folder is brought to the front instead.
   corvanta::ui::SingleInstance instance(real.platform.programDir);
   if (!instance.claim()) return 0;
+  // The update's restart starts the next copy while this one still ends: it
+  // stops answering first, so the next copy waits for it instead of ending.
+  corvanta::ui::HandOverProcesses handOver(instance, *real.platform.processes);
+  real.platform.processes = &handOver;
   auto* window = new corvanta::ui::MainWindow(real.platform);
+  // A window already closed (ending) is not brought back.
   QObject::connect(&instance, &corvanta::ui::SingleInstance::activationRequested, window,
-                   [window] { window->bringToFront(); });
+                   [window] { if (window->isVisible()) window->bringToFront(); });
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->show();
   QTimer::singleShot(0, window, [window] { window->startUp(); });

@@ -100,9 +100,8 @@ void UpdatePage::showOffer() {
 }
 
 void UpdatePage::setDownloadControlsEnabled(bool enabled) {
+  // 取消更新 and closing the window work during a download too: they end it.
   download_->setEnabled(enabled);
-  decline_->setEnabled(enabled);
-  if (auto* close = window().findChild<QWidget*>(u8("图形按钮_关闭"))) close->setEnabled(enabled);
 }
 
 void UpdatePage::downloadUpdate() {
@@ -161,7 +160,15 @@ void UpdatePage::showNotice(const QString& text, bool problem) {
 }
 
 void UpdatePage::declineUpdate() {
-  // A downloaded update that was not installed yet is dropped with the offer.
+  // A running download ends here; a downloaded update that was not installed
+  // yet is dropped with the offer.
+  if (updater_->isDownloading()) {
+    updater_->cancelDownload();
+    progressTimer_->stop();
+    progress_->hide();
+    percent_->hide();
+    setDownloadControlsEnabled(true);
+  }
   if (updater_->hasVerifiedDownload()) updater_->discardDownload();
   notice_->hide();
   for (int k = 1; k <= 9; ++k) {
@@ -176,10 +183,16 @@ void UpdatePage::swapPendingUpdate() {
   QString running = ctx().platform.executablePath;
   if (running.isEmpty()) running = QCoreApplication::applicationFilePath();
   // The new program takes the running program's own name. When a step of the
-  // swap fails every file is put back, and the old program starts again under
-  // that name, so the user is never left without it.
-  if (!updater_->swapInUpdate(running))
+  // swap fails every file is put back, the download is deleted (it would be
+  // offered again anyway), the user is told what failed, and the old program
+  // starts again under that name, so the user is never left without it.
+  QString problem;
+  if (!updater_->swapInUpdate(running, &problem)) {
+    updater_->discardDownload();
     qWarning("corvanta: the downloaded update could not be put in place; the program was left as it was");
+    if (!problem.isEmpty())
+      ctx().platform.questions->ask(nullptr, u8("提醒"), problem, QMessageBox::Ok, QMessageBox::Warning);
+  }
   ctx().platform.processes->startDetached(running);
 }
 

@@ -2,11 +2,11 @@
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <cerrno>
 #include <system_error>
 
 #include "ui/app/AppContext.h"
 #include "ui/platform/Gbk.h"
-#include "ui/platform/HttpClient.h"
 
 namespace corvanta::ui {
 namespace {
@@ -14,10 +14,64 @@ QString sitePath(std::string_view path) { return QString::fromLatin1(path.data()
 
 QString networkFailure() { return u8("下载更新失败！@_@ 请检查网络连接后重试。"); }
 QString badSignature() { return u8("更新文件校验失败！@_@ 下载的文件已删除，请稍后重试。"); }
+QString tooSlow() { return u8("下载更新太慢，已停止下载！@_@ 请检查网络连接后重试。"); }
+// The site offers a version whose files it does not serve.
+QString incompleteRelease(const char* missing) {
+  return u8("网站上的新版本不完整（缺少") + u8(missing) + u8("），没有下载任何文件。@_@ 请稍后重试。");
+}
+
+int statusOf(QNetworkReply* reply) { return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); }
 
 bool answeredOk(QNetworkReply* reply) {
-  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  const int status = statusOf(reply);
   return reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
+}
+
+// The site says the file is not there (not a network failure).
+bool notOnSite(QNetworkReply* reply) {
+  const int status = statusOf(reply);
+  return status == 404 || status == 410;
+}
+
+// An answer that is not the file asked for (an error page): its bytes are not kept.
+bool answerIsError(QNetworkReply* reply) {
+  const int status = statusOf(reply);
+  return status != 0 && (status < 200 || status >= 300);
+}
+
+// A file address (the packaged site) has no status; an HTTP answer needs a 2xx.
+bool fetchedWhole(QNetworkReply* reply) {
+  if (reply->error() != QNetworkReply::NoError) return false;
+  return reply->url().isLocalFile() || (statusOf(reply) >= 200 && statusOf(reply) < 300);
+}
+
+// Why a swap step failed, in words a user can act on.
+QString systemReason(const std::error_code& error) {
+  switch (error.value()) {
+    case 0: return {};
+    case EPERM:
+    case EACCES: return u8("没有权限：文件或文件夹可能被锁定或为只读");
+    case EROFS: return u8("磁盘为只读");
+    case ENOSPC:
+    case EDQUOT: return u8("磁盘空间不足");
+    case EBUSY:
+    case ETXTBSY: return u8("文件正在使用");
+    default: return u8("系统错误 ") + QString::number(error.value());
+  }
+}
+
+QString swapProblemText(const update::SwapProblem& problem, const QString& program) {
+  QString step;
+  switch (problem.step) {
+    case update::SwapProblem::Step::NotVerified: step = u8("下载的更新文件已被改动或损坏"); break;
+    case update::SwapProblem::Step::Permissions: step = u8("无法设置新程序的运行权限"); break;
+    case update::SwapProblem::Step::Backup: step = u8("无法备份原来的程序文件 ") + program; break;
+    case update::SwapProblem::Step::Replace:
+    case update::SwapProblem::Step::None: step = u8("无法替换程序文件 ") + program; break;
+  }
+  const QString reason = systemReason(problem.error);
+  if (!reason.isEmpty()) step += u8("（") + reason + u8("）");
+  return u8("更新没有完成！@_@ ") + step + u8("。原来的程序没有改变，下载的更新文件已删除。");
 }
 
 qint64 announcedLength(QNetworkReply* reply) {
@@ -27,12 +81,15 @@ qint64 announcedLength(QNetworkReply* reply) {
 }  // namespace
 
 Updater::Updater(AppContext& ctx, std::string publicKeyHex, QObject* parent)
-    : QObject(parent), ctx_(ctx), publicKey_(std::move(publicKeyHex)), http_(new HttpClient(this)) {}
+    : QObject(parent), ctx_(ctx), publicKey_(std::move(publicKeyHex)) {
+  stallTimer_.setInterval(kStallWindowMs);
+  connect(&stallTimer_, &QTimer::timeout, this, &Updater::checkProgress);
+}
 
 Updater::~Updater() {
   // The window is going away during a download: end the transfer without
   // reporting to a page that no longer exists; the partial file goes with file_.
-  for (QNetworkReply* reply : {signatureReply_.data(), reply_.data()}) {
+  for (QNetworkReply* reply : {versionReply_.data(), signatureReply_.data(), reply_.data()}) {
     if (!reply) continue;
     reply->disconnect(this);
     reply->abort();
@@ -46,12 +103,80 @@ std::filesystem::path Updater::downloadFile() const {
 void Updater::checkForUpdate() {
   if (checked_) return;
   checked_ = true;
-  http_->get(ctx_.siteUrl(sitePath(update::kVersionFilePath)), [this](bool ok, const QByteArray& body) {
-    // A failed fetch reads as version 0: nothing is offered.
-    offer_ = update::parseVersionFile(ok ? std::string_view(body.constData(), body.size()) : std::string_view());
-    checkDone_ = true;
-    if (offer_) emit offered();
-  }, kTimeoutMs);
+  versionFile_.clear();
+  versionReply_ = request(update::kVersionFilePath);
+  versionReply_->setReadBufferSize(kMaxVersionFileBytes + 1);
+  connect(versionReply_, &QNetworkReply::readyRead, this, &Updater::onVersionFileData);
+  connect(versionReply_, &QNetworkReply::finished, this, [this] {
+    QNetworkReply* reply = versionReply_;
+    versionReply_ = nullptr;
+    reply->deleteLater();
+    if (!fetchedWhole(reply)) {
+      finishVersionCheck({});
+      return;
+    }
+    versionFile_ += reply->readAll();
+    finishVersionCheck(versionFile_.size() <= kMaxVersionFileBytes ? versionFile_ : QByteArray());
+  });
+  // A version file that trickles in is given up after a while, like a failed fetch.
+  QTimer::singleShot(kVersionFileDeadlineMs, versionReply_, [this] {
+    if (!versionReply_) return;  // ended meanwhile
+    qWarning("corvanta: the version file did not arrive within %d s; no update is offered this time",
+             kVersionFileDeadlineMs / 1000);
+    QNetworkReply* reply = versionReply_;
+    versionReply_ = nullptr;
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+    finishVersionCheck({});
+  });
+}
+
+void Updater::onVersionFileData() {
+  QNetworkReply* reply = versionReply_;
+  const QByteArray block = reply->readAll();
+  if (answerIsError(reply)) return;  // an error page: the fetch fails at its end
+  versionFile_ += block;
+  if (versionFile_.size() <= kMaxVersionFileBytes) return;
+  // Far larger than any version file: the site is broken or hostile.
+  qWarning("corvanta: the version file is larger than %lld bytes; no update is offered this time",
+           static_cast<long long>(kMaxVersionFileBytes));
+  versionReply_ = nullptr;
+  reply->disconnect(this);
+  reply->abort();
+  reply->deleteLater();
+  finishVersionCheck({});
+}
+
+void Updater::finishVersionCheck(QByteArray body) {
+  versionFile_.clear();
+  versionFile_.squeeze();
+  // A failed fetch reads as version 0: nothing is offered.
+  offer_ = update::parseVersionFile(std::string_view(body.constData(), body.size()));
+  checkDone_ = true;
+  if (offer_) emit offered();
+}
+
+void Updater::setStallLimit(int windowMs, qint64 minBytes) {
+  stallTimer_.setInterval(windowMs);
+  minProgressBytes_ = minBytes;
+}
+
+void Updater::checkProgress() {
+  // The signature file is a few dozen bytes: a whole window without it is a stall.
+  if (signatureReply_) {
+    refuse(signatureReply_, tooSlow());
+    return;
+  }
+  if (!reply_) {
+    stallTimer_.stop();
+    return;
+  }
+  if (bytesDone_ - progressMark_ < minProgressBytes_) {
+    refuse(reply_, tooSlow());
+    return;
+  }
+  progressMark_ = bytesDone_;
 }
 
 QNetworkReply* Updater::request(std::string_view path) {
@@ -73,8 +198,12 @@ void Updater::startDownload() {
   // The signature comes first: it names the version it was made for, and a
   // release signed as another version is refused before its bytes are fetched.
   signatureReply_ = request(update::kSignaturePath);
+  progressMark_ = 0;
+  stallTimer_.start();
   connect(signatureReply_, &QNetworkReply::readyRead, this, [this] {
-    signatureFile_ += signatureReply_->readAll();
+    const QByteArray block = signatureReply_->readAll();
+    if (answerIsError(signatureReply_)) return;  // an error page is not a signature
+    signatureFile_ += block;
     if (signatureFile_.size() > static_cast<qsizetype>(update::kSignatureFileBytes)) refuse(signatureReply_, badSignature());
   });
   connect(signatureReply_, &QNetworkReply::finished, this, &Updater::onSignatureFinished);
@@ -84,6 +213,10 @@ void Updater::onSignatureFinished() {
   QNetworkReply* reply = signatureReply_;
   signatureReply_ = nullptr;
   reply->deleteLater();
+  if (notOnSite(reply)) {
+    fail(incompleteRelease("签名文件"));
+    return;
+  }
   if (!answeredOk(reply)) {
     fail(networkFailure());
     return;
@@ -110,10 +243,14 @@ void Updater::startProgramTransfer() {
   verifier_ = std::make_unique<update::ReleaseVerifier>(offer_->version);
   announced_ = -1;
   reply_ = request(update::kExecutablePath);
+  // A new window for the program's own transfer.
+  progressMark_ = 0;
+  stallTimer_.start();
   // The size is known once the answer's headers are in: a transfer announcing
   // more than the bound is refused at once. The bytes are counted, checked and
   // written to the file as they arrive.
   connect(reply_, &QNetworkReply::metaDataChanged, this, [this] {
+    if (answerIsError(reply_)) return;  // the length of an error page is not the program's
     announced_ = announcedLength(reply_);
     if (!update::downloadWithinBounds(announced_, bytesDone_, maxBytes_)) {
       refuse(reply_, u8("更新文件过大！@_@ 已停止下载，请稍后重试。"));
@@ -130,6 +267,7 @@ void Updater::startProgramTransfer() {
 
 void Updater::onProgramData() {
   const QByteArray block = reply_->readAll();
+  if (answerIsError(reply_)) return;
   bytesDone_ += block.size();
   if (!update::downloadWithinBounds(announced_, bytesDone_, maxBytes_)) {
     refuse(reply_, u8("更新文件过大！@_@ 已停止下载，请稍后重试。"));
@@ -147,6 +285,11 @@ void Updater::onProgramFinished() {
   }
   reply_ = nullptr;
   reply->deleteLater();
+  stallTimer_.stop();
+  if (notOnSite(reply)) {
+    fail(incompleteRelease("程序文件"));
+    return;
+  }
   const qint64 length = announcedLength(reply);
   if (!answeredOk(reply) || (length >= 0 && length != bytesDone_) || bytesDone_ == 0) {
     fail(networkFailure());
@@ -175,7 +318,21 @@ void Updater::refuse(QPointer<QNetworkReply>& reply, const QString& message) {
   fail(message);
 }
 
+void Updater::cancelDownload() {
+  for (QPointer<QNetworkReply>* held : {&signatureReply_, &reply_}) {
+    QNetworkReply* reply = *held;
+    if (!reply) continue;
+    *held = nullptr;
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+  }
+  stallTimer_.stop();
+  discardDownload();
+}
+
 void Updater::fail(const QString& message) {
+  stallTimer_.stop();
   discardDownload();
   emit failed(message);
 }
@@ -188,11 +345,17 @@ void Updater::discardDownload() {
   std::filesystem::remove(downloadFile(), ec);
 }
 
-bool Updater::swapInUpdate(const QString& runningExecutable) {
+bool Updater::swapInUpdate(const QString& runningExecutable, QString* problem) {
+  if (problem) problem->clear();
   if (!offer_ || !hasVerifiedDownload()) return false;
-  return update::swapInUpdate(std::filesystem::path(ctx_.platform.programDir.toStdString()),
-                              runningExecutable.toStdString(), offer_->version, signature_, publicKey_)
-      .has_value();
+  update::SwapFiles realFiles;
+  update::SwapProblem why;
+  const bool done = update::swapInUpdate(std::filesystem::path(ctx_.platform.programDir.toStdString()),
+                                         runningExecutable.toStdString(), offer_->version, signature_, publicKey_,
+                                         swapFiles_ ? *swapFiles_ : realFiles, &why)
+                        .has_value();
+  if (!done && problem) *problem = swapProblemText(why, runningExecutable);
+  return done;
 }
 
 }  // namespace corvanta::ui
