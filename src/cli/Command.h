@@ -1,6 +1,7 @@
 #pragma once
 // Sub-commands of corvanta-cli. Each command's file registers itself with
 // CORVANTA_CLI_COMMAND, so adding a command touches no other file.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,15 +21,37 @@ const std::vector<Command>& commands();
 
 // Options shared by the commands that print texts.
 bool takeFlag(Args& args, std::string_view flag);
-// Writes a GBK text to standard output: its bytes with --gbk, else as UTF-8.
+// Writes a GBK text to standard output: its bytes with --gbk (CR LF kept, as
+// in the program's files), else as UTF-8 with LF line ends, as shell tools
+// expect.
 void writeGbkText(std::string_view gbkText, bool gbkBytes);
-// Reads a whole file, or standard input for "-" or no name. On failure `error`
-// names the file and the reason ("cannot read DIR: Is a directory").
-bool readInput(const Args& args, std::string& out, std::string& error);
+
+// The most a command reads from one file or from standard input unless it
+// says otherwise: far above any real record file or pasted text, far below
+// what would exhaust memory (`stats` holds a few bytes per input byte).
+inline constexpr std::size_t kMaxInputBytes = std::size_t{64} << 20;
+// Reads a whole file, or standard input for "-" or no name, of at most `limit`
+// bytes. On failure `error` names the file and the reason ("cannot read DIR:
+// Is a directory", "cannot read /dev/zero: larger than 64 MiB, ...").
+bool readInput(const Args& args, std::string& out, std::string& error, std::size_t limit = kMaxInputBytes);
+bool readWholeFile(const std::string& path, std::string& out, std::string& error,
+                   std::size_t limit = kMaxInputBytes);
 // The record file's pass phrase: from the settings file that `--ini FILE` names
 // (and removes from args), else the default.
 bool takeRecordKey(Args& args, std::string& key, std::string& error);
-bool readWholeFile(const std::string& path, std::string& out, std::string& error);
+
+// Text typed or read in as the core's GBK. Without `forceGbk`, UTF-8 text is
+// converted, and text that is not UTF-8 but is well-formed GBK (a file the
+// program wrote) is taken as it is; false when it is neither. With `forceGbk`
+// the bytes are taken as GBK whatever they are.
+bool inputAsGbk(std::string_view bytes, bool forceGbk, std::string& gbk);
+bool isUtf8(std::string_view bytes);
+bool isGbk(std::string_view bytes);
+
+// The maker's site as the window finds it: the address in the program's
+// Corvanta.ini ([网站] 地址) when it is one the program can fetch, else the
+// installed program's packaged copy, else the built-in address.
+std::string siteAddress();
 
 }  // namespace corvanta::cli
 

@@ -35,7 +35,7 @@ bool calendarDay(int year, int month, int day) {
 int predict(const Args& in) {
   Args args = in;
   const bool gbkOut = takeFlag(args, "--gbk");
-  std::string site = CORVANTA_DEFAULT_SITE;
+  std::string site = siteAddress();
   for (auto it = args.begin(); it != args.end(); ++it) {
     if (*it == "--site" && it + 1 != args.end()) {
       site = *(it + 1);

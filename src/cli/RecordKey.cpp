@@ -15,7 +15,7 @@ bool takeRecordKey(Args& args, std::string& key, std::string& error) {
     }
     // A settings file that cannot be read would quietly mean the default key.
     std::string ini;
-    if (!readWholeFile(args[i + 1], ini, error)) return false;
+    if (!readWholeFile(args[i + 1], ini, error, std::size_t{1} << 20)) return false;
     key = records::passPhrase(settings::SettingsFile(args[i + 1]));
     args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
     break;

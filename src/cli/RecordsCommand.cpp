@@ -53,6 +53,10 @@ int records(const Args& in) {
     if (args.empty()) return fail(verb + " needs the record file");
     std::string bytes;
     if (!readInput({args[0]}, bytes, error)) return fail(error);
+    // As the records page and `analyze` do: bytes that decrypt to no draw line
+    // (another pass phrase, not a record file) are refused, not listed.
+    if (isDamagedRecordFile(bytes, key))
+      return fail(args[0] + " holds no draw records (another pass phrase? see --ini)");
     const DrawRecordStore store = decodeRecordFile(bytes, key);
     const int columns = detail ? kColumns : kBasicColumns;
     std::string out;
@@ -63,7 +67,8 @@ int records(const Args& in) {
         out += rowText(recordRow(store[i], static_cast<int>(i + 1), detail, false), columns);
     } else {
       if (args.size() < 2) return fail("query needs the query text");
-      const std::string query = gbkOut ? args[1] : text::gbk(args[1]);
+      std::string query;
+      if (!inputAsGbk(args[1], gbkOut, query)) return fail("the query text is neither UTF-8 nor GBK");
       const QueryResult r = runRecordQuery(store, query, {next, feed});
       int row = 0;
       for (const auto& q : r.rows)

@@ -21,14 +21,22 @@ int stats(const Args& in) {
     std::fprintf(stderr, "corvanta-cli stats: %s\n", error.c_str());
     return 1;
   }
-  const std::string gbkInput = gbkBytes ? input : text::gbk(input);
+  // A file the program wrote is GBK, text from a terminal or an editor mostly
+  // UTF-8: GBK text is not valid UTF-8 in practice, so the bytes tell which.
+  std::string gbkInput;
+  if (!inputAsGbk(input, gbkBytes, gbkInput)) {
+    std::fprintf(stderr, "corvanta-cli stats: %s is neither UTF-8 nor GBK text (--gbk reads it as GBK anyway)\n",
+                 args.empty() || args[0] == "-" ? "standard input" : args[0].c_str());
+    return 1;
+  }
   writeGbkText(stats::statisticsReport(gbkInput, !noFilter), gbkBytes);
   return 0;
 }
 
 }  // namespace
 
-CORVANTA_CLI_COMMAND("stats", "stats [FILE] [--gbk] [--no-bracket-filter]   the statistics report of a file or stdin",
+CORVANTA_CLI_COMMAND("stats", "stats [FILE] [--gbk] [--no-bracket-filter]   the statistics report of a file or stdin\n"
+                     "  (UTF-8 or GBK input, told apart by its bytes; --gbk: GBK in and out)",
                      stats);
 
 }  // namespace corvanta::cli

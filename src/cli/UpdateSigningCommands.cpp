@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "cli/Command.h"
 #include "text/Files.h"
@@ -17,6 +18,10 @@ namespace corvanta::cli {
 namespace {
 
 constexpr const char* kDefaultKeyFile = "corvanta-update.key";
+// A key file holds one line of hex digits; a program is at most what the
+// update accepts as a download.
+constexpr std::size_t kMaxKeyFileBytes = 4096;
+constexpr std::size_t kMaxProgramBytes = std::size_t{256} << 20;
 
 // Takes "--name VALUE" out of args; gives `fallback` when absent.
 bool takeOption(Args& args, std::string_view name, std::string& value, const std::string& fallback) {
@@ -79,17 +84,16 @@ int signFile(const Args& in) {
     std::fprintf(stderr, "usage: corvanta-cli sign FILE --version YYYYMMDD [--key SECRETFILE]\n");
     return 2;
   }
-  const auto secret = text::readFile(keyFile);
-  if (!secret) {
-    std::fprintf(stderr, "corvanta-cli: cannot read the secret key %s\n", keyFile.c_str());
+  std::string secret, program, error;
+  if (!readWholeFile(keyFile, secret, error, kMaxKeyFileBytes)) {
+    std::fprintf(stderr, "corvanta-cli: the secret key: %s\n", error.c_str());
     return 1;
   }
-  const auto program = text::readFile(args[0]);
-  if (!program) {
-    std::fprintf(stderr, "corvanta-cli: cannot read %s\n", args[0].c_str());
+  if (!readWholeFile(args[0], program, error, kMaxProgramBytes)) {
+    std::fprintf(stderr, "corvanta-cli: %s\n", error.c_str());
     return 1;
   }
-  const auto signature = update::signRelease(version, *program, *secret);
+  const auto signature = update::signRelease(version, program, secret);
   if (!signature) {
     std::fprintf(stderr, "corvanta-cli: %s holds no valid secret key\n", keyFile.c_str());
     return 1;
@@ -111,7 +115,10 @@ int verifyFile(const Args& in) {
     std::fprintf(stderr, "usage: corvanta-cli verify FILE [--version YYYYMMDD] [--public-key HEX]\n");
     return 2;
   }
-  const auto signatureFile = text::readFile(args[0] + ".sig");
+  std::string sigBytes, error;
+  const auto signatureFile = readWholeFile(args[0] + ".sig", sigBytes, error, kMaxKeyFileBytes)
+                                 ? std::optional<std::string>(sigBytes)
+                                 : std::nullopt;
   const auto signature = signatureFile ? update::parseReleaseSignature(*signatureFile) : std::nullopt;
   if (!text::fileExists(args[0]) || !signatureFile) {
     std::fprintf(stderr, "corvanta-cli: cannot read %s or its .sig\n", args[0].c_str());

@@ -35,51 +35,126 @@ bool takeFlag(Args& args, std::string_view flag) {
 }
 
 void writeGbkText(std::string_view gbkText, bool gbkBytes) {
-  const std::string out = gbkBytes ? std::string(gbkText) : text::utf8(gbkText);
+  std::string out = gbkBytes ? std::string(gbkText) : text::utf8(gbkText);
+  if (!gbkBytes) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < out.size(); ++i)
+      if (!(out[i] == '\r' && i + 1 < out.size() && out[i + 1] == '\n')) out[kept++] = out[i];
+    out.resize(kept);
+  }
   std::fwrite(out.data(), 1, out.size(), stdout);
   std::fflush(stdout);
 }
 
+bool isUtf8(std::string_view s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const std::size_t n = s.size();
+  for (std::size_t i = 0; i < n;) {
+    const unsigned char c = p[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t len = 0;
+    unsigned char lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) len = 2;
+    else if (c >= 0xE0 && c <= 0xEF) len = 3, lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+    else if (c >= 0xF0 && c <= 0xF4) len = 4, lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+    else return false;  // a continuation byte, an overlong lead or beyond U+10FFFF
+    if (i + len > n || p[i + 1] < lo || p[i + 1] > hi) return false;
+    for (std::size_t k = 2; k < len; ++k)
+      if ((p[i + k] & 0xC0) != 0x80) return false;
+    i += len;
+  }
+  return true;
+}
+
+bool isGbk(std::string_view s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (!text::isLeadByte(s[i])) continue;
+    if (++i >= s.size()) return false;
+    const auto trail = static_cast<unsigned char>(s[i]);
+    if (trail < 0x40 || trail == 0x7F || trail == 0xFF) return false;
+  }
+  return true;
+}
+
+bool inputAsGbk(std::string_view bytes, bool forceGbk, std::string& gbk) {
+  if (forceGbk) gbk = std::string(bytes);
+  else if (isUtf8(bytes)) gbk = text::gbk(bytes);
+  else if (isGbk(bytes)) gbk = std::string(bytes);
+  else return false;
+  return true;
+}
+
 namespace {
-// Reads `fd` to its end; false with errno set on a read error.
-bool readAll(int fd, std::string& out) {
+// Reads `fd` to its end, at most `limit` bytes; false with errno set on a read
+// error, with `tooLarge` when there is more.
+bool readAll(int fd, std::string& out, std::size_t limit, bool& tooLarge) {
   out.clear();
+  tooLarge = false;
   char buf[65536];
   for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
+    const std::size_t room = limit - out.size();
+    // One byte more than the room left tells a full input from a longer one.
+    const ssize_t n = ::read(fd, buf, std::min(sizeof buf, room + 1));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     if (n == 0) return true;
+    if (static_cast<std::size_t>(n) > room) {
+      tooLarge = true;
+      return false;
+    }
     out.append(buf, static_cast<std::size_t>(n));
   }
 }
+
+std::string sizeText(std::size_t bytes) {
+  if (bytes >= (std::size_t{1} << 20) && bytes % (std::size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+std::string tooLargeText(std::size_t limit) {
+  return "larger than " + sizeText(limit) + ", the most this command reads";
+}
 }  // namespace
 
-bool readWholeFile(const std::string& path, std::string& out, std::string& error) {
+bool readWholeFile(const std::string& path, std::string& out, std::string& error, std::size_t limit) {
   int err = 0;
+  bool tooLarge = false;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     err = errno;
   } else {
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) err = EISDIR;
-    else if (!readAll(fd, out)) err = errno;
+    const bool known = ::fstat(fd, &st) == 0;
+    if (known && S_ISDIR(st.st_mode)) err = EISDIR;
+    else if (known && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) > limit) tooLarge = true;
+    else if (!readAll(fd, out, limit, tooLarge) && !tooLarge) err = errno;
     ::close(fd);
+  }
+  if (tooLarge) {
+    out.clear();
+    error = "cannot read " + path + ": " + tooLargeText(limit);
+    return false;
   }
   if (err == 0) return true;
   error = "cannot read " + path + ": " + std::strerror(err);
   return false;
 }
 
-bool readInput(const Args& args, std::string& out, std::string& error) {
-  if (!args.empty() && args[0] != "-") return readWholeFile(args[0], out, error);
-  if (readAll(0, out)) return true;
-  error = std::string("cannot read standard input: ") + std::strerror(errno);
+bool readInput(const Args& args, std::string& out, std::string& error, std::size_t limit) {
+  if (!args.empty() && args[0] != "-") return readWholeFile(args[0], out, error, limit);
+  bool tooLarge = false;
+  if (readAll(0, out, limit, tooLarge)) return true;
+  out.clear();
+  error = std::string("cannot read standard input: ") + (tooLarge ? tooLargeText(limit) : std::strerror(errno));
   return false;
 }
 
 static int help(const Args&) {
-  std::printf("usage: corvanta-cli COMMAND [options]\n\ncommands:\n");
+  std::printf("usage: corvanta-cli COMMAND [options]\n       corvanta-cli --help | --version\n\ncommands:\n");
   auto sorted = commands();
   std::sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.name < b.name; });
   for (const auto& c : sorted) std::printf("  %s\n", c.usage.c_str());
@@ -95,6 +170,11 @@ int main(int argc, char** argv) {
   corvanta::stats::keepFreedMemoryForReuse();
   if (argc < 2) return help({}), 2;
   const std::string name = argv[1];
+  if (name == "--help" || name == "-h") return help({});
+  if (name == "--version" || name == "-V") {
+    std::printf("corvanta-cli %s\n", CORVANTA_VERSION);
+    return 0;
+  }
   Args args(argv + 2, argv + argc);
   for (const auto& c : commands()) {
     if (c.name != name) continue;

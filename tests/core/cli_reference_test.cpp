@@ -13,7 +13,7 @@ using corvanta::testing::runCli;
 
 TEST(CliReference, Utf8AndGbk) {
   EXPECT_EQ(runCli("reference --gbk"), corvanta::model::referenceText());
-  EXPECT_EQ(runCli("reference"), corvanta::text::utf8(corvanta::model::referenceText()));
+  EXPECT_EQ(runCli("reference"), corvanta::testing::lfLines(corvanta::text::utf8(corvanta::model::referenceText())));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -22,23 +23,66 @@ Run run(const std::string& args) {
   return r;
 }
 
-TEST(CliTips, EveryTipWithItsControlNameInUtf8OrGbk) {
-  std::string expected;
-  for (const auto& t : corvanta::board::tipTable()) expected += t.control + "\t" + t.text + "\n";
+// Whether a text holds markup: '<' followed by a letter or '/' ("<>" in the
+// list of brackets is text).
+bool hasTag(const std::string& s) {
+  for (std::size_t i = 0; i + 1 < s.size(); ++i)
+    if (s[i] == '<' && (std::isalpha(static_cast<unsigned char>(s[i + 1])) || s[i + 1] == '/')) return true;
+  return false;
+}
+
+const std::string kRule(40, '-');
+const std::string kFooter = "\n" + kRule + "\nCorvanta2018　使用中有疑问，请看【帮助】页的说明。";
+
+TEST(CliTips, EveryTipWithItsControlNameAsPlainTextInUtf8OrGbk) {
   const auto gbk = run("tips --gbk");
   EXPECT_EQ(gbk.status, 0);
-  EXPECT_EQ(gbk.out, expected);
-  EXPECT_EQ(run("tips").out, corvanta::text::utf8(expected));
+  const auto utf8 = run("tips");
+  EXPECT_EQ(utf8.status, 0);
+  EXPECT_EQ(utf8.out, corvanta::text::utf8(gbk.out));
+  EXPECT_FALSE(hasTag(utf8.out));
+  EXPECT_EQ(utf8.out.find('\x1b'), std::string::npos) << "no colours into a pipe";
+  // Each tip starts a line with its control name, in table order.
+  std::size_t at = 0;
+  for (const auto& t : corvanta::board::tipTable()) {
+    const std::string start = corvanta::text::utf8(t.control) + "\t";
+    const std::size_t found = utf8.out.find((at == 0 ? "" : "\n") + start, at == 0 ? 0 : at - 1);
+    ASSERT_NE(found, std::string::npos) << start;
+    at = found + 1;
+  }
+  // Brackets that are text stay.
+  EXPECT_NE(utf8.out.find("()[]{}<>《》"), std::string::npos);
 }
 
 TEST(CliTips, OneControlOrAClearFailure) {
   const auto one = run("tips A选择框_合13");
   EXPECT_EQ(one.status, 0);
-  EXPECT_EQ(one.out, "<font color=#0000FF>13合：49             (1码)</font>" +
-                         corvanta::text::utf8(corvanta::board::tipFooter()) + "\n");
+  EXPECT_EQ(one.out, "13合：49             (1码)" + kFooter + "\n");
+  const auto gbk = run("tips --gbk " + corvanta::text::gbk("A选择框_合13"));
+  EXPECT_EQ(gbk.out, corvanta::text::gbk(one.out));
+  // A line break of the tip is a line break of the output.
+  const auto query = run("tips G编辑框_数据");
+  EXPECT_EQ(query.out.rfind("此处可以查询往期平码、特码、期数、日期、年份：\n\n\n(1).查询平码", 0), 0u) << query.out;
   const auto none = run("tips T按钮7");
   EXPECT_EQ(none.status, 1);
   EXPECT_EQ(none.out, "");
+}
+
+// On a terminal the tip's colours become ANSI colours (blue text, a red rule);
+// NO_COLOR or a dumb terminal turns them off.
+TEST(CliTips, ColoursOnATerminalOnly) {
+  const std::string cli = CORVANTA_CLI;
+  const auto onTerminal = [&](const std::string& env) {
+    int status = -1;
+    std::string out = corvanta::testing::runCliShell(
+        "TERM=xterm " + env + " script -qec \"" + cli + " tips A选择框_合13\" /dev/null", &status);
+    EXPECT_EQ(status, 0) << env;
+    return corvanta::testing::lfLines(out);
+  };
+  EXPECT_EQ(onTerminal(""), "\x1b[34m13合：49             (1码)\x1b[0m\n\x1b[31m" + kRule + "\x1b[0m\n"
+                            "Corvanta2018　使用中有疑问，请看【帮助】页的说明。\n");
+  EXPECT_EQ(onTerminal("NO_COLOR=1"), "13合：49             (1码)" + kFooter + "\n");
+  EXPECT_EQ(onTerminal("TERM=dumb"), "13合：49             (1码)" + kFooter + "\n");
 }
 
 }  // namespace

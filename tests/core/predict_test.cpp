@@ -106,7 +106,7 @@ TEST(CliPredict, PrintsThePredictionText) {
   int status = -1;
   EXPECT_EQ(runCli("predict 2000-12-31 --site http://site.test --gbk", &status), expected);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(runCli("predict 2000-12-31 --site http://site.test"), text::utf8(expected));
+  EXPECT_EQ(runCli("predict 2000-12-31 --site http://site.test"), corvanta::testing::lfLines(text::utf8(expected)));
   for (const char* bad : {"predict 2019-02-29", "predict 16.2.2018", "predict", "predict 2018-13-01"}) {
     SCOPED_TRACE(bad);
     EXPECT_EQ(runCli(bad, &status), "");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,6 +79,52 @@ TEST_F(ProgramDirTest, PackagedLayoutCountsAsInstalledEvenWhenItsFolderIsWritabl
   ASSERT_TRUE(writeFileAtomically(data / "备忘录.txt", "memo"));
   ASSERT_TRUE(prepareProgramDir(chooseProgramDir(bin, data), error)) << error;
   EXPECT_EQ(readFile(data / "备忘录.txt").value_or(""), "memo");
+}
+
+// Installed, the first start finds the packaged draw history in the data
+// folder; a file of the user's (the record file, its backup, even a dangling
+// link in their place) is never replaced, and a layout without the packaged
+// file seeds nothing.
+TEST_F(ProgramDirTest, FirstStartSeedsThePackagedRecordsButNeverOverTheUsers) {
+  const fs::path bin = makeDir(root / "usr" / "bin", 0755);
+  const fs::path soft = makeDir(root / "usr" / "share" / "corvanta" / "site" / "soft", 0755);
+  const std::string packaged("\x8f\x00\xfe packaged draws\r\n", 20);
+  ASSERT_TRUE(writeFileAtomically(soft / "kaijiangjilu.txt", packaged));
+  const fs::path records = data / "开奖记录.Quorr", backup = data / "开奖记录.Quorr.bak";
+  std::string error;
+
+  ASSERT_TRUE(prepareProgramDir(chooseProgramDir(bin, data), error)) << error;
+  EXPECT_EQ(readFile(records).value_or(""), packaged);
+  for (const auto& e : fs::directory_iterator(data))  // no temporary file left
+    EXPECT_EQ(e.path().filename(), records.filename());
+
+  struct Case { const char* name; std::function<void()> userFile; std::function<bool()> kept; };
+  const Case cases[] = {
+      {"the user's own record file", [&] { ASSERT_TRUE(writeFileAtomically(records, "mine")); },
+       [&] { return readFile(records).value_or("") == "mine"; }},
+      {"only a backup", [&] { ASSERT_TRUE(writeFileAtomically(backup, "old")); },
+       [&] { return readFile(backup).value_or("") == "old" && !fs::exists(records); }},
+      {"a dangling link", [&] { fs::create_symlink(root / "elsewhere", records); },
+       [&] { return fs::is_symlink(records) && !fs::exists(root / "elsewhere"); }},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(data);
+    fs::create_directories(data);
+    c.userFile();
+    EXPECT_FALSE(seedPackagedRecords(chooseProgramDir(bin, data))) << c.name;
+    ASSERT_TRUE(prepareProgramDir(chooseProgramDir(bin, data), error)) << error;
+    EXPECT_TRUE(c.kept()) << c.name;
+  }
+
+  // Without the packaged file, or not installed, nothing is seeded.
+  fs::remove_all(data);
+  fs::remove(soft / "kaijiangjilu.txt");
+  ASSERT_TRUE(prepareProgramDir(chooseProgramDir(bin, data), error)) << error;
+  EXPECT_TRUE(fs::is_empty(data));
+  const fs::path build = makeDir(root / "build" / "bin", 0755);
+  ASSERT_TRUE(writeFileAtomically(soft / "kaijiangjilu.txt", packaged));
+  EXPECT_FALSE(seedPackagedRecords(chooseProgramDir(build, data)));
+  EXPECT_TRUE(fs::is_empty(build));
 }
 
 TEST_F(ProgramDirTest, DataFolderThatCannotBeMadeIsReported) {

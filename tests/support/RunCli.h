@@ -32,4 +32,12 @@ inline std::string runCliErrors(const std::string& args, int* status = nullptr,
   return runCliShell(prefix + std::string(CORVANTA_CLI) + " " + args + " 2>&1 >/dev/null", status);
 }
 
+// A text with CR LF line ends as corvanta-cli prints it in UTF-8: LF line ends.
+inline std::string lfLines(std::string s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i)
+    if (!(s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n')) out += s[i];
+  return out;
+}
+
 }  // namespace corvanta::testing

@@ -149,6 +149,25 @@ class InstalledTest : public QObject {
     QCOMPARE(page->recordsGrid()->records()->rowCount(), lines);
   }
 
+  // The settings page's info says where the files are and how updates come:
+  // installed, the data folder by name and the package manager; run from a
+  // folder of its own, the text it always had.
+  void settingsInfoSaysWhereTheFilesAreAndHowUpdatesCome() {
+    const QString head = u("Corvanta2018 挑码助手\n\n"
+                           "挑码、统计器、分析预测、开奖直播、备忘录、开奖记录、号码属性，\n"
+                           "一个窗口里的十个页面。\n\n");
+    const QString tail = u("本软件仅供娱乐与学习参考。");
+    Installed in;
+    QCOMPARE(find<QLabel>(in.window.get(), u("F标签_软件说明"))->text(),
+             head + u("开奖记录从官方网站获取；本软件由系统的软件包安装，新版本请用软件包管理器（如 apt）更新；\n"
+                      "设置、备忘录和开奖记录都保存在：\n") +
+                 q(in.world.dir.path()) + u("\n\n") + tail);
+    testing::FakeWorld portable;
+    auto w = portable.makeWindow();
+    QCOMPARE(find<QLabel>(w.get(), u("F标签_软件说明"))->text(),
+             head + u("开奖记录与新版本从官方网站获取；\n设置、备忘录和开奖记录都保存在程序所在的文件夹。\n\n") + tail);
+  }
+
   void updatePageLeavesUpdatesToThePackageManager() {
     Installed in;
     testing::LoopbackServer site;

@@ -67,7 +67,7 @@ class SettingsPageTest : public QObject {
     QVERIFY(find<QLabel>(w.get(), QStringLiteral("F标签_软件设置提示"))->isHidden());
   }
 
-  void firstStartWritesDefaultsAndAppliesNothing() {
+  void firstStartWritesDefaultsAndStaysOnTop() {
     testing::FakeWorld world;
     auto w = world.makeWindow();
     w->startUp();
@@ -76,7 +76,7 @@ class SettingsPageTest : public QObject {
                          "[开奖记录参数]\r\n开奖记录显示详细项目=假\r\n[统计器]\r\n统计时过滤括号内容=真\r\n"));
     QCOMPARE(checkedStyles(w.get()), QString::fromUtf8("F选择框_标准风格"));
     QVERIFY(box(w.get(), "F选择框_窗口置顶")->isChecked());
-    QVERIFY(!w->isAlwaysOnTop());  // the boxes are set, the window is left as it is
+    QVERIFY(w->isAlwaysOnTop());  // 置顶=真 puts the window on top from the first start on
     QCOMPARE(ui::appliedSkin(w.get()), 0);
     QCOMPARE(companions(w.get()), (QList<int>{282, 418, 104}));
     QCOMPARE(w->boardPage()->ball(49)->x(), 20);

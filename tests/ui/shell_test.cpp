@@ -1,12 +1,17 @@
 // The main window: navigation, page titles, first-visit loads, close question.
 #include <QDateEdit>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <functional>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTest>
+#include <filesystem>
 
 #include "helpers/FakePlatform.h"
 #include "ui/app/NavButton.h"
+#include "ui/app/Startup.h"
 #include "ui/board/BoardPage.h"
 #include "ui/memo/MemoPage.h"
 #include "ui/predict/LunarDateEdit.h"
@@ -244,6 +249,57 @@ class ShellTest : public QObject {
     QCOMPARE(world.questions.asked.last().text, QString::fromUtf8("内容已经被修改，是否保存？"));
     QCOMPARE(world.questions.asked.last().title, QString::fromUtf8("提醒"));
     QVERIFY(w->requestClose());
+  }
+
+  // corvanta --help and --version answer in the shell and end: no display is
+  // there, so a window could not even be made, and no file is written.
+  void helpAndVersionAnswerWithoutAWindow() {
+    testing::TempDir home;
+    struct Case { const char* option; const char* starts; };
+    const Case cases[] = {{"--help", "usage: corvanta"}, {"-h", "usage: corvanta"},
+                          {"--version", "corvanta " CORVANTA_VERSION "\n"}, {"-V", "corvanta " CORVANTA_VERSION "\n"}};
+    for (const auto& c : cases) {
+      QProcess p;
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_DATA_HOME"}) env.remove(name);
+      env.insert(QStringLiteral("HOME"), QString::fromStdString(home.path().string()));
+      p.setProcessEnvironment(env);
+      p.start(QStringLiteral(CORVANTA_PROGRAM), {QString::fromLatin1(c.option)});
+      QVERIFY2(p.waitForFinished(30000), c.option);
+      QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+      QVERIFY2(p.exitCode() == 0, qPrintable(p.readAllStandardError()));
+      QVERIFY2(p.readAllStandardOutput().startsWith(c.starts), c.option);
+    }
+    QVERIFY(std::filesystem::is_empty(home.path()));
+  }
+
+  // The window's class in WM_CLASS is the application name, the menu entry's
+  // StartupWMClass names the same, the Wayland app id is the entry's name,
+  // and the window icon is the packaged icon in every size.
+  void desktopIdentityAgreesWithTheMenuEntry() {
+    const QString entryPath = QStringLiteral(CORVANTA_SOURCE_DIR "/packaging/org.corvanta.Corvanta.desktop");
+    QFile entry(entryPath);
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(entry.readAll()).split('\n');
+    QVERIFY(lines.contains(QStringLiteral("Icon=corvanta")));
+    ui::setUpDesktopApplication();
+    QVERIFY(lines.contains(QStringLiteral("StartupWMClass=") + QCoreApplication::applicationName()));
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Corvanta2018"));  // the window title's name
+    QCOMPARE(QGuiApplication::desktopFileName() + QStringLiteral(".desktop"), QFileInfo(entryPath).fileName());
+
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    const QIcon icon = w->windowIcon();
+    QVERIFY(!icon.isNull());
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+      QVERIFY2(icon.availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
+      QCOMPARE(icon.pixmap(QSize(size, size)).size(), QSize(size, size));
+      // The built-in copy is the packaged file.
+      QFile builtIn(QStringLiteral(":/icons/corvanta-%1.png").arg(size));
+      QFile packaged(QStringLiteral(CORVANTA_SOURCE_DIR "/packaging/icons/corvanta-%1.png").arg(size));
+      QVERIFY(builtIn.open(QIODevice::ReadOnly) && packaged.open(QIODevice::ReadOnly));
+      QCOMPARE(builtIn.readAll(), packaged.readAll());
+    }
   }
 };
 

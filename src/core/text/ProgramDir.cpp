@@ -1,5 +1,7 @@
 #include "text/ProgramDir.h"
 
+#include "text/Files.h"
+
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -45,7 +47,41 @@ bool prepareProgramDir(const ProgramDirChoice& choice, std::string& error) {
     error = choice.dir.string() + ": " + std::strerror(EACCES);
     return false;
   }
+  // Without the history the records page would open empty; a failed copy
+  // leaves it to 更新数据, as before.
+  seedPackagedRecords(choice);
   return true;
+}
+
+namespace {
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+}  // namespace
+
+bool seedPackagedRecords(const ProgramDirChoice& choice) {
+  if (!choice.installed || choice.packagedData.empty()) return false;
+  const fs::path target = choice.dir / "开奖记录.Quorr";
+  std::error_code ec;
+  for (const fs::path& mine : {target, choice.dir / "开奖记录.Quorr.bak"})
+    if (fs::exists(fs::symlink_status(mine, ec))) return false;
+  const auto bytes = readFile(choice.packagedData / "site" / "soft" / "kaijiangjilu.txt");
+  if (!bytes || bytes->empty()) return false;
+  std::string temp = (choice.dir / ".corvanta-seed-XXXXXX").string();
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  const bool written = writeAll(fd, *bytes) && ::fsync(fd) == 0;
+  const bool closed = ::close(fd) == 0;
+  // link() never replaces: a file the user made meanwhile stays as it is.
+  const bool linked = written && closed && ::link(temp.c_str(), target.c_str()) == 0;
+  ::unlink(temp.c_str());
+  return linked;
 }
 
 }  // namespace corvanta::text

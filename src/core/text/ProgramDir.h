@@ -31,7 +31,16 @@ ProgramDirChoice chooseProgramDir(const std::filesystem::path& executableDir,
 
 // Makes the chosen folder when it is missing (only the user may enter a new
 // data folder: the memo is private) and checks that files can be written in
-// it. On failure `error` names the folder and the reason.
+// it. Installed, it then seeds the folder with the packaged draw history
+// (seedPackagedRecords). On failure `error` names the folder and the reason.
 bool prepareProgramDir(const ProgramDirChoice& choice, std::string& error);
+
+// The draw-record file an installed program starts with: the packaged site's
+// record file, <packagedData>/site/soft/kaijiangjilu.txt, copied to
+// <dir>/开奖记录.Quorr when the user has neither that file nor its backup
+// (a link counts as a file, even a dangling one). The copy appears whole or
+// not at all and never replaces a file that turns up meanwhile. True when it
+// copied the file.
+bool seedPackagedRecords(const ProgramDirChoice& choice);
 
 }  // namespace corvanta::text

@@ -140,9 +140,11 @@ void MainWindow::startUp() {
 
 void MainWindow::applyStartupSettings() {
   // A first start has no settings file: write the defaults and keep the
-  // window's initial state (standard look, number arrangement).
+  // window's initial state (standard look, number arrangement), but stay on
+  // top as the ticked box says, as every later start does.
   if (!ctx_.settings.exists()) {
     settings_->restoreDefaultSettings(false);
+    setAlwaysOnTop(settings_->keepOnTopTicked());
     return;
   }
   const auto o = settings::readStartupOptions(ctx_.settings);

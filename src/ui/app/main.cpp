@@ -8,17 +8,18 @@
 #include "ui/app/Language.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/SingleInstance.h"
+#include "ui/app/Startup.h"
 
 int main(int argc, char** argv) {
+  // --help and --version answer in the shell, without a window or a display.
+  if (const auto status = corvanta::ui::answerCommandLine(argc, argv)) return *status;
   // Chromium's sandbox cannot run as root (as in CI); everywhere else it stays on.
   if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   // The web views share one OpenGL context with the window.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   corvanta::stats::keepFreedMemoryForReuse();
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Corvanta2018"));
-  // Lets the desktop match the window to its menu entry and icon.
-  QGuiApplication::setDesktopFileName(QStringLiteral("org.corvanta.Corvanta"));
+  corvanta::ui::setUpDesktopApplication();
   // Before any widget: the toolkit's own dialogs and controls speak Chinese too.
   corvanta::ui::useChineseLanguage(app);
   corvanta::ui::RealPlatform real;

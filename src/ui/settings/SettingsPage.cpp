@@ -2,6 +2,7 @@
 #include "ui/settings/SettingsPage.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QTimer>
 
@@ -61,13 +62,21 @@ SettingsPage::SettingsPage(MainWindow& window) : Page(window, QStringLiteral("�
   auto* version = new QLabel(u8("2018 build 20180216"), info_);
   version->setObjectName(QStringLiteral("F标签_软件版本"));
   version->setGeometry(114, 36, 300, 28);
+  // Installed, the files live in the user's data folder and new versions come
+  // with the package manager: the text says so and names the folder.
+  const QString whereAndUpdates =
+      ctx().platform.installed
+          ? u8("开奖记录从官方网站获取；本软件由系统的软件包安装，新版本请用软件包管理器（如 apt）更新；\n"
+               "设置、备忘录和开奖记录都保存在：\n") +
+                QDir::toNativeSeparators(ctx().platform.programDir) + u8("\n\n")
+          : u8("开奖记录与新版本从官方网站获取；\n"
+               "设置、备忘录和开奖记录都保存在程序所在的文件夹。\n\n");
   auto* about = new QLabel(u8("Corvanta2018 挑码助手\n\n"
                               "挑码、统计器、分析预测、开奖直播、备忘录、开奖记录、号码属性，\n"
-                              "一个窗口里的十个页面。\n\n"
-                              "开奖记录与新版本从官方网站获取；\n"
-                              "设置、备忘录和开奖记录都保存在程序所在的文件夹。\n\n"
-                              "本软件仅供娱乐与学习参考。"),
+                              "一个窗口里的十个页面。\n\n") +
+                               whereAndUpdates + u8("本软件仅供娱乐与学习参考。"),
                            info_);
+  about->setObjectName(QStringLiteral("F标签_软件说明"));
   about->setGeometry(24, 76, 410, 300);
   about->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   about->setWordWrap(true);

@@ -1,0 +1,29 @@
+#pragma once
+// What the program does before and right after it makes its QApplication:
+// answering --help and --version in the shell, the identity the desktop
+// knows it by (name, menu entry, icon), and a quiet standard error.
+#include <QIcon>
+#include <QString>
+#include <optional>
+
+namespace corvanta::ui {
+
+// The menu entry's name (org.corvanta.Corvanta.desktop): the Wayland app id.
+inline constexpr const char* kDesktopFileName = "org.corvanta.Corvanta";
+// The application name, which X11 window managers see as the class of
+// WM_CLASS; the menu entry's StartupWMClass names the same.
+inline constexpr const char* kApplicationName = "Corvanta2018";
+
+// --help / -h and --version / -V print their text and give the exit status;
+// anything else gives nothing and the window starts. Needs no display.
+std::optional<int> answerCommandLine(int argc, char** argv);
+
+// Sets the application name, the desktop file name and the window icon, and
+// keeps the web engine's start-up summary off standard error. Call right
+// after making the QApplication.
+void setUpDesktopApplication();
+
+// The program's icon in every packaged size.
+QIcon programIcon();
+
+}  // namespace corvanta::ui
