@@ -222,7 +222,7 @@ TEST(RecordUpdate, ADownloadIsStoredOnlyWhenWhole) {
   const std::string cutPlain = text::gbk(plain);
   struct Case { const char* name; std::string body; StoreOutcome outcome; };
   const Case cases[] = {
-      {"cut at 30%", whole.substr(0, whole.size() * 3 / 10), StoreOutcome::Torn},
+      {"cut at 30%", whole.substr(0, whole.size() * 3 / 10 + 7), StoreOutcome::Torn},
       {"cut inside the line break", whole.substr(0, whole.size() - 1), StoreOutcome::Torn},
       {"cut inside the element", whole.substr(0, whole.size() - 3), StoreOutcome::Torn},
       {"a line that is no draw", encrypted(plain + "2014051 2014\r\n" + plain.substr(0, 45)), StoreOutcome::Torn},

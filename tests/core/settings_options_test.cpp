@@ -113,8 +113,8 @@ TEST_F(OptionsTest, SaveAndDefaultsWriteTheFileOnce) {
   o.style = 2;
   o.zodiacArrangement = true;
   o.numberArrangement = false;
-  EXPECT_EQ(filesPutInPlace(dir, [&] { EXPECT_TRUE(savePageOptions(file, o)); }), 1);
-  EXPECT_EQ(filesPutInPlace(dir, [&] { EXPECT_TRUE(writeDefaults(file)); }), 1);
+  EXPECT_EQ(filesPutInPlace(dir.path(), [&] { EXPECT_TRUE(savePageOptions(file, o)); }), 1);
+  EXPECT_EQ(filesPutInPlace(dir.path(), [&] { EXPECT_TRUE(writeDefaults(file)); }), 1);
   EXPECT_EQ(file.read("开奖网址", "网址1"), "a");
   EXPECT_EQ(readStartupOptions(file).style, 0);
 }

@@ -135,9 +135,9 @@ TEST(Files, StaleTemporaryFilesAreRemoved) {
   make(dir / "sub" / "x.tmp-5", true);                // not in the folder itself
   fs::create_directory(dir / "folder.tmp-9");
   fs::create_symlink(dir / "keep.txt", dir / "link.tmp-8");
-  EXPECT_EQ(removeStaleTemporaryFiles(dir, std::chrono::minutes(10)), 2u);
+  EXPECT_EQ(removeStaleTemporaryFiles(dir.path(), std::chrono::minutes(10)), 2u);
   std::vector<std::string> left;
-  for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(dir.path())) left.push_back(e.path().filename().string());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{".tmp-12", "folder.tmp-9", "keep.txt", "link.tmp-8",
                                             "notes.tmp-1234567890", "notes.tmp-12a", "sub", "开奖记录.Quorr.tmp-42"}));

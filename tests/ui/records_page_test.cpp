@@ -341,7 +341,7 @@ class RecordsPageTest : public QObject {
     const Case cases[] = {
         {"endless", [&] { site.serveEndless(path); },
          u("开奖记录文件过大（超过32MB）！@_@ 已停止下载，原有开奖记录没有改动。")},
-        {"closed after 30% without a length", [&] { site.serveWithoutLength(path, whole.substr(0, whole.size() * 3 / 10)); },
+        {"closed after 30% without a length", [&] { site.serveWithoutLength(path, whole.substr(0, whole.size() * 3 / 10 + 7)); },
          incomplete},
         {"closed inside the last line's line break", [&] { site.serveWithoutLength(path, whole.substr(0, whole.size() - 1)); },
          incomplete},

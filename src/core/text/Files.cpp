@@ -53,7 +53,7 @@ bool writeFileAtomically(const fs::path& path, std::string_view bytes) {
   if (fs::is_symlink(fs::symlink_status(target, ec))) return false;
   std::random_device rd;
   const fs::path tmp = target.parent_path() /
-                       (target.filename().string() + kTemporaryMark + std::to_string(rd() % 1000000000u));
+                       (target.filename().string() + std::string(kTemporaryMark) + std::to_string(rd() % 1000000000u));
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   // The replaced file's permissions and owner carry over to the new one.
