@@ -2,6 +2,7 @@
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <algorithm>
 #include <memory>
 
 namespace corvanta::ui {
@@ -35,35 +36,48 @@ void HttpClient::fetch(const QUrl& url, Finished done, qint64 maxBytes, int time
   request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
   QNetworkReply* reply = manager_.get(request);
   struct Progress {
+    QByteArray body;
     qint64 received = 0;
     bool tooLarge = false;
   };
   auto progress = std::make_shared<Progress>();
-  connect(reply, &QNetworkReply::downloadProgress, this, [reply, progress, maxBytes](qint64 received, qint64) {
-    progress->received = received;
-    // Stops at the first sign of a body over the cap.
-    if (maxBytes > 0 && !progress->tooLarge && received > maxBytes) {
-      progress->tooLarge = true;
-      reply->abort();
-    }
-  });
   if (maxBytes > 0) {
-    connect(reply, &QNetworkReply::metaDataChanged, this, [reply, progress, maxBytes] {
-      if (!progress->tooLarge && announcedLength(*reply) > maxBytes) {
+    // The body is taken in as it comes, through a small read buffer: the
+    // network is read no faster than that, so an endless answer is stopped
+    // with little more than the cap in memory.
+    reply->setReadBufferSize(256 * 1024);
+    auto stopIfTooLarge = [reply, progress, maxBytes] {
+      if (progress->tooLarge) return;
+      if (progress->body.size() > maxBytes || announcedLength(*reply) > maxBytes) {
         progress->tooLarge = true;
+        progress->body.clear();
         reply->abort();
       }
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, stopIfTooLarge);
+    connect(reply, &QNetworkReply::readyRead, this, [reply, progress, stopIfTooLarge] {
+      if (progress->tooLarge) return;
+      progress->body += reply->readAll();
+      progress->received = progress->body.size();
+      stopIfTooLarge();
     });
+  } else {
+    connect(reply, &QNetworkReply::downloadProgress, this,
+            [progress](qint64 received, qint64) { progress->received = received; });
   }
   connect(reply, &QNetworkReply::finished, this, [reply, progress, done = std::move(done)] {
     reply->deleteLater();
     Result result;
     const qint64 announced = reply->url().isLocalFile() ? -1 : announcedLength(*reply);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (!progress->tooLarge) {
+      progress->body += reply->readAll();
+      progress->received = std::max(progress->received, qint64(progress->body.size()));
+    }
     if (progress->tooLarge) {
       result.outcome = Outcome::TooLarge;
     } else if (succeeded(*reply)) {
-      result.body = reply->readAll();
+      result.body = std::move(progress->body);
       if (announced >= 0 && result.body.size() != announced) {
         result.outcome = Outcome::Incomplete;
         result.body.clear();
