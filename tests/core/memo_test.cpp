@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "memo/Memo.h"
 #include "support/TempDir.h"
@@ -13,17 +14,18 @@ using text::gbk;
 using text::LocalDateTime;
 namespace fs = std::filesystem;
 
-TEST(MemoText, StopsAtTheFirstZeroOrCtrlZ) {
-  struct Case { std::string bytes, text; };
-  const Case cases[] = {
-      {"", ""},
-      {"abc\r\ndef", "abc\r\ndef"},
-      {std::string("ab\x1a" "cd", 5), "ab"},
-      {std::string("ab\0cd\x1a", 6), "ab"},
-      {std::string("\x1a" "x", 2), ""},
-      {gbk("备忘") + "\x1a" + gbk("录"), gbk("备忘")},
-  };
-  for (const auto& c : cases) EXPECT_EQ(memoText(c.bytes), c.text);
+// A Ctrl-Z or zero byte the user pasted is text like any other: the whole
+// file is the memo, so the next save cannot lose what follows it.
+TEST(MemoText, IsTheWholeFile) {
+  const std::string cases[] = {"", "abc\r\ndef", std::string("ab\x1a" "cd", 5), std::string("ab\0cd\x1a", 6),
+                               gbk("备忘") + "\x1a" + gbk("录")};
+  for (const auto& c : cases) EXPECT_EQ(memoText(c), c);
+  testing::TempDir dir;
+  MemoFile memo(dir.path());
+  const std::string text = gbk("第一行") + "\x1a" + gbk("第二行\r\n") + std::string("\0", 1) + "end";
+  ASSERT_EQ(memo.save(text, false, {2018, 2, 16, 9, 5, 7}), SaveResult::Saved);
+  EXPECT_EQ(memo.load(), text);
+  EXPECT_EQ(memo.read().state, MemoState::Loaded);
 }
 
 TEST(MemoText, DateTimeLinesAndBackupNames) {
@@ -155,6 +157,41 @@ TEST(MemoFileErrors, AFolderInPlaceOfTheFileReadsAsEmpty) {
   EXPECT_EQ(memo.load(), "");
   EXPECT_EQ(memo.save("x", true, {2018, 2, 16, 9, 5, 7}), SaveResult::Failed);
   EXPECT_TRUE(std::filesystem::is_directory(memo.path()));
+}
+
+// Something in the memo's place that cannot be read is told apart from no
+// memo at all, so the page can refuse to replace it.
+TEST(MemoFileErrors, AnUnreadableMemoIsToldApartFromNone) {
+  struct Case { const char* name; void (*make)(const std::filesystem::path&); MemoState state; };
+  const Case cases[] = {
+      {"no file", [](const std::filesystem::path&) {}, MemoState::Missing},
+      {"a link to a file not made yet", [](const std::filesystem::path& p) {
+         std::filesystem::create_symlink(p.parent_path() / "later.txt", p);
+       }, MemoState::Missing},
+      {"a file", [](const std::filesystem::path& p) { ASSERT_TRUE(text::writeFileAtomically(p, "x")); },
+       MemoState::Loaded},
+      {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }, MemoState::Unreadable},
+      {"a link loop", [](const std::filesystem::path& p) {
+         std::filesystem::create_symlink(p.filename().string() + ".b", p);
+         std::filesystem::create_symlink(p.filename(), p.string() + ".b");
+       }, MemoState::Unreadable},
+  };
+  for (const auto& c : cases) {
+    testing::TempDir dir;
+    MemoFile memo(dir.path());
+    c.make(memo.path());
+    EXPECT_EQ(memo.read().state, c.state) << c.name;
+    EXPECT_EQ(memo.unreadable(), c.state == MemoState::Unreadable) << c.name;
+  }
+  if (::geteuid() != 0) {  // the superuser reads any file
+    testing::TempDir dir;
+    MemoFile memo(dir.path());
+    ASSERT_TRUE(text::writeFileAtomically(memo.path(), "secret"));
+    std::filesystem::permissions(memo.path(), std::filesystem::perms::none);
+    EXPECT_EQ(memo.read().state, MemoState::Unreadable);
+    EXPECT_TRUE(memo.unreadable());
+    std::filesystem::permissions(memo.path(), std::filesystem::perms::owner_all);
+  }
 }
 }  // namespace
 }  // namespace corvanta::memo

@@ -111,6 +111,35 @@ TEST(RecordGrid, FillWritesOnlyRowsThatChanged) {
   EXPECT_EQ(grid.cellText(1, 1), "");
 }
 
+// The site corrects a draw it served before: same period, one field changed.
+// The row is written again, so the grid never keeps the old number.
+TEST(RecordGrid, FillRewritesACorrectedDraw) {
+  const auto base = [](const char* regulars, const char* special, const char* zodiac, const char* element,
+                       const char* date = "20180105") {
+    DrawRecordStore s;
+    s.push_back(line("2018001", "20180103", "01 02 03 04 05 06", "07", "鸡", "火"));
+    s.push_back(line("2018002", date, regulars, special, zodiac, element));
+    return s;
+  };
+  struct Case { const char* name; DrawRecordStore corrected; };
+  const Case cases[] = {
+      {"regular number", base("01 02 03 04 05 09", "07", "鸡", "火")},
+      {"special number", base("01 02 03 04 05 06", "08", "鸡", "火")},
+      {"zodiac", base("01 02 03 04 05 06", "07", "猴", "火")},
+      {"element", base("01 02 03 04 05 06", "07", "鸡", "金")},
+      {"date", base("01 02 03 04 05 06", "07", "鸡", "火", "20180106")},
+  };
+  for (const auto& c : cases) {
+    RecordGrid grid;
+    const DrawRecordStore original = base("01 02 03 04 05 06", "07", "鸡", "火");
+    grid.provision(original.size());
+    grid.fill(original, true);
+    EXPECT_EQ(grid.fill(c.corrected, true), std::vector<int>{2}) << c.name;
+    EXPECT_EQ(grid.row(2).cells, recordRow(c.corrected[1], 2, true, true).cells) << c.name;
+    EXPECT_TRUE(grid.fill(c.corrected, true).empty()) << c.name;
+  }
+}
+
 TEST(RecordGrid, ColumnTable) {
   const auto& c = recordColumns();
   EXPECT_STREQ(c[0].header, "序号");

@@ -212,4 +212,44 @@ TEST(RecordUpdate, NothingIsReplacedWhenTheBackupCannotBeMade) {
   }
 }
 
+// A download cut short is refused before anything is touched: a torn last
+// line, a line that is no draw, or fewer draws than the file (unless allowed).
+TEST(RecordUpdate, ADownloadIsStoredOnlyWhenWhole) {
+  std::string plain;
+  for (int i = 1; i <= 50; ++i)
+    plain += "2014" + std::string(i < 10 ? "00" : "0") + std::to_string(i) + " 20141009 33 05 41 12 27 08 08 狗 金\r\n";
+  const std::string whole = encrypted(plain);
+  const std::string cutPlain = text::gbk(plain);
+  struct Case { const char* name; std::string body; StoreOutcome outcome; };
+  const Case cases[] = {
+      {"cut at 30%", whole.substr(0, whole.size() * 3 / 10 + 7), StoreOutcome::Torn},
+      {"cut inside the line break", whole.substr(0, whole.size() - 1), StoreOutcome::Torn},
+      {"cut inside the element", whole.substr(0, whole.size() - 3), StoreOutcome::Torn},
+      {"a line that is no draw", encrypted(plain + "2014051 2014\r\n" + plain.substr(0, 45)), StoreOutcome::Torn},
+      {"cut on a line break", whole.substr(0, cutPlain.find("\r\n", cutPlain.size() / 2) + 2), StoreOutcome::Shrinks},
+      {"the whole file", whole, StoreOutcome::Stored},
+      {"an empty line between draws", encrypted(plain + "\r\n" + plain.substr(0, 45)), StoreOutcome::Stored},
+  };
+  for (const auto& c : cases) {
+    corvanta::testing::TempDir dir;
+    write(dir, {whole, kOlder});
+    EXPECT_EQ(storeDownloadedRecords(dir.path(), c.body, defaultPassPhrase()), c.outcome) << c.name;
+    const Folder after = read(dir);
+    EXPECT_EQ(after.file, c.outcome == StoreOutcome::Stored ? c.body : whole) << c.name;
+    EXPECT_EQ(after.backup, kOlder) << c.name;
+  }
+  // Fewer draws: counted, and stored when the user agreed.
+  corvanta::testing::TempDir dir;
+  write(dir, {whole, std::nullopt});
+  const std::string shorter = whole.substr(0, cutPlain.find("\r\n", cutPlain.size() / 2) + 2);
+  const auto shrink = downloadShrinksHistory(dir.path(), shorter, defaultPassPhrase());
+  ASSERT_TRUE(shrink);
+  EXPECT_EQ(shrink->before, 50u);
+  EXPECT_EQ(shrink->after, 26u);
+  EXPECT_FALSE(downloadShrinksHistory(dir.path(), whole, defaultPassPhrase()));
+  EXPECT_EQ(storeDownloadedRecords(dir.path(), shorter, defaultPassPhrase(), true), StoreOutcome::Stored);
+  EXPECT_EQ(read(dir).file, shorter);
+  EXPECT_EQ(read(dir).backup, whole);
+}
+
 }  // namespace

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "settings/Options.h"
 #include "support/TempDir.h"
@@ -86,6 +88,58 @@ TEST_F(OptionsTest, SaveWritesTheTickedBoxes) {
   o.zodiacArrangement = false;
   savePageOptions(file, o);
   EXPECT_TRUE(readStartupOptions(file).zodiacArrangement);
+}
+
+// How many files were put in place in `dir` (a rename into it) while `action` ran.
+template <typename F>
+int filesPutInPlace(const std::filesystem::path& dir, F action) {
+  const int fd = inotify_init1(IN_NONBLOCK);
+  EXPECT_GE(fd, 0);
+  EXPECT_GE(inotify_add_watch(fd, dir.c_str(), IN_MOVED_TO), 0);
+  action();
+  int count = 0;
+  alignas(inotify_event) char buf[8192];
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+    for (char* p = buf; p < buf + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len) ++count;
+  ::close(fd);
+  return count;
+}
+
+// A save puts the file in place once, so a kill at any moment leaves either
+// the old options or all of the new ones.
+TEST_F(OptionsTest, SaveAndDefaultsWriteTheFileOnce) {
+  put("[软件设置参数]\r\n风格=绿色\r\n[开奖网址]\r\n网址1=a\r\n");
+  PageOptions o;
+  o.style = 2;
+  o.zodiacArrangement = true;
+  o.numberArrangement = false;
+  EXPECT_EQ(filesPutInPlace(dir.path(), [&] { EXPECT_TRUE(savePageOptions(file, o)); }), 1);
+  EXPECT_EQ(filesPutInPlace(dir.path(), [&] { EXPECT_TRUE(writeDefaults(file)); }), 1);
+  EXPECT_EQ(file.read("开奖网址", "网址1"), "a");
+  EXPECT_EQ(readStartupOptions(file).style, 0);
+}
+
+// Nothing written is reported as such, and the place of the file is left as it was.
+TEST_F(OptionsTest, AFailedSaveSaysSo) {
+  struct Case { const char* name; void (*make)(const std::filesystem::path&); };
+  const Case cases[] = {
+      {"a folder in its place", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+      {"a link loop", [](const std::filesystem::path& p) {
+         std::filesystem::create_symlink(p.filename().string() + ".b", p);
+         std::filesystem::create_symlink(p.filename(), p.string() + ".b");
+       }},
+      {"a missing folder", [](const std::filesystem::path&) {}},
+  };
+  for (const auto& c : cases) {
+    testing::TempDir d;
+    const auto path = std::string(c.name) == "a missing folder" ? d / "gone" / "Corvanta.ini" : d / "Corvanta.ini";
+    c.make(path);
+    const SettingsFile f(path);
+    EXPECT_FALSE(savePageOptions(f, PageOptions{})) << c.name;
+    EXPECT_FALSE(writeDefaults(f)) << c.name;
+    std::error_code ec;
+    EXPECT_FALSE(std::filesystem::is_regular_file(path, ec)) << c.name;
+  }
 }
 
 TEST(StyleCycle, EachStyleMovesToTheNext) {

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
 #include "support/TempDir.h"
 #include "text/DateTime.h"
@@ -106,5 +109,40 @@ TEST(Files, AtomicWriteGoesThroughLinksAndKeepsPermissions) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "real"), {}), 2);
 }
 
+}  // namespace
+}  // namespace corvanta::text
+
+namespace corvanta::text {
+namespace {
+// Temporary files left by cut-off writes go at start: only the program's own
+// name pattern, only plain files in the folder itself, only when stale.
+TEST(Files, StaleTemporaryFilesAreRemoved) {
+  testing::TempDir dir;
+  namespace fs = std::filesystem;
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
+  const auto make = [&](const fs::path& p, bool stale) {
+    ASSERT_TRUE(writeFileAtomically(p, "x"));
+    if (stale) fs::last_write_time(p, old);
+  };
+  fs::create_directory(dir / "sub");
+  make(dir / "备忘录.txt.tmp-123456789", true);
+  make(dir / "Corvanta.ini.tmp-7", true);
+  make(dir / "开奖记录.Quorr.tmp-42", false);        // fresh: a write still running elsewhere
+  make(dir / "notes.tmp-1234567890", true);          // ten digits: not our pattern
+  make(dir / "notes.tmp-12a", true);
+  make(dir / ".tmp-12", true);
+  make(dir / "keep.txt", true);
+  make(dir / "sub" / "x.tmp-5", true);                // not in the folder itself
+  fs::create_directory(dir / "folder.tmp-9");
+  fs::create_symlink(dir / "keep.txt", dir / "link.tmp-8");
+  EXPECT_EQ(removeStaleTemporaryFiles(dir.path(), std::chrono::minutes(10)), 2u);
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir.path())) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".tmp-12", "folder.tmp-9", "keep.txt", "link.tmp-8",
+                                            "notes.tmp-1234567890", "notes.tmp-12a", "sub", "开奖记录.Quorr.tmp-42"}));
+  EXPECT_TRUE(fs::exists(dir / "sub" / "x.tmp-5"));
+  EXPECT_EQ(removeStaleTemporaryFiles(dir / "missing", std::chrono::minutes(10)), 0u);
+}
 }  // namespace
 }  // namespace corvanta::text

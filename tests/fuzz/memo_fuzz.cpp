@@ -1,7 +1,7 @@
 // The memo: cutting a file's bytes to its text, saving with and without the
 // dated backup, and loading again. Input: a flag byte, six bytes of date and
 // time, then the previous file's bytes and the text to save, cut at 0x1E.
-//  - the memo text of any bytes is what comes before the first 0x00 or 0x1A;
+//  - the memo text of any bytes is all of them (0x00 and 0x1A included);
 //  - a saved text loads back as its memo text;
 //  - with the backup on, the previous file is kept whole under the backup
 //    name, and a second save in the same second never replaces that backup.
@@ -18,11 +18,7 @@ namespace {
 
 using corvanta::fuzz::check;
 
-std::string expectedText(std::string_view bytes) {
-  std::size_t end = 0;
-  while (end < bytes.size() && bytes[end] != '\0' && bytes[end] != '\x1a') ++end;
-  return std::string(bytes.substr(0, end));
-}
+std::string expectedText(std::string_view bytes) { return std::string(bytes); }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
@@ -20,6 +21,8 @@ struct LoopbackServer::Impl {
     std::string body, contentType;
     std::size_t declaredLength = 0;  // more than the body: the answer is cut short
     bool chunked = false;            // sent in chunks, with no length announced
+    bool withoutLength = false;      // no length, the connection closed after the body
+    bool endless = false;            // no length, bytes until the client goes away
   };
   httplib::Server server;
   std::thread thread;
@@ -27,6 +30,7 @@ struct LoopbackServer::Impl {
   mutable std::mutex mutex;
   std::map<std::string, Answer> answers;
   std::map<std::string, int> hits;
+  std::map<std::string, std::shared_ptr<std::atomic<std::size_t>>> sent;
   std::filesystem::path directory;
   // Held cut-short answers wait on this until release().
   std::mutex holdMutex;
@@ -53,6 +57,27 @@ LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>()) {
                                    d.held.wait_for(hold, std::chrono::seconds(30), [&d] { return d.released; });
                                    return false;  // drops the connection before the announced end
                                  });
+        return;
+      }
+      if (it->second.withoutLength || it->second.endless) {
+        auto body = std::make_shared<std::string>(it->second.endless ? std::string(64 * 1024, 'x') : it->second.body);
+        auto& counter = d.sent[req.path];
+        if (!counter) counter = std::make_shared<std::atomic<std::size_t>>(0);
+        const bool endless = it->second.endless;
+        res.set_content_provider(it->second.contentType, [body, endless, counter](std::size_t offset,
+                                                                                 httplib::DataSink& sink) {
+          if (endless) {
+            if (!sink.write(body->data(), body->size())) return false;
+            *counter += body->size();
+            return true;
+          }
+          if (offset >= body->size()) {
+            sink.done();
+            return true;
+          }
+          *counter += body->size() - offset;
+          return sink.write(body->data() + offset, body->size() - offset);
+        });
         return;
       }
       if (it->second.chunked) {
@@ -114,6 +139,26 @@ void LoopbackServer::serveCutShort(const std::string& path, std::string body, st
   }
   std::lock_guard lock(impl_->mutex);
   impl_->answers[path] = {200, std::move(body), "application/octet-stream", declaredLength};
+}
+
+void LoopbackServer::serveWithoutLength(const std::string& path, std::string body) {
+  std::lock_guard lock(impl_->mutex);
+  Impl::Answer answer{200, std::move(body), "application/octet-stream"};
+  answer.withoutLength = true;
+  impl_->answers[path] = std::move(answer);
+}
+
+void LoopbackServer::serveEndless(const std::string& path) {
+  std::lock_guard lock(impl_->mutex);
+  Impl::Answer answer{200, {}, "application/octet-stream"};
+  answer.endless = true;
+  impl_->answers[path] = std::move(answer);
+}
+
+std::size_t LoopbackServer::bytesSent(const std::string& path) const {
+  std::lock_guard lock(impl_->mutex);
+  auto it = impl_->sent.find(path);
+  return it == impl_->sent.end() ? 0 : it->second->load();
 }
 
 void LoopbackServer::release() {

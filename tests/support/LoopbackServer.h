@@ -26,6 +26,14 @@ class LoopbackServer {
   void serveCutShort(const std::string& path, std::string body, std::size_t declaredLength);
   // GET `path` answers `body` in chunks of 1 KiB without announcing its length.
   void serveChunked(const std::string& path, std::string body);
+  // GET `path` answers `body` without announcing its length and then closes
+  // the connection: a download cut short that the client cannot tell apart
+  // from a whole one by its length.
+  void serveWithoutLength(const std::string& path, std::string body);
+  // GET `path` answers an endless body without a length, until the client
+  // goes away; bytesSent() tells how much it sent.
+  void serveEndless(const std::string& path);
+  std::size_t bytesSent(const std::string& path) const;
   // Lets the connections held by serveCutShort() end.
   void release();
   // "http://127.0.0.1:PORT", without a trailing slash.

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
+#include <unistd.h>
 
 #include "helpers/FakePlatform.h"
 #include "memo/Memo.h"
@@ -48,16 +49,16 @@ class MemoPageTest : public QObject {
     QCOMPARE(w->memoPage()->editor()->geometry(), QRect(16, 16, 930, 546));
   }
 
-  void loadAppliesTheStoredLookAndCutsAtCtrlZ() {
+  void loadAppliesTheStoredLookAndTheWholeFile() {
     testing::FakeWorld world;
-    QVERIFY(text::writeFileAtomically(world.dir / "备忘录.txt", text::gbk("第一行\r\n第二行") + "\x1a" + "junk"));
+    QVERIFY(text::writeFileAtomically(world.dir / "备忘录.txt", text::gbk("第一行\r\n第二行") + "\x1a" + "more"));
     QVERIFY(text::writeFileAtomically(world.dir / "Corvanta.ini",
                                       text::gbk("[备忘录参数]\r\n加粗=真\r\n倾斜=假\r\n下划线=真\r\n删除线=是\r\n"
                                                 "字体名称=DejaVu Sans\r\n字体大小=15\r\n字体颜色=16711680\r\n自动备份=真\r\n")));
     auto w = world.makeWindow();
     w->startUp();
     auto* memo = w->memoPage();
-    QCOMPARE(memo->editor()->toPlainText(), QString::fromUtf8("第一行\n第二行"));
+    QCOMPARE(memo->editor()->toPlainText(), QString::fromUtf8("第一行\n第二行\x1amore"));
     QVERIFY(!memo->isMemoModified());
     QVERIFY(memo->autoBackupBox()->isChecked());
     const auto look = memo->look();
@@ -178,6 +179,119 @@ class MemoPageTest : public QObject {
     std::filesystem::create_directory(world.dir / "备忘录.txt");
     QVERIFY(!memo->saveMemo());
     QVERIFY(memo->isMemoModified());
+  }
+
+  // A pasted Ctrl-Z is text: saved, loaded back whole at the next start, and
+  // the save after that keeps everything after it.
+  void aCtrlZInTheMemoLosesNothing() {
+    testing::FakeWorld world;
+    const QString typed = QString::fromUtf8("前面\u001a后面\n第二行");
+    {
+      auto w = world.makeWindow();
+      w->startUp();
+      w->memoPage()->editor()->setPlainText(typed);
+      QVERIFY(w->memoPage()->saveMemo());
+    }
+    QCOMPARE(*memoFile(world), text::gb18030("前面\x1a后面\r\n第二行"));
+    for (int start = 0; start < 2; ++start) {
+      auto w = world.makeWindow();
+      w->startUp();
+      QCOMPARE(w->memoPage()->editor()->toPlainText(), typed);
+      w->memoPage()->appendMemoText(QStringLiteral("!"));
+      w->memoPage()->editor()->undo();
+      QVERIFY(w->memoPage()->saveMemo());
+      QCOMPARE(*memoFile(world), text::gb18030("前面\x1a后面\r\n第二行"));
+    }
+  }
+
+  // Something in the memo's place that cannot be read: the page says so, the
+  // box does not pose as an empty memo, and no save replaces it.
+  void anUnreadableMemoIsNeverReplaced() {
+    const QString unreadable = QString::fromUtf8(
+        "备忘录文件（备忘录.txt）无法读取！@_@ 为免覆盖其中的内容，备忘录不会保存。请检查文件的权限后重新启动本软件。");
+    struct Case { const char* name; void (*make)(const std::filesystem::path&); };
+    std::vector<Case> cases = {
+        {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+        {"a link loop", [](const std::filesystem::path& p) {
+           std::filesystem::create_symlink("loop.txt", p);
+           std::filesystem::create_symlink("备忘录.txt", p.parent_path() / "loop.txt");
+         }},
+    };
+    if (::geteuid() != 0)  // the superuser reads any file
+      cases.push_back({"mode 000", [](const std::filesystem::path& p) {
+                         QVERIFY(text::writeFileAtomically(p, "private"));
+                         std::filesystem::permissions(p, std::filesystem::perms::none);
+                       }});
+    for (const auto& c : cases) {
+      testing::FakeWorld world;
+      const auto path = world.dir / "备忘录.txt";
+      c.make(path);
+      auto w = world.makeWindow();
+      w->startUp();
+      auto* memo = w->memoPage();
+      QVERIFY2(memo->memoUnreadable(), c.name);
+      QCOMPARE(message(w.get()), unreadable);
+      QVERIFY2(memo->editor()->isReadOnly(), c.name);
+      QCOMPARE(memo->editor()->placeholderText(), unreadable);
+      memo->appendMemoText(QStringLiteral("a result"));
+      QVERIFY2(!memo->saveMemo(), c.name);
+      QCOMPARE(message(w.get()), QString::fromUtf8("备忘录文件无法读取，为免覆盖其中的内容，没有保存！@_@ 请检查文件的权限。"));
+      std::error_code ec;
+      QVERIFY2(!std::filesystem::is_regular_file(path, ec) || !text::readFile(path) ||
+                   *text::readFile(path) == "private",
+               c.name);
+      std::filesystem::permissions(path, std::filesystem::perms::owner_all, ec);
+    }
+  }
+
+  // A large memo is read in the background: the window is usable at once,
+  // the box is read-only and says it is loading, and a save or an appended
+  // result meanwhile first brings in the whole memo.
+  void aLargeMemoLoadsWithoutBlocking() {
+    QString big;
+    for (int i = 0; big.size() < 3 * 1024 * 1024; ++i) big += QString::fromUtf8("第%1行 备忘录内容 0123456789\n").arg(i);
+    big += QString::fromUtf8("最后一行");
+    const std::string bytes = text::gb18030(QString(big).replace(QStringLiteral("\n"), QStringLiteral("\r\n")).toStdString());
+    QVERIFY(bytes.size() > std::size_t(ui::MemoPage::kBackgroundLoadBytes));
+    const QString loading = QString::fromUtf8("正在载入备忘录，请稍候...");
+    {
+      testing::FakeWorld world;
+      QVERIFY(text::writeFileAtomically(world.dir / "备忘录.txt", bytes));
+      auto w = world.makeWindow();
+      w->startUp();
+      auto* memo = w->memoPage();
+      QVERIFY(memo->memoLoading());
+      QVERIFY(memo->editor()->isReadOnly());
+      QCOMPARE(memo->editor()->placeholderText(), loading);
+      QVERIFY(!memo->isMemoModified());
+      QTRY_VERIFY_WITH_TIMEOUT(!memo->memoLoading(), 60000);
+      QCOMPARE(memo->editor()->toPlainText(), big);
+      QVERIFY(!memo->editor()->isReadOnly());
+      QVERIFY(!memo->isMemoModified());
+      QVERIFY(!memo->editor()->document()->isUndoAvailable());
+    }
+    {
+      // Saved while loading: the file keeps the whole memo.
+      testing::FakeWorld world;
+      QVERIFY(text::writeFileAtomically(world.dir / "备忘录.txt", bytes));
+      auto w = world.makeWindow();
+      w->startUp();
+      QVERIFY(w->memoPage()->memoLoading());
+      QVERIFY(w->memoPage()->saveMemo());
+      QVERIFY(!w->memoPage()->memoLoading());
+      QCOMPARE(*memoFile(world), bytes);
+    }
+    {
+      // A result appended while loading goes after the whole memo.
+      testing::FakeWorld world;
+      QVERIFY(text::writeFileAtomically(world.dir / "备忘录.txt", bytes));
+      auto w = world.makeWindow();
+      w->startUp();
+      QTest::qWait(1);
+      w->memoPage()->appendMemoText(QStringLiteral("\nresult"));
+      QCOMPARE(w->memoPage()->editor()->toPlainText(), big + QStringLiteral("\nresult"));
+      QVERIFY(w->memoPage()->isMemoModified());
+    }
   }
 
   void aFailedSaveKeepsTheTextAndSaysSo() {

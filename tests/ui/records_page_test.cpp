@@ -8,6 +8,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include "helpers/FakePlatform.h"
 #include "records/DrawRecords.h"
@@ -299,6 +301,7 @@ class RecordsPageTest : public QObject {
     const QStringList shorter = {kFive[0], kFive[1], kFive[2]};
     site.serve("/soft/kaijiangjilu.txt", recordFile(shorter));
     QSignalSpy finished(p.page, &ui::RecordsPage::recordsUpdateFinished);
+    p.world.questions.answers.push_back(QMessageBox::Yes);  // fewer draws: replaced once agreed
     p.page->updateDrawRecords();
     QVERIFY(finished.wait(10000));
     QCOMPARE(p.shown(), u("更新开奖记录成功！^_^"));
@@ -316,6 +319,92 @@ class RecordsPageTest : public QObject {
     p.page->restoreDrawRecords();
     QCOMPARE(p.grid->rowCount(), 5);
     QCOMPARE(p.grid->cellText(5, 1), u("2014122"));
+  }
+
+  // Downloads that are not whole never replace the history: an endless body
+  // is stopped at the cap, a body cut short (with or without its length
+  // announced) is refused, and each says why while the file stays as it was.
+  void downloadsThatAreNotWholeLeaveTheHistory() {
+    Page p;
+    testing::LoopbackServer site;
+    p.useSite(site);
+    QStringList history;
+    for (int i = 1; i <= 400; ++i)
+      history << u("2014%1 20141009 33 05 41 12 27 08 08 狗 金").arg(i, 3, 10, QLatin1Char('0'));
+    p.writeRecords(history);
+    p.page->openRecordsPage();
+    const std::string whole = recordFile(history);
+    QSignalSpy finished(p.page, &ui::RecordsPage::recordsUpdateFinished);
+    const std::string path = "/soft/kaijiangjilu.txt";
+    const QString incomplete = u("开奖记录没有下载完整！@_@ 原有开奖记录没有改动，请重新更新。");
+    struct Case { const char* name; std::function<void()> serve; QString message; };
+    const Case cases[] = {
+        {"endless", [&] { site.serveEndless(path); },
+         u("开奖记录文件过大（超过32MB）！@_@ 已停止下载，原有开奖记录没有改动。")},
+        {"closed after 30% without a length", [&] { site.serveWithoutLength(path, whole.substr(0, whole.size() * 3 / 10 + 7)); },
+         incomplete},
+        {"closed inside the last line's line break", [&] { site.serveWithoutLength(path, whole.substr(0, whole.size() - 1)); },
+         incomplete},
+        {"length announced, connection dropped", [&] {
+           site.serveCutShort(path, whole.substr(0, whole.size() / 2), whole.size());
+           QTimer::singleShot(300, [&] { site.release(); });
+         }, incomplete},
+    };
+    for (const auto& c : cases) {
+      c.serve();
+      p.page->updateDrawRecords();
+      QVERIFY2(finished.wait(20000), c.name);
+      QVERIFY2(p.shown() == c.message, qPrintable(u(c.name) + ": " + p.shown()));
+      QVERIFY2(text::readFile(p.file()) == whole, c.name);
+      QVERIFY2(!text::fileExists(p.backup()), c.name);
+      QCOMPARE(p.grid->rowCount(), 400);
+    }
+    // The endless answer was stopped near the cap, not read on and on.
+    QVERIFY(site.bytesSent(path) < 64u * 1024 * 1024);
+
+    // Cut on a line break: whole lines, but fewer of them. The user is asked;
+    // No keeps the file, Yes replaces it (the old history becomes the backup).
+    const std::string shorter = recordFile(history.mid(0, 120));
+    site.serveWithoutLength(path, shorter);
+    p.world.questions.answers.push_back(QMessageBox::No);
+    p.page->updateDrawRecords();
+    QVERIFY(finished.wait(10000));
+    QVERIFY(p.world.questions.asked.last().text.contains(u("只有 120 期，比现有的 400 期少 280 期")));
+    QCOMPARE(p.shown(), u("开奖记录没有更新：下载的开奖记录比现有的少，原有开奖记录没有改动。"));
+    QCOMPARE(text::readFile(p.file()), whole);
+    p.world.questions.answers.push_back(QMessageBox::Yes);
+    p.page->updateDrawRecords();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(p.shown(), u("更新开奖记录成功！^_^"));
+    QCOMPARE(text::readFile(p.file()), shorter);
+    QCOMPARE(text::readFile(p.backup()), whole);
+    QCOMPARE(p.grid->rowCount(), 120);
+  }
+
+  // The site corrects a draw it served before: the file is stored, the grid
+  // shows the corrected number, and the page does not call it up to date.
+  void aCorrectedDrawIsShown() {
+    Page p;
+    testing::LoopbackServer site;
+    p.useSite(site);
+    p.writeRecords(kFive);
+    p.page->openRecordsPage();
+    QCOMPARE(p.grid->cellText(3, 4), u("10 20 30 40 41 42"));
+    QStringList corrected = kFive;
+    corrected[2] = u("2014120 20141014 10 20 30 40 41 43 25 龙 木");
+    site.serve("/soft/kaijiangjilu.txt", recordFile(corrected));
+    QSignalSpy finished(p.page, &ui::RecordsPage::recordsUpdateFinished);
+    p.page->updateDrawRecords();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(p.shown(), u("更新开奖记录成功！^_^"));
+    QCOMPARE(text::readFile(p.file()), recordFile(corrected));
+    QCOMPARE(p.grid->cellText(3, 4), u("10 20 30 40 41 43"));
+    QCOMPARE(p.grid->cellText(3, 3), u("10 20 30 40 41 43 "));
+    QCOMPARE(p.grid->rowCount(), 5);
+    // Fetched again unchanged: now it is up to date.
+    p.page->updateDrawRecords();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(p.shown(), u("开奖记录是最新的！"));
   }
 
   // Stored font values out of range, unreadable or missing read as the

@@ -175,6 +175,25 @@ class SettingsPageTest : public QObject {
     QCOMPARE(w->context().settings.read("软件设置参数", "风格"), text::gbk("标准"));
   }
 
+  // A save that could not reach the file is never shown as a success.
+  void aFailedSaveIsNeverShownAsSaved() {
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    w->startUp();
+    auto* message = find<QLabel>(w.get(), QStringLiteral("F标签_软件设置提示"));
+    const QString failed = QString::fromUtf8("保存设置失败！@_@ 请检查软件所在文件夹是否可写！");
+    std::filesystem::remove(world.dir / "Corvanta.ini");
+    std::filesystem::create_directory(world.dir / "Corvanta.ini");
+    find<QPushButton>(w.get(), QStringLiteral("F按钮_保存"))->click();
+    QCOMPARE(message->text(), failed);
+    find<QPushButton>(w.get(), QStringLiteral("F按钮_恢复默认设置"))->click();
+    QCOMPARE(message->text(), failed);
+    QVERIFY(std::filesystem::is_directory(world.dir / "Corvanta.ini"));
+    std::filesystem::remove(world.dir / "Corvanta.ini");
+    find<QPushButton>(w.get(), QStringLiteral("F按钮_保存"))->click();
+    QCOMPARE(message->text(), QString::fromUtf8("保存成功！＾_＾"));
+  }
+
   void styleClicksCycle() {
     testing::FakeWorld world;
     auto w = world.makeWindow();

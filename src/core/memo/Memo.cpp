@@ -47,10 +47,7 @@ Backup makeBackup(const fs::path& memo, const fs::path& backup) {
 }
 }  // namespace
 
-std::string memoText(std::string_view bytes) {
-  const auto end = bytes.find_first_of(std::string_view("\0\x1a", 2));
-  return std::string(bytes.substr(0, end));
-}
+std::string memoText(std::string_view bytes) { return std::string(bytes); }
 
 std::string backupFileName(const text::LocalDateTime& t) {
   return "备忘录(" + text::utf8(text::dateTimeText(t)) + "--备份).txt";
@@ -87,7 +84,34 @@ void writeAutoBackup(const settings::SettingsFile& file, bool on) { file.writeBo
 
 fs::path MemoFile::path() const { return dir_ / kFileName; }
 
-std::string MemoFile::load() const { return memoText(text::readFile(path()).value_or(std::string())); }
+std::string MemoFile::load() const { return read().text; }
+
+LoadedMemo MemoFile::read() const {
+  LoadedMemo loaded;
+  const fs::path memo = path();
+  if (auto bytes = text::readFile(memo)) {
+    loaded.state = MemoState::Loaded;
+    loaded.text = memoText(*bytes);
+    return loaded;
+  }
+  std::error_code ec;
+  // A link to a file not made yet is a memo still to be written, as for a save.
+  const bool there = fs::exists(memo, ec) || ec;
+  loaded.state = there ? MemoState::Unreadable : MemoState::Missing;
+  return loaded;
+}
+
+bool MemoFile::unreadable() const {
+  std::error_code ec;
+  const fs::path memo = path();
+  if (!fs::exists(memo, ec) && !ec) return false;
+  if (!fs::is_regular_file(memo, ec)) return true;
+  // Opening it is the one sure test of whether it can be read.
+  const int fd = ::open(memo.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return true;
+  ::close(fd);
+  return false;
+}
 
 SaveResult MemoFile::save(std::string_view gbkText, bool autoBackup, const text::LocalDateTime& now) const {
   const fs::path memo = path();

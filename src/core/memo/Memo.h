@@ -12,7 +12,9 @@
 
 namespace corvanta::memo {
 
-// The memo text of a file's bytes: everything before the first 0x00 or 0x1A byte.
+// The memo text of a file's bytes: all of them. A 0x00 or 0x1A byte (a
+// Ctrl-Z pasted into the memo) is part of the text like any other; cutting
+// the text there would lose the rest of the memo at the next save.
 std::string memoText(std::string_view fileBytes);
 // "备忘录(2018年2月16日9时5分7秒--备份).txt" (a UTF-8 file name).
 std::string backupFileName(const text::LocalDateTime& t);
@@ -43,12 +45,25 @@ void writeAutoBackup(const settings::SettingsFile& file, bool on);
 
 enum class SaveResult { Saved, Failed };
 
+// What is in the memo's place: nothing yet, a file that was read, or
+// something that is there but cannot be read (no permission, a folder, an
+// I/O error) and so must never be replaced by a save.
+enum class MemoState { Missing, Loaded, Unreadable };
+struct LoadedMemo {
+  MemoState state = MemoState::Missing;
+  std::string text;  // GB18030, the whole file
+};
+
 class MemoFile {
  public:
   explicit MemoFile(std::filesystem::path dir) : dir_(std::move(dir)) {}
   std::filesystem::path path() const;
-  // The memo text of the file; empty when there is none.
+  // The memo text of the file; empty when there is none or it cannot be read.
   std::string load() const;
+  // The file and whether it could be read.
+  LoadedMemo read() const;
+  // Whether something stands in the memo's place that cannot be read.
+  bool unreadable() const;
   // With `autoBackup`, first keeps the present file under the backup name of
   // `now` (never replacing a file: when that name exists already, as after a
   // save in the same second, or there is no memo file, no backup is made).

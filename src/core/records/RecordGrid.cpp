@@ -132,11 +132,21 @@ std::string_view RecordGrid::cellText(int row, int column) const {
 
 void RecordGrid::provision(std::size_t draws) { rows_.resize(draws); }
 
+namespace {
+// Whether a row already shows the fields of `line`: a draw corrected at the
+// site (same period, another number) is written again.
+bool showsDraw(const GridRow& row, std::string_view line) {
+  return row.cells[1] == periodKey(line) && row.cells[2] == drawDate(line) &&
+         row.cells[4] == regularNumbersInDrawOrder(line) && row.cells[5] == specialNumber(line) &&
+         row.cells[6] == specialZodiac(line) && row.cells[7] == specialElement(line);
+}
+}  // namespace
+
 std::vector<int> RecordGrid::fill(const DrawRecordStore& store, bool detailed) {
   std::vector<int> written;
   for (std::size_t i = 0; i < store.size() && i < rows_.size(); ++i) {
     const std::string_view line = store[i];
-    if (rows_[i].cells[1] == periodKey(line)) continue;
+    if (showsDraw(rows_[i], line)) continue;
     rows_[i] = recordRow(line, static_cast<int>(i + 1), detailed, true);
     written.push_back(static_cast<int>(i + 1));
   }

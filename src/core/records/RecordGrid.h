@@ -72,8 +72,9 @@ class RecordGrid {
   // Makes the grid hold exactly one row per draw plus the header: new rows are
   // empty, rows past the last draw go (a shorter history shows no stale draws).
   void provision(std::size_t draws);
-  // Writes every data row whose column 1 does not already hold its draw's
-  // period key; returns the rows written (1-based), in order.
+  // Writes every data row that does not already show its draw (period key,
+  // date, numbers, zodiac and element as in the line); returns the rows
+  // written (1-based), in order.
   std::vector<int> fill(const DrawRecordStore& store, bool detailed);
 
  private:

@@ -16,6 +16,35 @@ bool isFailedDownload(std::string_view body) {
 
 namespace {
 
+// A GBK double-byte character: a lead byte 0x81-0xFE and a trail byte 0x40-0xFE other than 0x7F.
+bool isGbkCharacter(std::string_view s) {
+  if (s.size() != 2) return false;
+  const auto lead = static_cast<unsigned char>(s[0]);
+  const auto trail = static_cast<unsigned char>(s[1]);
+  return lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
+}
+
+}  // namespace
+
+bool isWholeDownload(const DrawRecordStore& store) {
+  if (store.empty()) return false;
+  for (const auto line : store) {
+    if (line.empty()) continue;
+    if (!isWellFormedDrawLine(line) || !isGbkCharacter(specialZodiac(line)) || !isGbkCharacter(specialElement(line)))
+      return false;
+  }
+  return true;
+}
+
+std::optional<Shrinkage> downloadShrinksHistory(const fs::path& dir, std::string_view body, std::string_view key) {
+  const std::size_t after = decodeRecordFile(body, key).size();
+  const std::size_t before = readDrawRecordFile(dir / kRecordFileName, key).store.size();
+  if (after < before) return Shrinkage{before, after};
+  return std::nullopt;
+}
+
+namespace {
+
 // Whether `path` holds draws: a record file that is there, is readable and has
 // a well-formed line. Something there that cannot be read counts as holding
 // draws, since nothing shows it does not.
@@ -35,11 +64,18 @@ bool soundBackup(const fs::path& path, std::string_view key) {
 
 }  // namespace
 
-StoreOutcome storeDownloadedRecords(const fs::path& dir, std::string_view body, std::string_view key) {
+StoreOutcome storeDownloadedRecords(const fs::path& dir, std::string_view body, std::string_view key,
+                                    bool allowShrink) {
   if (isFailedDownload(body)) return StoreOutcome::Refused;
   // A body that is no record file (an error page, a file for another pass
   // phrase) would otherwise replace the history with nonsense.
-  if (!hasWellFormedDrawLine(decodeRecordFile(body, key))) return StoreOutcome::Refused;
+  const DrawRecordStore downloaded = decodeRecordFile(body, key);
+  if (!hasWellFormedDrawLine(downloaded)) return StoreOutcome::Refused;
+  // A download cut short (the connection closed early without a length to
+  // tell) ends in a torn line; one that ends on a line break still holds
+  // fewer draws than the file it would replace.
+  if (!isWholeDownload(downloaded)) return StoreOutcome::Torn;
+  if (!allowShrink && downloadShrinksHistory(dir, body, key)) return StoreOutcome::Shrinks;
 
   const fs::path file = dir / kRecordFileName;
   const fs::path backup = dir / kBackupFileName;

@@ -22,23 +22,32 @@ const std::array<StyleEntry, kStyles>& styles() {
 
 PageOptions defaultOptions() { return PageOptions{}; }
 
-void writeDefaults(const SettingsFile& file) {
-  file.writeBool(kMain, "置顶", true);
-  file.write(kMain, "风格", text::gbk(styles()[0].value));
-  file.write(kMain, "排列", text::gbk("号码"));
-  file.writeBool(kMain, "显示", false);
-  file.writeBool(kRecords, "开奖记录显示详细项目", false);
-  file.writeBool(kStats, "统计时过滤括号内容", true);
+namespace {
+SettingsFile::Entry entry(const char* section, const char* key, std::string valueGbk) {
+  return {text::gbk(section), text::gbk(key), std::move(valueGbk)};
+}
+SettingsFile::Entry flag(const char* section, const char* key, bool on) {
+  return entry(section, key, on ? trueText() : falseText());
+}
+}  // namespace
+
+bool writeDefaults(const SettingsFile& file) {
+  return file.writeSettings({flag(kMain, "置顶", true), entry(kMain, "风格", text::gbk(styles()[0].value)),
+                             entry(kMain, "排列", text::gbk("号码")), flag(kMain, "显示", false),
+                             flag(kRecords, "开奖记录显示详细项目", false), flag(kStats, "统计时过滤括号内容", true)});
 }
 
-void savePageOptions(const SettingsFile& file, const PageOptions& o) {
-  file.writeBool(kMain, "置顶", o.keepOnTop);
-  if (o.style && *o.style >= 0 && *o.style < kStyles) file.write(kMain, "风格", text::gbk(styles()[*o.style].value));
-  if (o.zodiacArrangement) file.write(kMain, "排列", text::gbk("生肖"));
-  if (o.numberArrangement) file.write(kMain, "排列", text::gbk("号码"));
-  file.writeBool(kMain, "显示", o.numbersOnly);
-  file.writeBool(kRecords, "开奖记录显示详细项目", o.detailColumns);
-  file.writeBool(kStats, "统计时过滤括号内容", o.filterBrackets);
+bool savePageOptions(const SettingsFile& file, const PageOptions& o) {
+  std::vector<SettingsFile::Entry> entries{flag(kMain, "置顶", o.keepOnTop)};
+  if (o.style && *o.style >= 0 && *o.style < kStyles)
+    entries.push_back(entry(kMain, "风格", text::gbk(styles()[*o.style].value)));
+  // 号码 wins when both arrangement boxes are ticked, as two writes in a row would leave it.
+  if (o.numberArrangement) entries.push_back(entry(kMain, "排列", text::gbk("号码")));
+  else if (o.zodiacArrangement) entries.push_back(entry(kMain, "排列", text::gbk("生肖")));
+  entries.push_back(flag(kMain, "显示", o.numbersOnly));
+  entries.push_back(flag(kRecords, "开奖记录显示详细项目", o.detailColumns));
+  entries.push_back(flag(kStats, "统计时过滤括号内容", o.filterBrackets));
+  return file.writeSettings(entries);
 }
 
 StartupOptions readStartupOptions(const SettingsFile& file) {

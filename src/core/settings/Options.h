@@ -37,12 +37,15 @@ struct PageOptions {
 
 // What restore-defaults ticks.
 PageOptions defaultOptions();
-// Writes the six default keys; every other key keeps what the file holds.
-void writeDefaults(const SettingsFile& file);
+// Writes the six default keys in one write of the file; every other key keeps
+// what the file holds. False when the file could not be written.
+bool writeDefaults(const SettingsFile& file);
 // The save button: writes the keys of the page's check boxes. A style is
 // written only when one is ticked; the arrangement is written as 生肖 when that
 // box is ticked and then as 号码 when that one is (so 号码 wins if both are).
-void savePageOptions(const SettingsFile& file, const PageOptions& options);
+// All keys go in one write of the file; false when it could not be written
+// (the file is then as it was).
+bool savePageOptions(const SettingsFile& file, const PageOptions& options);
 
 // What start-up applies from an existing file.
 struct StartupOptions {

@@ -102,17 +102,12 @@ std::string SettingsFile::readSetting(std::string_view section, std::string_view
   return {};
 }
 
-bool SettingsFile::writeSetting(std::string_view section, std::string_view key,
-                                std::string_view value) const {
-  std::vector<std::string> ls;
-  if (auto data = text::readFile(path_)) {
-    ls = lines(*data);
-  } else {
-    // A file that is there but cannot be read is left alone rather than
-    // replaced by a file holding this one key.
-    std::error_code ec;
-    if (std::filesystem::exists(path_, ec) || ec) return false;
-  }
+namespace {
+
+// Puts `key`=`value` into the lines of a profile: the key's line is replaced,
+// or the entry is added at the end of its section, or a new section is added.
+void putEntry(std::vector<std::string>& ls, std::string_view section, std::string_view key,
+              std::string_view value) {
   // A value is one line: a line break in it would end the entry there and
   // turn the rest into entries or sections of its own, so it is cut at the
   // first one.
@@ -122,8 +117,7 @@ bool SettingsFile::writeSetting(std::string_view section, std::string_view key,
   std::optional<std::size_t> sectionLine;
   std::optional<std::size_t> lastEntry;  // last non-blank line of the section
   bool inSection = false;
-  bool done = false;
-  for (std::size_t i = 0; i < ls.size() && !done; ++i) {
+  for (std::size_t i = 0; i < ls.size(); ++i) {
     if (auto name = sectionName(ls[i])) {
       if (inSection) break;  // the section ended without the key
       inSection = sameName(*name, section);
@@ -137,17 +131,35 @@ bool SettingsFile::writeSetting(std::string_view section, std::string_view key,
     if (!trim(ls[i]).empty()) lastEntry = i;
     if (auto k = entryKey(ls[i]); k && sameName(*k, key)) {
       ls[i] = entry;
-      done = true;
+      return;
     }
   }
-  if (!done) {
-    if (sectionLine) {
-      ls.insert(ls.begin() + static_cast<std::ptrdiff_t>(*lastEntry + 1), entry);
-    } else {
-      ls.push_back("[" + std::string(trim(section)) + "]");
-      ls.push_back(entry);
-    }
+  if (sectionLine) {
+    ls.insert(ls.begin() + static_cast<std::ptrdiff_t>(*lastEntry + 1), entry);
+  } else {
+    ls.push_back("[" + std::string(trim(section)) + "]");
+    ls.push_back(entry);
   }
+}
+
+}  // namespace
+
+bool SettingsFile::writeSetting(std::string_view section, std::string_view key,
+                                std::string_view value) const {
+  return writeSettings({{std::string(section), std::string(key), std::string(value)}});
+}
+
+bool SettingsFile::writeSettings(const std::vector<Entry>& entries) const {
+  std::vector<std::string> ls;
+  if (auto data = text::readFile(path_)) {
+    ls = lines(*data);
+  } else {
+    // A file that is there but cannot be read is left alone rather than
+    // replaced by a file holding only these keys.
+    std::error_code ec;
+    if (std::filesystem::exists(path_, ec) || ec) return false;
+  }
+  for (const auto& e : entries) putEntry(ls, e.section, e.key, e.value);
   std::string out;
   for (const auto& l : ls) out += l + "\r\n";
   return text::writeFileAtomically(path_, out);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace corvanta::settings {
 
@@ -26,9 +27,14 @@ class SettingsFile {
   bool exists() const;
 
   std::string readSetting(std::string_view section, std::string_view key) const;
-  // Returns false when the file could not be written (callers ignore it: failed
-  // settings writes are not reported to the user).
+  // Returns false when the file could not be written.
   bool writeSetting(std::string_view section, std::string_view key, std::string_view value) const;
+  // Several keys at once: the file is read once, every entry put in, and the
+  // result written once, so the file holds either all of them or none.
+  struct Entry {
+    std::string section, key, value;  // GBK
+  };
+  bool writeSettings(const std::vector<Entry>& entries) const;
 
   // Convenience forms over the two operations above (names given in UTF-8).
   std::string read(std::string_view sectionUtf8, std::string_view keyUtf8) const;

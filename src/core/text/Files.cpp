@@ -12,6 +12,10 @@
 namespace corvanta::text {
 namespace fs = std::filesystem;
 
+namespace {
+constexpr std::string_view kTemporaryMark = ".tmp-";
+}  // namespace
+
 std::optional<std::string> readFile(const fs::path& path) {
   // A folder (or anything else that is not a file) reads as missing.
   std::error_code ec;
@@ -49,7 +53,7 @@ bool writeFileAtomically(const fs::path& path, std::string_view bytes) {
   if (fs::is_symlink(fs::symlink_status(target, ec))) return false;
   std::random_device rd;
   const fs::path tmp = target.parent_path() /
-                       (target.filename().string() + ".tmp-" + std::to_string(rd() % 1000000000u));
+                       (target.filename().string() + std::string(kTemporaryMark) + std::to_string(rd() % 1000000000u));
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   // The replaced file's permissions and owner carry over to the new one.
@@ -88,6 +92,33 @@ bool renameNoReplace(const fs::path& from, const fs::path& to) {
 bool fileExists(const fs::path& path) {
   std::error_code ec;
   return fs::is_regular_file(path, ec);
+}
+
+bool isTemporaryFileName(std::string_view name) {
+  const auto mark = name.rfind(kTemporaryMark);
+  if (mark == std::string_view::npos || mark == 0) return false;
+  const auto digits = name.substr(mark + kTemporaryMark.size());
+  if (digits.empty() || digits.size() > 9) return false;
+  for (char c : digits)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+std::size_t removeStaleTemporaryFiles(const fs::path& dir, std::chrono::seconds minAge) {
+  std::size_t removed = 0;
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const fs::path& p = it->path();
+    if (!isTemporaryFileName(p.filename().string())) continue;
+    // A link or a folder of that name is not one of ours.
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    const auto changed = std::chrono::system_clock::from_time_t(st.st_mtime);
+    if (std::chrono::system_clock::now() - changed < minAge) continue;
+    if (::unlink(p.c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace corvanta::text

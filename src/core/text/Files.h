@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reads and writes. Every file the program writes goes through
 // writeFileAtomically, so it is on disk whole or not at all.
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,5 +23,14 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 // Renames `from` to `to` only when `to` does not exist yet; never replaces a file.
 bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 bool fileExists(const std::filesystem::path& path);
+
+// Whether `name` is a temporary file of writeFileAtomically: the written
+// file's name followed by ".tmp-" and up to nine digits.
+bool isTemporaryFileName(std::string_view name);
+// Removes the temporary files that writes cut off (a kill, a power cut) left
+// in `dir`: only plain files of that name pattern, only in `dir` itself and
+// only those unchanged for `minAge` or longer, so a write still running in
+// another copy of the program keeps its file. Returns how many went.
+std::size_t removeStaleTemporaryFiles(const std::filesystem::path& dir, std::chrono::seconds minAge);
 
 }  // namespace corvanta::text

@@ -4,7 +4,12 @@
 #include <QTimer>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "stats/HeapReuse.h"
+#include "text/Files.h"
+#include "text/ProgramDir.h"
 #include "ui/app/Language.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/SingleInstance.h"
@@ -36,12 +41,37 @@ int main(int argc, char** argv) {
   // stops answering first, so the next copy waits for it instead of ending.
   corvanta::ui::HandOverProcesses handOver(instance, *real.platform.processes);
   real.platform.processes = &handOver;
+  // Writes cut off by a kill leave their temporary files behind; with this
+  // folder's one copy running, those not touched for a while are leftovers.
+  const std::filesystem::path dataDir = real.platform.programDir.toStdString();
+  corvanta::text::removeStaleTemporaryFiles(dataDir, std::chrono::minutes(10));
+  // Not installed, yet the files are kept in the user's data folder: the
+  // program's own folder could not be written. Said at every such start, so
+  // the memo and the records do not simply seem gone.
+  QString dataFolderNotice;
+  const std::filesystem::path exeDir = QCoreApplication::applicationDirPath().toStdString();
+  std::error_code ec;
+  if (real.platform.installed && !std::filesystem::exists(corvanta::text::packagedDataDir(exeDir), ec))
+    dataFolderNotice = QString::fromUtf8("软件所在的文件夹不能写入：\n%1\n\n设置、备忘录和开奖记录现保存在：\n%2\n\n"
+                                         "原文件夹中的文件不会被读取或改动；要继续使用它们，请让该文件夹可写后重新启动本软件。")
+                           .arg(QString::fromStdString(exeDir.string()), real.platform.programDir);
   auto* window = new corvanta::ui::MainWindow(real.platform);
   // A window already closed (ending) is not brought back.
   QObject::connect(&instance, &corvanta::ui::SingleInstance::activationRequested, window,
                    [window] { if (window->isVisible()) window->bringToFront(); });
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->show();
-  QTimer::singleShot(0, window, [window] { window->startUp(); });
+  QTimer::singleShot(0, window, [window, dataFolderNotice] {
+    window->startUp();
+    if (!dataFolderNotice.isEmpty()) {
+      // A notice that does not hold up the window.
+      auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Corvanta2018"), dataFolderNotice,
+                                  QMessageBox::Ok, window);
+      box->setObjectName(QStringLiteral("数据文件夹提示"));
+      box->setAttribute(Qt::WA_DeleteOnClose);
+      box->setModal(false);
+      box->show();
+    }
+  });
   return app.exec();
 }

@@ -25,6 +25,15 @@ namespace {
 // number lists keep their columns.
 const char* const kDefaultFace = "WenQuanYi Zen Hei Mono";
 
+const char* const kLoading = "正在载入备忘录，请稍候...";
+const char* const kUnreadable =
+    "备忘录文件（备忘录.txt）无法读取！@_@ 为免覆盖其中的内容，备忘录不会保存。请检查文件的权限后重新启动本软件。";
+const char* const kUnreadableSave = "备忘录文件无法读取，为免覆盖其中的内容，没有保存！@_@ 请检查文件的权限。";
+
+// Characters put into the box per step of a background load: small enough
+// that the window stays responsive between steps.
+constexpr qsizetype kFillStep = 256 * 1024;
+
 int boundedPointSize(long long size) {
   return static_cast<int>(std::clamp(size, memo::kMemoFontSizeMin, memo::kMemoFontSizeMax));
 }
@@ -91,27 +100,130 @@ MemoPage::MemoPage(MainWindow& window) : Page(window, QStringLiteral("备忘录�
   applyLook(lookOf({}));
 }
 
-MemoPage::~MemoPage() = default;
+MemoPage::~MemoPage() {
+  if (reader_) {
+    reader_->wait();
+    delete reader_;
+  }
+}
 
 void MemoPage::loadMemo() {
   const auto options = memo::readMemoOptions(ctx().settings);
   autoBackup_->setChecked(options.autoBackup);
   applyLook(lookOf(options.font));
   const memo::MemoFile file(ctx().file(u8("备忘录.txt")).parent_path());
-  editor_->setPlainText(fromMemoText(file.load()));
+  loading_ = true;
+  editor_->setReadOnly(true);
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file.path(), ec);
+  if (ec || size <= static_cast<std::uintmax_t>(kBackgroundLoadBytes)) {
+    const auto loaded = file.read();
+    beginFill(static_cast<int>(loaded.state), fromMemoText(loaded.text));
+    finishLoadingNow();
+    return;
+  }
+  // A large memo: read and converted by a worker, then put into the box in
+  // steps, so the window opens and answers meanwhile.
+  editor_->setPlaceholderText(u8(kLoading));
+  showMemoMessage(u8(kLoading));
+  readResult_ = std::make_shared<ReadResult>();
+  reader_ = QThread::create([file, result = readResult_] {
+    auto loaded = file.read();
+    result->state = static_cast<int>(loaded.state);
+    result->text = fromMemoText(loaded.text);
+  });
+  connect(reader_, &QThread::finished, this, &MemoPage::onReaderDone);
+  reader_->start();
+}
+
+void MemoPage::onReaderDone() {
+  if (!reader_) return;  // already taken over by finishLoadingNow()
+  reader_->wait();
+  delete reader_;
+  reader_ = nullptr;
+  auto result = std::move(readResult_);
+  beginFill(result->state, std::move(result->text));
+}
+
+void MemoPage::beginFill(int state, QString text) {
+  unreadable_ = state == static_cast<int>(memo::MemoState::Unreadable);
+  fillText_ = std::move(text);
+  filled_ = 0;
+  // The load is no edit the user could undo.
+  editor_->document()->setUndoRedoEnabled(false);
+  editor_->clear();
+  if (fillText_.size() <= kFillStep) {
+    // A small memo goes in at once, as plain text.
+    editor_->setPlainText(fillText_);
+    filled_ = fillText_.size();
+  }
+  fillSome();
+}
+
+void MemoPage::fillSome() {
+  if (!loading_ || reader_) return;
+  if (filled_ < fillText_.size()) {
+    qsizetype end = std::min(fillText_.size(), filled_ + kFillStep);
+    // A character made of two UTF-16 units is never split.
+    if (end < fillText_.size() && fillText_.at(end - 1).isHighSurrogate()) --end;
+    QTextCursor cursor(editor_->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(fillText_.mid(filled_, end - filled_));
+    filled_ = end;
+    if (filled_ < fillText_.size()) {
+      QTimer::singleShot(0, this, &MemoPage::fillSome);
+      return;
+    }
+  }
+  // All of it is in the box.
+  loading_ = false;
+  fillText_.clear();
+  editor_->document()->setUndoRedoEnabled(true);
+  editor_->moveCursor(QTextCursor::Start);
   savedText_ = editor_->toPlainText();
   editor_->document()->setModified(false);
+  if (unreadable_) {
+    // Nothing typed here could be saved: the box stays read-only and says why.
+    editor_->setPlaceholderText(u8(kUnreadable));
+    showMemoMessage(u8(kUnreadable));
+  } else {
+    editor_->setPlaceholderText(QString());
+    editor_->setReadOnly(false);
+    if (message_->label()->text() == u8(kLoading)) message_->label()->hide();
+  }
+}
+
+void MemoPage::finishLoadingNow() {
+  if (!loading_) return;
+  if (reader_) {
+    reader_->wait();
+    onReaderDone();
+  }
+  while (loading_) fillSome();
 }
 
 bool MemoPage::isMemoModified() const {
+  // Nothing in the box is the user's own while it loads.
+  if (loading_) return false;
   // The box's own flag counts too, so a change marked there is never missed.
   return editor_->toPlainText() != savedText_ || editor_->document()->isModified();
 }
 
-void MemoPage::syncModifiedFlag() { editor_->document()->setModified(editor_->toPlainText() != savedText_); }
+void MemoPage::syncModifiedFlag() {
+  if (loading_) return;
+  editor_->document()->setModified(editor_->toPlainText() != savedText_);
+}
 
 bool MemoPage::saveMemo() {
+  finishLoadingNow();
   const memo::MemoFile file(ctx().file(u8("备忘录.txt")).parent_path());
+  // A memo that could not be read is never replaced by what the box holds;
+  // once it is gone from its place, a save makes a new one.
+  std::error_code ec;
+  if (unreadable_ && (std::filesystem::exists(file.path(), ec) || ec)) {
+    showMemoMessage(u8(kUnreadableSave));
+    return false;
+  }
   const QString text = editor_->toPlainText();
   const bool saved = file.save(toMemoText(text), autoBackup_->isChecked(), ctx().platform.clock->now()) ==
                      memo::SaveResult::Saved;
@@ -122,6 +234,8 @@ bool MemoPage::saveMemo() {
 }
 
 void MemoPage::appendMemoText(const QString& text) {
+  // Appended after the whole memo, never in the middle of a load.
+  finishLoadingNow();
   QString t = text;
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   QTextCursor cursor(editor_->document());

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QThread>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,13 +35,25 @@ class MemoPage : public Page {
   QPlainTextEdit* editor() const { return editor_; }
   QCheckBox* autoBackupBox() const { return autoBackup_; }
 
-  // Start-up: the stored font, colour and auto-backup option, then the text of
-  // 备忘录.txt (GB18030, up to its first 0x00 or 0x1A byte).
+  // Start-up: the stored font, colour and auto-backup option, then the whole
+  // text of 备忘录.txt (GB18030). A large memo is read in the background and
+  // put into the box piece by piece while the window goes on; until it is
+  // all there the box is read-only and the page says so. A memo that cannot
+  // be read is not shown as empty: the page says so and refuses to save
+  // over it.
   void loadMemo();
+  // Whether the memo is still being loaded.
+  bool memoLoading() const { return loading_; }
+  // Whether the memo file was there but could not be read.
+  bool memoUnreadable() const { return unreadable_; }
+  // Memos larger than this are loaded in the background.
+  static constexpr qint64 kBackgroundLoadBytes = 2 * 1024 * 1024;
   // Whether the memo box differs from the text last loaded or saved.
   bool isMemoModified() const;
   // Saves the text to 备忘录.txt (after a dated backup when auto-backup is on)
   // and reports the outcome in the message line; returns whether it was saved.
+  // A memo still loading is first loaded whole, so a save never writes part
+  // of it.
   bool saveMemo();
   // Appends text at the end of the memo box (board export, statistics,
   // prediction), puts the caret after it and scrolls it into view. CR LF and
@@ -65,6 +78,13 @@ class MemoPage : public Page {
   void syncModifiedFlag();
   // "★将所选号码在挑码面版上显示★": keeps the numbers of the selection on the board.
   void showSelectionOnBoard();
+  // The text read (by the worker or at once) goes into the box.
+  void beginFill(int state, QString text);
+  // Puts the next piece of the loaded text into the box.
+  void fillSome();
+  // Ends a background load at once: waits for the reader and fills the rest.
+  void finishLoadingNow();
+  void onReaderDone();
 
   QPlainTextEdit* editor_;
   QPushButton* fontButton_;
@@ -75,6 +95,16 @@ class MemoPage : public Page {
   std::unique_ptr<MessageLine> message_;
   FontChooser chooser_;
   QString savedText_;  // the text as last loaded or saved
+  bool loading_ = false;
+  bool unreadable_ = false;
+  QThread* reader_ = nullptr;
+  struct ReadResult {
+    int state = 0;
+    QString text;
+  };
+  std::shared_ptr<ReadResult> readResult_;
+  QString fillText_;      // the loaded text being put into the box
+  qsizetype filled_ = 0;  // how much of it is in the box
 };
 
 }  // namespace corvanta::ui

@@ -2,6 +2,8 @@
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <algorithm>
+#include <memory>
 
 namespace corvanta::ui {
 
@@ -15,16 +17,84 @@ bool HttpClient::succeeded(const QNetworkReply& reply) {
   return status >= 200 && status < 300;
 }
 
-void HttpClient::get(const QUrl& url, Done done, int timeoutMs) {
+namespace {
+
+// The body length the answer announced, or -1. A compressed body is unpacked
+// on the way in, so its announced length says nothing about what arrives.
+qint64 announcedLength(const QNetworkReply& reply) {
+  const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+  if (!encoding.isEmpty() && encoding != "identity") return -1;
+  const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+  return length.isValid() ? length.toLongLong() : -1;
+}
+
+}  // namespace
+
+void HttpClient::fetch(const QUrl& url, Finished done, qint64 maxBytes, int timeoutMs) {
   QNetworkRequest request(url);
   request.setTransferTimeout(timeoutMs);
   request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
   QNetworkReply* reply = manager_.get(request);
-  connect(reply, &QNetworkReply::finished, this, [reply, done = std::move(done)] {
+  struct Progress {
+    QByteArray body;
+    qint64 received = 0;
+    bool tooLarge = false;
+  };
+  auto progress = std::make_shared<Progress>();
+  if (maxBytes > 0) {
+    // The body is taken in as it comes, through a small read buffer: the
+    // network is read no faster than that, so an endless answer is stopped
+    // with little more than the cap in memory.
+    reply->setReadBufferSize(256 * 1024);
+    auto stopIfTooLarge = [reply, progress, maxBytes] {
+      if (progress->tooLarge) return;
+      if (progress->body.size() > maxBytes || announcedLength(*reply) > maxBytes) {
+        progress->tooLarge = true;
+        progress->body.clear();
+        reply->abort();
+      }
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, stopIfTooLarge);
+    connect(reply, &QNetworkReply::readyRead, this, [reply, progress, stopIfTooLarge] {
+      if (progress->tooLarge) return;
+      progress->body += reply->readAll();
+      progress->received = progress->body.size();
+      stopIfTooLarge();
+    });
+  } else {
+    connect(reply, &QNetworkReply::downloadProgress, this,
+            [progress](qint64 received, qint64) { progress->received = received; });
+  }
+  connect(reply, &QNetworkReply::finished, this, [reply, progress, done = std::move(done)] {
     reply->deleteLater();
-    const bool ok = succeeded(*reply);
-    done(ok, ok ? reply->readAll() : QByteArray());
+    Result result;
+    const qint64 announced = reply->url().isLocalFile() ? -1 : announcedLength(*reply);
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (!progress->tooLarge) {
+      progress->body += reply->readAll();
+      progress->received = std::max(progress->received, qint64(progress->body.size()));
+    }
+    if (progress->tooLarge) {
+      result.outcome = Outcome::TooLarge;
+    } else if (succeeded(*reply)) {
+      result.body = std::move(progress->body);
+      if (announced >= 0 && result.body.size() != announced) {
+        result.outcome = Outcome::Incomplete;
+        result.body.clear();
+      } else {
+        result.outcome = Outcome::Fetched;
+      }
+    } else if (status >= 200 && status < 300 && announced > 0 && progress->received < announced) {
+      // The answer began well and the connection ended before its end.
+      result.outcome = Outcome::Incomplete;
+    }
+    done(result);
   });
+}
+
+void HttpClient::get(const QUrl& url, Done done, int timeoutMs, qint64 maxBytes) {
+  fetch(
+      url, [done = std::move(done)](const Result& r) { done(r.ok(), r.body); }, maxBytes, timeoutMs);
 }
 
 }  // namespace corvanta::ui

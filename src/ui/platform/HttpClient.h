@@ -2,7 +2,8 @@
 // Fetches whole bodies from the maker's site without blocking the window.
 // The site is served over HTTP(S) or, installed, read from file addresses.
 // Anything but a successful (2xx) answer or a file that was read counts as a
-// failed fetch.
+// failed fetch. A body may be capped: a fetch that brings more than the cap
+// is stopped as soon as it does, so an endless answer never fills the memory.
 #include <QByteArray>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -16,9 +17,27 @@ class HttpClient : public QObject {
   Q_OBJECT
  public:
   explicit HttpClient(QObject* parent = nullptr);
+
+  enum class Outcome {
+    Fetched,     // the whole body
+    Failed,      // no answer, an error status, an unreadable file, a timeout
+    TooLarge,    // the body announced or brought more than the cap; stopped
+    Incomplete,  // the connection ended before the announced length was there
+  };
+  struct Result {
+    Outcome outcome = Outcome::Failed;
+    QByteArray body;  // empty unless fetched
+    bool ok() const { return outcome == Outcome::Fetched; }
+  };
+  using Finished = std::function<void(const Result& result)>;
+  // Calls `done` on the UI thread once the fetch ended; `timeoutMs` bounds the
+  // time without progress, `maxBytes` (0: none) the size of the body.
+  void fetch(const QUrl& url, Finished done, qint64 maxBytes = 0, int timeoutMs = 30000);
+
   using Done = std::function<void(bool ok, const QByteArray& body)>;
-  // Calls `done` on the UI thread once the fetch ended; `timeoutMs` bounds it.
-  void get(const QUrl& url, Done done, int timeoutMs = 30000);
+  // The same with only success or failure told (a capped body that was too
+  // large is a failure).
+  void get(const QUrl& url, Done done, int timeoutMs = 30000, qint64 maxBytes = 0);
   QNetworkAccessManager* manager() { return &manager_; }
   // Whether a finished reply brought the whole body (HTTP 2xx, or a file read).
   static bool succeeded(const QNetworkReply& reply);

@@ -33,6 +33,13 @@ const char* const kNoConnection = "未与互联网连接！@_@ 请检查网络�
 const char* const kChecking = "正在检查开奖记录，请耐心等待。。。";
 const char* const kFetchFailed = "读取开奖记录失败！@_@ 请重新更新或检查网络连接！";
 const char* const kWriteFailed = "保存开奖记录失败！@_@ 请检查软件所在文件夹是否可写！";
+const char* const kTooLarge = "开奖记录文件过大（超过32MB）！@_@ 已停止下载，原有开奖记录没有改动。";
+const char* const kIncomplete = "开奖记录没有下载完整！@_@ 原有开奖记录没有改动，请重新更新。";
+const char* const kShrinkTitle = "更新开奖记录";
+const char* const kShrinkQuestion =
+    "下载的开奖记录只有 %1 期，比现有的 %2 期少 %3 期。\n"
+    "替换后，少掉的开奖记录将不再显示。仍要用下载的开奖记录替换现有的吗？";
+const char* const kShrinkDeclined = "开奖记录没有更新：下载的开奖记录比现有的少，原有开奖记录没有改动。";
 const char* const kUpdated = "更新开奖记录成功！^_^";
 const char* const kUpToDate = "开奖记录是最新的！";
 const char* const kNoBackup = "找不到备份文件！@_@ 恢复失败！";
@@ -43,6 +50,9 @@ const char* const kQuerying = "正在查询数据，请稍候。。。";
 const char* const kQueried = "查询数据成功！^_^";
 const char* const kRecordFilePath = "/soft/kaijiangjilu.txt";
 const char* const kRecordSection = "开奖记录参数";
+// A record file holds some 45 bytes a draw: 32 MiB is far beyond any real
+// history, and a download that brings more is stopped there.
+constexpr qint64 kMaxRecordFileBytes = 32 * 1024 * 1024;
 
 // The records grid alternates white and a pale blue-grey.
 constexpr int kRecordsEvenRow = records::colourValue(240, 244, 250);
@@ -270,18 +280,42 @@ void RecordsPage::updateDrawRecords() {
   }
   // The fetch runs in the background; the notice stands while it does.
   showRecordsMessage(u8(kChecking), 10000);
-  http_->get(ctx().siteUrl(QString::fromLatin1(kRecordFilePath)),
-             [this](bool ok, const QByteArray& body) { onRecordsFetched(ok, body); });
+  http_->fetch(
+      ctx().siteUrl(QString::fromLatin1(kRecordFilePath)),
+      [this](const HttpClient::Result& result) { onRecordsFetched(result); }, kMaxRecordFileBytes);
 }
 
-void RecordsPage::onRecordsFetched(bool ok, const QByteArray& body) {
-  if (!ok) {
-    finishUpdate(u8(kFetchFailed));
-    return;
+void RecordsPage::onRecordsFetched(const HttpClient::Result& result) {
+  switch (result.outcome) {
+    case HttpClient::Outcome::Fetched: break;
+    case HttpClient::Outcome::Failed: finishUpdate(u8(kFetchFailed)); return;
+    case HttpClient::Outcome::TooLarge: finishUpdate(u8(kTooLarge)); return;
+    case HttpClient::Outcome::Incomplete: finishUpdate(u8(kIncomplete)); return;
   }
-  switch (records::storeDownloadedRecords(programDir(), std::string_view(body.constData(), body.size()),
-                                          passPhrase())) {
+  const std::string_view body(result.body.constData(), static_cast<std::size_t>(result.body.size()));
+  const std::filesystem::path file = programDir() / records::kRecordFileName;
+  const std::optional<std::string> before = text::readFile(file);
+  auto outcome = records::storeDownloadedRecords(programDir(), body, passPhrase());
+  if (outcome == records::StoreOutcome::Shrinks) {
+    // Fewer draws than the file holds: replaced only when the user says so.
+    const auto shrink = records::downloadShrinksHistory(programDir(), body, passPhrase());
+    const auto answer = window().ask(
+        u8(kShrinkTitle),
+        u8(kShrinkQuestion)
+            .arg(qulonglong(shrink ? shrink->after : 0))
+            .arg(qulonglong(shrink ? shrink->before : 0))
+            .arg(qulonglong(shrink ? shrink->before - shrink->after : 0)),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::Question);
+    if (answer != QMessageBox::Yes) {
+      finishUpdate(u8(kShrinkDeclined));
+      return;
+    }
+    outcome = records::storeDownloadedRecords(programDir(), body, passPhrase(), true);
+  }
+  switch (outcome) {
     case records::StoreOutcome::Refused: finishUpdate(u8(kFetchFailed)); return;
+    case records::StoreOutcome::Torn: finishUpdate(u8(kIncomplete)); return;
+    case records::StoreOutcome::Shrinks: finishUpdate(u8(kShrinkDeclined)); return;
     case records::StoreOutcome::BackupFailed: finishUpdate(u8(kBackupFailed)); return;
     case records::StoreOutcome::WriteFailed: finishUpdate(u8(kWriteFailed)); return;
     case records::StoreOutcome::Stored: break;
@@ -293,10 +327,11 @@ void RecordsPage::onRecordsFetched(bool ok, const QByteArray& body) {
     return;
   }
   // The grid ends up showing exactly the file's draws: rows past a shorter
-  // history go, and rows that differ are rewritten.
+  // history go, and rows that differ are rewritten. A file whose bytes
+  // changed is never "up to date".
   provisionGridRows();
-  const bool same = fillRecordsGrid().empty() && model->gridRowCount() == rowsBefore;
-  if (same) {
+  const bool gridSame = fillRecordsGrid().empty() && model->gridRowCount() == rowsBefore;
+  if (gridSame && before && *before == body) {
     finishUpdate(u8(kUpToDate));
     return;
   }

@@ -14,11 +14,11 @@
 #include "records/DrawRecords.h"
 #include "ui/app/MessageLine.h"
 #include "ui/app/Page.h"
+#include "ui/platform/HttpClient.h"
 
 namespace corvanta::ui {
 
 class AnalysisWindow;
-class HttpClient;
 class RecordGridView;
 
 // G编辑框_字体大小: its arrows step by one and wrap from 8 down to 30 and from 30 up to 8.
@@ -89,7 +89,7 @@ class RecordsPage : public Page {
   void applyFontColour(int colour);
   void applyFontSize(int size);
   void finishUpdate(const QString& message);
-  void onRecordsFetched(bool ok, const QByteArray& body);
+  void onRecordsFetched(const HttpClient::Result& result);
 
   records::DrawRecordStore store_;
   RecordGridView* recordsGrid_;
