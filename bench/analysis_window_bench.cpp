@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +14,9 @@
 #include <unistd.h>
 
 #include "FairDraws.h"
+#include "analysis/AnalysisTables.h"
+#include "analysis/DrawAnalysis.h"
+#include "ui/platform/Gbk.h"
 #include "records/DrawRecords.h"
 #include "settings/SettingsFile.h"
 #include "text/Gbk.h"
@@ -33,11 +38,18 @@ QApplication& app() {
   return *a;
 }
 
-records::DrawRecordStore history() {
+records::DrawRecordStore history(std::size_t draws = 10000) {
   records::DrawRecordStore s;
-  bench::appendFairDraws(s, 10000, 1993);
+  bench::appendFairDraws(s, draws, 1993);
   return s;
 }
+
+struct TempDir {
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("corvanta-window-bench-" + std::to_string(::getpid()));
+  TempDir() { std::filesystem::create_directories(path); }
+  ~TempDir() { std::filesystem::remove_all(path); }
+};
 
 void BM_OpenAndFirstPaint(benchmark::State& state) {
   app();
@@ -62,5 +74,85 @@ void BM_OpenAndFirstPaint(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_OpenAndFirstPaint)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The trend grid's text for 复制表格 (as it lands on the clipboard) and for
+// 保存CSV, over all draws of a history of range(0) draws, with all seven
+// numbers: range(1) 0 is the text built table-first (a string per cell,
+// then joined), 1 the one-pass form the window uses.
+void BM_TrendText(benchmark::State& state) {
+  const records::DrawRecordStore store = history(static_cast<std::size_t>(state.range(0)));
+  const auto a = analysis::analyse(analysis::parseDraws(store), analysis::Scope::AllSeven);
+  const bool onePass = state.range(1) == 1;
+  const std::string title = text::gbk("走势图：全部");
+  for (auto _ : state) {
+    QString copied;
+    std::string csv;
+    if (onePass) {
+      copied = ui::fromGbk(analysis::trendTabText(a, "\n"));
+      csv = analysis::trendCsvText(a, title);
+    } else {
+      const auto table = analysis::buildTable(a, analysis::TableId::Trend);
+      copied = ui::fromGbkText(analysis::tabText(table));
+      csv = analysis::csvText(table, title);
+    }
+    benchmark::DoNotOptimize(copied.data());
+    benchmark::DoNotOptimize(csv.data());
+  }
+  state.SetLabel(onePass ? "one pass" : "table first");
+}
+BENCHMARK(BM_TrendText)
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// The longest time the window's thread is held while the range box goes to
+// 全部 on a history of range(0) draws with the trend grid shown: the change
+// itself, then every pass of the event loop (painting included) until the
+// new analysis is on screen. Reported as the counter longest_ms; the
+// benchmark's time is the whole change.
+void BM_RangeAllLongestStep(benchmark::State& state) {
+  app();
+  TempDir dir;
+  ui::Platform platform;
+  platform.programDir = QString::fromStdString(dir.path.string());
+  ui::AppContext ctx(platform);
+  ctx.settings.write(ui::AnalysisWindow::kSection, ui::AnalysisWindow::kTabKey, "2");
+  const auto draws = static_cast<std::size_t>(state.range(0));
+  const records::DrawRecordStore store = history(draws);
+  double longest = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto* window = new ui::AnalysisWindow(ctx, store);
+    window->showAndRaise();
+    while (window->analysis().drawCount() != 100) QCoreApplication::processEvents();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    auto* range = window->findChild<QComboBox*>(QString::fromUtf8("走势分析_期数"));
+    state.ResumeTiming();
+    QElapsedTimer step;
+    step.start();
+    range->setCurrentIndex(range->count() - 1);
+    double worst = step.nsecsElapsed() / 1e6;
+    // Until the whole history is analysed and painted.
+    int after = 0;
+    while (after < 3) {
+      step.restart();
+      QCoreApplication::processEvents();
+      window->repaint();
+      worst = std::max(worst, step.nsecsElapsed() / 1e6);
+      if (window->analysis().drawCount() == draws) ++after;
+    }
+    longest = std::max(longest, worst);
+    state.PauseTiming();
+    delete window;
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+  state.counters["longest_ms"] = longest;
+}
+BENCHMARK(BM_RangeAllLongestStep)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
