@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QImage>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <numeric>
@@ -27,13 +28,40 @@ using namespace corvanta;
 
 namespace {
 
-QApplication& app() {
+// Times every event the window's thread handles (the outermost delivery
+// only: an event handled inside another counts as part of it) and keeps the
+// longest since the last reset: the longest time the window does not answer.
+class TimedApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    if (depth_++ > 0) {
+      const bool r = QApplication::notify(receiver, event);
+      --depth_;
+      return r;
+    }
+    QElapsedTimer t;
+    t.start();
+    const bool r = QApplication::notify(receiver, event);
+    longest_ = std::max(longest_, t.nsecsElapsed() / 1e6);
+    --depth_;
+    return r;
+  }
+  double longest() const { return longest_; }
+  void resetLongest() { longest_ = 0; }
+
+ private:
+  int depth_ = 0;
+  double longest_ = 0;
+};
+
+TimedApplication& app() {
   static int argc = 1;
   static char name[] = "analysis_window_bench";
   static char* argv[] = {name, nullptr};
-  static QApplication* a = [] {
+  static TimedApplication* a = [] {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
+    return new TimedApplication(argc, argv);
   }();
   return *a;
 }
@@ -111,9 +139,9 @@ BENCHMARK(BM_TrendText)
 
 // The longest time the window's thread is held while the range box goes to
 // 全部 on a history of range(0) draws with the trend grid shown: the change
-// itself, then every pass of the event loop (painting included) until the
-// new analysis is on screen. Reported as the counter longest_ms; the
-// benchmark's time is the whole change.
+// itself (in use, a click's event), then every event handled (painting
+// included) until the new analysis is on screen. Reported as the counter
+// longest_ms (the worst of the iterations); the benchmark's time is the whole change.
 void BM_RangeAllLongestStep(benchmark::State& state) {
   app();
   TempDir dir;
@@ -124,6 +152,7 @@ void BM_RangeAllLongestStep(benchmark::State& state) {
   const auto draws = static_cast<std::size_t>(state.range(0));
   const records::DrawRecordStore store = history(draws);
   double longest = 0;
+  TimedApplication& timed = app();
   for (auto _ : state) {
     state.PauseTiming();
     auto* window = new ui::AnalysisWindow(ctx, store);
@@ -136,16 +165,14 @@ void BM_RangeAllLongestStep(benchmark::State& state) {
     step.start();
     range->setCurrentIndex(range->count() - 1);
     double worst = step.nsecsElapsed() / 1e6;
+    timed.resetLongest();
     // Until the whole history is analysed and painted.
     int after = 0;
     while (after < 3) {
-      step.restart();
       QCoreApplication::processEvents();
-      window->repaint();
-      worst = std::max(worst, step.nsecsElapsed() / 1e6);
       if (window->analysis().drawCount() == draws) ++after;
     }
-    longest = std::max(longest, worst);
+    longest = std::max({longest, worst, timed.longest()});
     state.PauseTiming();
     delete window;
     QCoreApplication::processEvents();

@@ -54,7 +54,7 @@ class AnalysisWindow : public QWidget {
   std::size_t parsedDraws() const { return draws_->size(); }
   // A range of more draws than this is analysed on a worker thread; the
   // window shows the range it had until the new analysis is ready.
-  static constexpr std::size_t kWorkerDraws = 20000;
+  static constexpr std::size_t kWorkerDraws = 2000;
   // A long range is being analysed.
   bool analysing() const { return analysing_ > 0; }
 
