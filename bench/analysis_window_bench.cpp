@@ -116,7 +116,7 @@ void BM_TrendText(benchmark::State& state) {
     QString copied;
     std::string csv;
     if (onePass) {
-      copied = ui::fromGbk(analysis::trendTabText(a, "\n"));
+      copied = QString::fromStdString(analysis::trendTabTextUtf8(a, "\n"));
       csv = analysis::trendCsvText(a, title);
     } else {
       const auto table = analysis::buildTable(a, analysis::TableId::Trend);

@@ -454,6 +454,7 @@ TEST(AnalysisTables, TrendTextsInOnePassEqualTheTablesForms) {
       const Table t = buildTable(a, TableId::Trend);
       EXPECT_EQ(trendTabText(a), tabText(t));
       EXPECT_EQ(trendTabText(a, "\n"), text::replaceAll(tabText(t), "\r\n", "\n"));
+      EXPECT_EQ(trendTabTextUtf8(a, "\n"), text::utf8(text::replaceAll(tabText(t), "\r\n", "\n")));
       EXPECT_EQ(trendCsvText(a), csvText(t));
       const std::string title = text::gbk("走势图：全部，\"特码\"");
       EXPECT_EQ(trendCsvText(a, title), csvText(t, title));

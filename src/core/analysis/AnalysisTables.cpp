@@ -212,9 +212,10 @@ std::string csvText(const Table& t, const std::string& title) {
 namespace {
 
 // Writes the trend grid with `cell` mapping each text to its form in the
-// output (GBK as is, or a CSV field in UTF-8) and `sep` / `eol` between cells
-// and lines. Column names and the two leading cells go through `cell`; the
-// gap numbers are digits, the same in every form, and are written directly.
+// output (GBK as is, UTF-8, or a CSV field in UTF-8) and `sep` / `eol`
+// between cells and lines. Column names go through `cell` once; periods and
+// dates of digits alone and the gap numbers read the same in every form and
+// are written as they are.
 template <typename Cell>
 void writeTrend(std::string& out, const Analysis& a, Cell cell, char sep, std::string_view eol) {
   const auto& columns = trendColumnNames();
@@ -223,9 +224,13 @@ void writeTrend(std::string& out, const Analysis& a, Cell cell, char sep, std::s
   for (const auto& c : columns) names.push_back(cell(c));
   const std::size_t rows = a.drawCount();
   // Period and date, 69 cells of at most a few digits each, and the separators.
-  std::size_t widest = 1;
+  std::size_t widest = 3;
   for (const auto& n : names) widest = std::max(widest, n.size());
-  out.reserve(out.size() + (rows + 1) * (32 + kTrendColumns * (1 + std::max<std::size_t>(widest, 3))));
+  out.reserve(out.size() + (rows + 1) * (32 + eol.size() + kTrendColumns * (1 + widest)));
+  auto plain = [&](const std::string& s) {
+    if (std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; })) out += s;
+    else out += cell(s);
+  };
   out += cell(gbk("期数"));
   out += sep;
   out += cell(gbk("日期"));
@@ -236,9 +241,9 @@ void writeTrend(std::string& out, const Analysis& a, Cell cell, char sep, std::s
   out += eol;
   char digits[24];
   for (std::size_t r = 0; r < rows; ++r) {
-    out += cell(a.draws[r].period);
+    plain(a.draws[r].period);
     out += sep;
-    out += cell(a.draws[r].date);
+    plain(a.draws[r].date);
     for (int c = 0; c < kTrendColumns; ++c) {
       out += sep;
       const int v = a.trendCell(r, c);
@@ -257,7 +262,13 @@ void writeTrend(std::string& out, const Analysis& a, Cell cell, char sep, std::s
 
 std::string trendTabText(const Analysis& a, std::string_view eol) {
   std::string out;
-  writeTrend(out, a, [](const std::string& s) -> const std::string& { return s; }, '\t', eol);
+  writeTrend(out, a, [](const std::string& s) { return s; }, '\t', eol);
+  return out;
+}
+
+std::string trendTabTextUtf8(const Analysis& a, std::string_view eol) {
+  std::string out;
+  writeTrend(out, a, [](const std::string& s) { return text::utf8(s); }, '\t', eol);
   return out;
 }
 

@@ -49,6 +49,8 @@ std::string csvText(const Table& t, const std::string& title = {});
 // up to millions of cells, too many to make a string of each first. `eol`
 // ends each line of the tab form.
 std::string trendTabText(const Analysis& a, std::string_view eol = "\r\n");
+// The same in UTF-8, for the clipboard.
+std::string trendTabTextUtf8(const Analysis& a, std::string_view eol = "\r\n");
 std::string trendCsvText(const Analysis& a, const std::string& title = {});
 
 // The text report of corvanta-cli analyze: frequency with the hot and cold

@@ -734,7 +734,7 @@ void AnalysisWindow::copyTable(int tab) {
     return;
   }
   if (analysis_->drawCount() <= kWorkerRows) {
-    ctx_.platform.clipboard->setText(fromGbk(analysis::trendTabText(*analysis_, "\n")));
+    ctx_.platform.clipboard->setText(QString::fromStdString(analysis::trendTabTextUtf8(*analysis_, "\n")));
     message(done);
     emit tableTextDone(true);
     return;
@@ -742,7 +742,7 @@ void AnalysisWindow::copyTable(int tab) {
   if (preparing_) return message(u8("上一个表格还在准备中，请稍候。"));
   runTableJob(
       [a = analysis_](TableJob& job) {
-        job.text = fromGbk(analysis::trendTabText(*a, "\n"));
+        job.text = QString::fromStdString(analysis::trendTabTextUtf8(*a, "\n"));
         job.ok = true;
       },
       [this, done](const TableJob& job) {
