@@ -1,6 +1,8 @@
 // The analysis window on 10,000 draws: built, shown and painted for the first
 // time (grab() renders every visible widget, the chart included), offscreen.
 // Once on the first tab (冷热) and once on the trend grid as the remembered tab.
+// Then, at 10,000 and 100,000 draws, the trend grid's copy and CSV text and
+// the longest step of the window's thread when the range goes to 全部.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -151,12 +153,15 @@ void BM_RangeAllLongestStep(benchmark::State& state) {
   ctx.settings.write(ui::AnalysisWindow::kSection, ui::AnalysisWindow::kTabKey, "2");
   const auto draws = static_cast<std::size_t>(state.range(0));
   const records::DrawRecordStore store = history(draws);
-  double longest = 0;
+  double longest = 0, opening = 0;
   TimedApplication& timed = app();
   for (auto _ : state) {
     state.PauseTiming();
     auto* window = new ui::AnalysisWindow(ctx, store);
-    window->showAndRaise();
+    QElapsedTimer open;
+    open.start();
+    window->showAndRaise();  // reads the whole history, then analyses the last 100 draws
+    opening = std::max(opening, open.nsecsElapsed() / 1e6);
     while (window->analysis().drawCount() != 100) QCoreApplication::processEvents();
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     auto* range = window->findChild<QComboBox*>(QString::fromUtf8("走势分析_期数"));
@@ -179,6 +184,7 @@ void BM_RangeAllLongestStep(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["longest_ms"] = longest;
+  state.counters["show_ms"] = opening;
 }
 BENCHMARK(BM_RangeAllLongestStep)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
