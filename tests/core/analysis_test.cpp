@@ -443,6 +443,29 @@ TEST(Analysis, NumberRangeWidensWhereAHigherNumberFirstAppears) {
   EXPECT_NE(u8(rangeNote(analyse(std::span(draws).first(47), Scope::Special))).find("只开01至47"), std::string::npos);
 }
 
+// The one-pass trend texts are byte for byte the table's own tab and CSV
+// forms: cells not yet in the game (empty), hits (class names in GBK, or as
+// UTF-8 CSV fields), gaps, a title, and no draws at all.
+TEST(AnalysisTables, TrendTextsInOnePassEqualTheTablesForms) {
+  const auto widened = parseDraws(widenedStore());
+  const std::vector<Draw> none;
+  for (const auto* draws : {&widened, &none}) {
+    for (Scope scope : {Scope::Special, Scope::AllSeven}) {
+      SCOPED_TRACE(draws->size() * 10 + static_cast<int>(scope));
+      const Analysis a = analyse(*draws, scope);
+      const Table t = buildTable(a, TableId::Trend);
+      EXPECT_EQ(trendTabText(a), tabText(t));
+      EXPECT_EQ(trendTabText(a, "\n"), text::replaceAll(tabText(t), "\r\n", "\n"));
+      EXPECT_EQ(trendTabTextUtf8(a, "\n"), text::utf8(text::replaceAll(tabText(t), "\r\n", "\n")));
+      EXPECT_EQ(trendCsvText(a), csvText(t));
+      const std::string title = text::gbk("走势图：全部，\"特码\"");
+      EXPECT_EQ(trendCsvText(a, title), csvText(t, title));
+    }
+  }
+  const Analysis a = analyse(widened, Scope::Special);
+  EXPECT_NE(trendTabText(a).find("\t\t"), std::string::npos);  // an empty cell of a number not yet in the game
+}
+
 TEST(Analysis, ShortOrLikelyStretchesBelowTheNextRangeAreNoRangeOfTheirOwn) {
   // The first draws of a game of 01..49 keep below 49 by chance for a while:
   // that is no narrower game. 29 draws without 48 and 49 are too few to say;

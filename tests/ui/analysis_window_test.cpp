@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QFile>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTabBar>
@@ -51,6 +53,21 @@ std::string recordFile(int count, int firstYear = 2014) {
   return records::rc4(records::defaultPassPhrase(), plain);
 }
 
+// `count` draws, 150 a year from 2000 on, for histories longer than a year;
+// numbers as in recordFile.
+std::string longRecordFile(int count) {
+  std::string plain;
+  plain.reserve(static_cast<std::size_t>(count) * 48);
+  for (int i = 0; i < count; ++i) {
+    char line[64];
+    const int special = i % 49 + 1;
+    std::snprintf(line, sizeof line, "%04d%03d 2014%02d%02d %s %02d ", 2000 + i / 150, i % 150 + 1, i % 12 + 1,
+                  i % 28 + 1, special <= 6 ? "44 45 46 47 48 49" : "01 02 03 04 05 06", special);
+    plain += line + text::gbk("狗 金") + "\r\n";
+  }
+  return records::rc4(records::defaultPassPhrase(), plain);
+}
+
 struct World {
   testing::FakeWorld world;
   std::unique_ptr<ui::MainWindow> window = world.makeWindow();
@@ -58,7 +75,8 @@ struct World {
 
   explicit World(int draws = 120) {
     if (draws > 0) {
-      if (!text::writeFileAtomically(world.dir / records::kRecordFileName, recordFile(draws))) qFatal("no fixture");
+      const std::string file = draws > 999 ? longRecordFile(draws) : recordFile(draws);
+      if (!text::writeFileAtomically(world.dir / records::kRecordFileName, file)) qFatal("no fixture");
     }
     window->selectPage(6);
   }
@@ -286,6 +304,89 @@ class AnalysisWindowTest : public QObject {
     window->selectPage(6);
     window->recordsPage()->openAnalysisWindow();
     QCOMPARE(window->recordsPage()->analysisWindow()->size(), QSize(880, 620));
+  }
+
+  // A long trend grid is copied and saved by a worker: the call returns
+  // before the clipboard or file changes, and the text that arrives is the
+  // table's plain tab / CSV form, cell by cell.
+  void longTrendGridIsCopiedAndSavedWithoutBlocking() {
+    constexpr int kDraws = 1500;
+    World w(kDraws);
+    auto* a = w.open();
+    w.control<QComboBox>("走势分析_期数")->setCurrentIndex(5);  // all
+    QCOMPARE(a->analysis().drawCount(), std::size_t(kDraws));
+    QVERIFY(a->analysis().drawCount() > ui::AnalysisWindow::kWorkerRows);
+    const auto table = analysis::buildTable(a->analysis(), analysis::TableId::Trend);
+    QCOMPARE(table.rows.size(), std::size_t(kDraws));
+
+    w.world.clipboard.value = u("before");
+    QSignalSpy copied(a, &ui::AnalysisWindow::tableTextDone);
+    find<QPushButton>(a, u("走势分析_复制表格_走势图"))->click();
+    // Nothing has landed yet: the text is built while the window keeps running.
+    QCOMPARE(w.world.clipboard.value, u("before"));
+    QVERIFY(a->preparingTable());
+    QVERIFY(w.control<QLabel>("走势分析_提示")->text().startsWith(u("正在准备")));
+    QVERIFY(copied.wait(20000));
+    QCOMPARE(w.world.clipboard.value.toStdString(), text::utf8(text::replaceAll(analysis::tabText(table), "\r\n", "\n")));
+    QCOMPARE(w.control<QLabel>("走势分析_提示")->text(), u("已复制走势图的表格。"));
+
+    const QString csv = QString::fromStdString((w.world.dir / "trend.csv").string());
+    a->askSavePath = [&](const QString&, const QString&) { return csv; };
+    QSignalSpy saved(a, &ui::AnalysisWindow::tableTextDone);
+    find<QPushButton>(a, u("走势分析_保存CSV_走势图"))->click();
+    QVERIFY(!QFile::exists(csv));
+    QVERIFY(saved.wait(20000));
+    QCOMPARE(saved.first().first().toBool(), true);
+    const auto bytes = text::readFile(csv.toStdString());
+    QVERIFY(bytes.has_value());
+    const std::string title = text::gbk("走势图：") + analysis::rangeTitle(a->analysis(), 0, kDraws);
+    QCOMPARE(*bytes, analysis::csvText(table, title));
+
+    // A place that cannot be written is reported when the worker is done; nothing is left behind.
+    QSignalSpy failed(a, &ui::AnalysisWindow::tableTextDone);
+    QVERIFY(a->saveTableCsv(2, QString::fromStdString((w.world.dir / "no-such-folder" / "x.csv").string())));
+    QVERIFY(failed.wait(20000));
+    QCOMPARE(failed.first().first().toBool(), false);
+    QVERIFY(w.control<QLabel>("走势分析_提示")->text().startsWith(u("保存失败")));
+    QVERIFY(!std::filesystem::exists(w.world.dir / "no-such-folder"));
+  }
+
+  // A range longer than the window analyses in place is analysed by a
+  // worker: the window keeps the range it had and says so until the new one
+  // is ready, and only the latest choice is shown.
+  void longRangeIsAnalysedOffTheWindowsThread() {
+    constexpr int kDraws = int(ui::AnalysisWindow::kWorkerDraws) + 150;
+    World w(kDraws);
+    auto* a = w.open();
+    QCOMPARE(a->analysis().drawCount(), 100u);
+    auto* range = w.control<QComboBox>("走势分析_期数");
+    QSignalSpy shown(a, &ui::AnalysisWindow::analysisShown);
+    range->setCurrentIndex(5);  // all
+    QVERIFY(a->analysing());
+    QCOMPARE(a->analysis().drawCount(), 100u);
+    QVERIFY(w.control<QLabel>("走势分析_提示")->text().startsWith(u("正在分析%1期").arg(kDraws)));
+    QVERIFY(shown.wait(20000));
+    QCOMPARE(a->analysis().drawCount(), std::size_t(kDraws));
+    QCOMPARE(w.control<QTableView>("走势分析_走势表")->model()->rowCount(), kDraws);
+    QVERIFY(w.control<QLabel>("走势分析_范围说明")->text().startsWith(u("全部%1期").arg(kDraws)));
+    QVERIFY(w.control<QLabel>("走势分析_提示")->isHidden());
+    // The same analysis as made in place.
+    const auto direct = analysis::analyse(analysis::parseDraws(w.page->store()), analysis::Scope::Special);
+    QCOMPARE(analysis::tabText(analysis::buildTable(a->analysis(), analysis::TableId::Gaps)),
+             analysis::tabText(analysis::buildTable(direct, analysis::TableId::Gaps)));
+
+    // 全部 with all seven, then at once back to the last 10: the long
+    // analysis that finishes later does not replace the short one.
+    shown.clear();
+    w.control<QComboBox>("走势分析_号码")->setCurrentIndex(1);
+    QVERIFY(a->analysing());
+    range->setCurrentIndex(0);
+    QCOMPARE(a->analysis().drawCount(), 10u);
+    QTRY_VERIFY_WITH_TIMEOUT(!a->analysing(), 20000);
+    QCoreApplication::processEvents();
+    QCOMPARE(a->analysis().drawCount(), 10u);
+    QCOMPARE(a->analysis().scope, analysis::Scope::AllSeven);
+    QVERIFY(w.control<QLabel>("走势分析_范围说明")->text().startsWith(u("最近10期")));
   }
 
   void staysReadableAtItsSmallestSize() {

@@ -1,5 +1,7 @@
 #include "analysis/AnalysisTables.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -204,6 +206,76 @@ std::string csvText(const Table& t, const std::string& title) {
   };
   line(t.header);
   for (const auto& row : t.rows) line(row);
+  return out;
+}
+
+namespace {
+
+// Writes the trend grid with `cell` mapping each text to its form in the
+// output (GBK as is, UTF-8, or a CSV field in UTF-8) and `sep` / `eol`
+// between cells and lines. Column names go through `cell` once; periods and
+// dates of digits alone and the gap numbers read the same in every form and
+// are written as they are.
+template <typename Cell>
+void writeTrend(std::string& out, const Analysis& a, Cell cell, char sep, std::string_view eol) {
+  const auto& columns = trendColumnNames();
+  std::vector<std::string> names;
+  names.reserve(columns.size());
+  for (const auto& c : columns) names.push_back(cell(c));
+  const std::size_t rows = a.drawCount();
+  // Period and date, 69 cells of at most a few digits each, and the separators.
+  std::size_t widest = 3;
+  for (const auto& n : names) widest = std::max(widest, n.size());
+  out.reserve(out.size() + (rows + 1) * (32 + eol.size() + kTrendColumns * (1 + widest)));
+  auto plain = [&](const std::string& s) {
+    if (std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; })) out += s;
+    else out += cell(s);
+  };
+  out += cell(gbk("期数"));
+  out += sep;
+  out += cell(gbk("日期"));
+  for (const auto& n : names) {
+    out += sep;
+    out += n;
+  }
+  out += eol;
+  char digits[24];
+  for (std::size_t r = 0; r < rows; ++r) {
+    plain(a.draws[r].period);
+    out += sep;
+    plain(a.draws[r].date);
+    for (int c = 0; c < kTrendColumns; ++c) {
+      out += sep;
+      const int v = a.trendCell(r, c);
+      if (v == 0) {
+        out += names[static_cast<std::size_t>(c)];
+      } else if (v > 0) {
+        const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+        out.append(digits, end);
+      }
+    }
+    out += eol;
+  }
+}
+
+}  // namespace
+
+std::string trendTabText(const Analysis& a, std::string_view eol) {
+  std::string out;
+  writeTrend(out, a, [](const std::string& s) { return s; }, '\t', eol);
+  return out;
+}
+
+std::string trendTabTextUtf8(const Analysis& a, std::string_view eol) {
+  std::string out;
+  writeTrend(out, a, [](const std::string& s) { return text::utf8(s); }, '\t', eol);
+  return out;
+}
+
+std::string trendCsvText(const Analysis& a, const std::string& title) {
+  std::string out = "\xEF\xBB\xBF";
+  if (!title.empty()) out += csvField(text::utf8(title)) + "\r\n";
+  writeTrend(out, a, [](const std::string& s) { return csvField(text::utf8(s)); }, ',', "\r\n");
   return out;
 }
 

@@ -44,6 +44,14 @@ std::string tabText(const Table& t);
 // CSV (RFC 4180 quoting, CR LF) in UTF-8 with a byte-order mark. With a
 // `title` (GBK) its first line says what the table covers.
 std::string csvText(const Table& t, const std::string& title = {});
+// The trend table as tabText / csvText give it, written straight from the
+// analysis' matrix in one pass into a buffer reserved up front: the grid holds
+// up to millions of cells, too many to make a string of each first. `eol`
+// ends each line of the tab form.
+std::string trendTabText(const Analysis& a, std::string_view eol = "\r\n");
+// The same in UTF-8, for the clipboard.
+std::string trendTabTextUtf8(const Analysis& a, std::string_view eol = "\r\n");
+std::string trendCsvText(const Analysis& a, const std::string& title = {});
 
 // The text report of corvanta-cli analyze: frequency with the hot and cold
 // lists, gaps, distributions and tests (GBK, CR LF).

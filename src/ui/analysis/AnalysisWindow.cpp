@@ -24,6 +24,7 @@
 #include <QWindow>
 #include <QStackedBarSeries>
 #include <QTabWidget>
+#include <QThread>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -217,7 +218,9 @@ const std::array<std::size_t, 6>& AnalysisWindow::rangeChoices() {
 }
 
 AnalysisWindow::AnalysisWindow(AppContext& ctx, const records::DrawRecordStore& store, QWidget* parent)
-    : QWidget(parent, Qt::Window), ctx_(ctx), store_(store), analysis_(std::make_shared<analysis::Analysis>()) {
+    : QWidget(parent, Qt::Window), ctx_(ctx), store_(store),
+      draws_(std::make_shared<const std::vector<analysis::Draw>>()),
+      analysis_(std::make_shared<analysis::Analysis>()) {
   setObjectName(u8("走势分析窗口"));
   setWindowTitle(u8("走势分析"));
   // Closing the main window ends the program even while this window is open.
@@ -509,12 +512,12 @@ std::size_t AnalysisWindow::requestedDraws() const {
 }
 
 QString AnalysisWindow::coverTitle(int tab) const {
-  return u8(kTabNames[tab]) + u8("：") + fromGbk(analysis::rangeTitle(*analysis_, requestedDraws(), draws_.size()));
+  return u8(kTabNames[tab]) + u8("：") + fromGbk(analysis::rangeTitle(*analysis_, analysedRequested_, analysedHistory_));
 }
 
 QString AnalysisWindow::coverFileName(int tab, const QString& extension) const {
   return u8("走势分析_") + u8(kTabNames[tab]) + u8("_") +
-         fromGbk(analysis::rangeFileName(*analysis_, requestedDraws(), draws_.size())) + extension;
+         fromGbk(analysis::rangeFileName(*analysis_, analysedRequested_, analysedHistory_)) + extension;
 }
 
 void AnalysisWindow::recordsChanged() {
@@ -542,19 +545,51 @@ void AnalysisWindow::message(const QString& text) { message_->show(text, 5000); 
 
 void AnalysisWindow::analyse() {
   if (stale_) {
-    draws_ = analysis::parseDraws(store_, &skipped_);
+    draws_ = std::make_shared<const std::vector<analysis::Draw>>(analysis::parseDraws(store_, &skipped_));
     stale_ = false;
   }
   const auto scope = scope_->currentIndex() == 1 ? analysis::Scope::AllSeven : analysis::Scope::Special;
-  analysis_ =
-      std::make_shared<analysis::Analysis>(analysis::analyse(analysis::lastDraws(draws_, requestedDraws()), scope));
+  const std::size_t requested = requestedDraws(), history = draws_->size();
+  const auto range = analysis::lastDraws(*draws_, requested);
+  const unsigned run = ++analysisRun_;
+  if (range.size() <= kWorkerDraws) {
+    setAnalysis(std::make_shared<analysis::Analysis>(analysis::analyse(range, scope)), requested, history);
+    return;
+  }
+  // A long range: analysed by a worker, the window keeps answering meanwhile.
+  ++analysing_;
+  const QString note = u8("正在分析%1期开奖记录，请稍候……").arg(range.size());
+  message_->show(note, 60000);
+  auto result = std::make_shared<std::shared_ptr<const analysis::Analysis>>();
+  QThread* worker = QThread::create([result, draws = draws_, range, scope] {
+    *result = std::make_shared<analysis::Analysis>(analysis::analyse(range, scope));
+  });
+  connect(worker, &QThread::finished, this, [this, result, run, requested, history, note] {
+    --analysing_;
+    if (run != analysisRun_) return;  // another range was chosen meanwhile
+    if (message_->label()->text() == note) {
+      message_->timer()->stop();
+      message_->label()->hide();
+    }
+    setAnalysis(*result, requested, history);
+  });
+  connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+  worker->start();
+}
+
+void AnalysisWindow::setAnalysis(std::shared_ptr<const analysis::Analysis> a, std::size_t requested,
+                                 std::size_t history) {
+  analysis_ = std::move(a);
+  analysedRequested_ = requested;
+  analysedHistory_ = history;
   showAnalysis();
+  emit analysisShown();
 }
 
 void AnalysisWindow::showAnalysis() {
   const analysis::Analysis& a = *analysis_;
-  QString title = draws_.empty() ? u8("没有开奖记录：请先在开奖记录页导入或更新开奖记录。")
-                                 : fromGbk(analysis::rangeTitle(a, requestedDraws(), draws_.size()));
+  QString title = analysedHistory_ == 0 ? u8("没有开奖记录：请先在开奖记录页导入或更新开奖记录。")
+                                        : fromGbk(analysis::rangeTitle(a, analysedRequested_, analysedHistory_));
   if (skipped_ > 0) title += u8("（另有%1行不是完整的开奖记录，未计入）").arg(skipped_);
   rangeTitle_->setText(title);
   const QString what = a.scope == analysis::Scope::Special ? u8("特码") : u8("全部七码");
@@ -674,16 +709,73 @@ analysis::TableId AnalysisWindow::tableOfTab(int tab) const {
   return ids[std::clamp(tab, 0, kTabs - 1)];
 }
 
+void AnalysisWindow::runTableJob(std::function<void(TableJob&)> work, std::function<void(const TableJob&)> done) {
+  preparing_ = true;
+  message_->show(u8("正在准备%1期的走势图表格，请稍候……").arg(analysis_->drawCount()), 60000);
+  auto job = std::make_shared<TableJob>();
+  // The worker holds its own reference to the analysis: a new range or a
+  // closed window leaves the data it reads in place.
+  QThread* worker = QThread::create([job, work = std::move(work)] { work(*job); });
+  connect(worker, &QThread::finished, this, [this, job, done = std::move(done)] {
+    preparing_ = false;
+    done(*job);
+    emit tableTextDone(job->ok);
+  });
+  connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+  worker->start(QThread::LowPriority);
+}
+
 void AnalysisWindow::copyTable(int tab) {
-  ctx_.platform.clipboard->setText(fromGbkText(analysis::tabText(analysis::buildTable(*analysis_, tableOfTab(tab)))));
-  message(u8("已复制%1的表格。").arg(u8(kTabNames[tab])));
+  const QString done = u8("已复制%1的表格。").arg(u8(kTabNames[tab]));
+  if (tableOfTab(tab) != TableId::Trend) {
+    ctx_.platform.clipboard->setText(fromGbkText(analysis::tabText(analysis::buildTable(*analysis_, tableOfTab(tab)))));
+    message(done);
+    emit tableTextDone(true);
+    return;
+  }
+  if (analysis_->drawCount() <= kWorkerRows) {
+    ctx_.platform.clipboard->setText(QString::fromStdString(analysis::trendTabTextUtf8(*analysis_, "\n")));
+    message(done);
+    emit tableTextDone(true);
+    return;
+  }
+  if (preparing_) return message(u8("上一个表格还在准备中，请稍候。"));
+  runTableJob(
+      [a = analysis_](TableJob& job) {
+        job.text = QString::fromStdString(analysis::trendTabTextUtf8(*a, "\n"));
+        job.ok = true;
+      },
+      [this, done](const TableJob& job) {
+        ctx_.platform.clipboard->setText(job.text);
+        message(done);
+      });
 }
 
 bool AnalysisWindow::saveTableCsv(int tab, const QString& path) {
-  const std::string csv = analysis::csvText(analysis::buildTable(*analysis_, tableOfTab(tab)), toGbk(coverTitle(tab)));
-  const bool ok = text::writeFileAtomically(std::filesystem::path(path.toStdString()), csv);
-  message(ok ? u8("已保存：%1").arg(path) : u8("保存失败！@_@ 无法写入 %1").arg(path));
-  return ok;
+  const std::string title = toGbk(coverTitle(tab));
+  const std::filesystem::path file(path.toStdString());
+  auto report = [this, path](bool ok) {
+    message(ok ? u8("已保存：%1").arg(path) : u8("保存失败！@_@ 无法写入 %1").arg(path));
+  };
+  if (tableOfTab(tab) != TableId::Trend || analysis_->drawCount() <= kWorkerRows) {
+    const std::string csv = tableOfTab(tab) == TableId::Trend
+                                ? analysis::trendCsvText(*analysis_, title)
+                                : analysis::csvText(analysis::buildTable(*analysis_, tableOfTab(tab)), title);
+    const bool ok = text::writeFileAtomically(file, csv);
+    report(ok);
+    emit tableTextDone(ok);
+    return ok;
+  }
+  if (preparing_) {
+    message(u8("上一个表格还在准备中，请稍候。"));
+    return false;
+  }
+  // The file is written whole (temporary file, then renamed) by the worker too.
+  runTableJob([a = analysis_, title, file](TableJob& job) {
+    job.ok = text::writeFileAtomically(file, analysis::trendCsvText(*a, title));
+  },
+              [report](const TableJob& job) { report(job.ok); });
+  return true;
 }
 
 QWidget* AnalysisWindow::pictureOfTab(int tab) const {

@@ -51,15 +51,33 @@ class AnalysisWindow : public QWidget {
   void recordsChanged();
 
   const analysis::Analysis& analysis() const { return *analysis_; }
-  std::size_t parsedDraws() const { return draws_.size(); }
+  std::size_t parsedDraws() const { return draws_->size(); }
+  // A range of more draws than this is analysed on a worker thread; the
+  // window shows the range it had until the new analysis is ready.
+  static constexpr std::size_t kWorkerDraws = 2000;
+  // A long range is being analysed.
+  bool analysing() const { return analysing_ > 0; }
 
   // The table and chart of tab `tab` (0..5) as the buttons copy and save them.
   analysis::TableId tableOfTab(int tab) const;
+  // A long trend grid is copied and saved by a worker thread: the call returns
+  // at once (true when the work was started) and tableTextDone() follows on
+  // the window's thread with the result in place. Other tables are done at once.
   void copyTable(int tab);
   bool saveTableCsv(int tab, const QString& path);
+  // A copy or save of a long table is still being prepared.
+  bool preparingTable() const { return preparing_; }
+  // Trend grids with more draws than this are copied and saved off the window's thread.
+  static constexpr std::size_t kWorkerRows = 1000;
   bool saveChartPng(int tab, const QString& path);
   // Asks where to save (suggested file name, filter); empty for cancel. Tests replace it.
   std::function<QString(const QString& suggested, const QString& filter)> askSavePath;
+
+ signals:
+  // A new analysis is shown.
+  void analysisShown();
+  // A copy or save of a table has finished (clipboard set or file written, or the failure reported).
+  void tableTextDone(bool ok);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -70,6 +88,7 @@ class AnalysisWindow : public QWidget {
   void buildTabs();
   QWidget* buttonRow(int tab, bool withPicture);
   void analyse();
+  void setAnalysis(std::shared_ptr<const analysis::Analysis> a, std::size_t requested, std::size_t history);
   void showAnalysis();
   void showDistribution(int attribute);
   void showTestSentence(int row);
@@ -83,14 +102,26 @@ class AnalysisWindow : public QWidget {
   QString coverTitle(int tab) const;
   QString coverFileName(int tab, const QString& extension) const;
   QImage trendPicture() const;
+  // Runs `work` on a worker thread over the current analysis, then `done` on the window's thread.
+  struct TableJob {
+    QString text;
+    bool ok = false;
+  };
+  void runTableJob(std::function<void(TableJob&)> work, std::function<void(const TableJob&)> done);
 
   AppContext& ctx_;
   const records::DrawRecordStore& store_;
-  std::vector<analysis::Draw> draws_;
+  // Shared with a worker analysing a long range, which may outlive a reload of the store.
+  std::shared_ptr<const std::vector<analysis::Draw>> draws_;
   std::size_t skipped_ = 0;
   std::shared_ptr<const analysis::Analysis> analysis_;
+  // The range choice and history size the shown analysis was made for.
+  std::size_t analysedRequested_ = 100, analysedHistory_ = 0;
+  unsigned analysisRun_ = 0;  // each analysis asked for; a worker's result counts only if it is the latest
+  int analysing_ = 0;         // workers analysing a long range
   bool stale_ = true;  // the store changed while the window was hidden
   bool placed_ = false;  // moved beside the main window on its first showing
+  bool preparing_ = false;  // a worker is building a table's text
 
   QComboBox* range_;
   QComboBox* scope_;
