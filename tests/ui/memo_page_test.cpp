@@ -183,24 +183,29 @@ class MemoPageTest : public QObject {
 
   // A pasted Ctrl-Z is text: saved, loaded back whole at the next start, and
   // the save after that keeps everything after it.
-  void aCtrlZInTheMemoLosesNothing() {
-    testing::FakeWorld world;
-    const QString typed = QString::fromUtf8("前面\u001a后面\n第二行");
-    {
-      auto w = world.makeWindow();
-      w->startUp();
-      w->memoPage()->editor()->setPlainText(typed);
-      QVERIFY(w->memoPage()->saveMemo());
-    }
-    QCOMPARE(*memoFile(world), text::gb18030("前面\x1a后面\r\n第二行"));
-    for (int start = 0; start < 2; ++start) {
-      auto w = world.makeWindow();
-      w->startUp();
-      QCOMPARE(w->memoPage()->editor()->toPlainText(), typed);
-      w->memoPage()->appendMemoText(QStringLiteral("!"));
-      w->memoPage()->editor()->undo();
-      QVERIFY(w->memoPage()->saveMemo());
-      QCOMPARE(*memoFile(world), text::gb18030("前面\x1a后面\r\n第二行"));
+  void aControlCharacterInTheMemoLosesNothing() {
+    // Ctrl-Z and the zero byte once ended the text read from the file, and
+    // the next save wrote only what came before them.
+    for (const char control : {'\x1a', '\0'}) {
+      testing::FakeWorld world;
+      const QString typed = QString::fromUtf8("前面") + QChar(char16_t(control)) + QString::fromUtf8("后面\n第二行");
+      const std::string stored = text::gb18030("前面") + control + text::gb18030("后面\r\n第二行");
+      {
+        auto w = world.makeWindow();
+        w->startUp();
+        w->memoPage()->editor()->setPlainText(typed);
+        QVERIFY(w->memoPage()->saveMemo());
+      }
+      QCOMPARE(*memoFile(world), stored);
+      for (int start = 0; start < 2; ++start) {
+        auto w = world.makeWindow();
+        w->startUp();
+        QCOMPARE(w->memoPage()->editor()->toPlainText(), typed);
+        w->memoPage()->appendMemoText(QStringLiteral("!"));
+        w->memoPage()->editor()->undo();
+        QVERIFY(w->memoPage()->saveMemo());
+        QCOMPARE(*memoFile(world), stored);
+      }
     }
   }
 

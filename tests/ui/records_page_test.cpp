@@ -283,7 +283,8 @@ class RecordsPageTest : public QObject {
     QSignalSpy finished(p.page, &ui::RecordsPage::recordsUpdateFinished);
     p.page->updateDrawRecords();
     QVERIFY(finished.wait(10000));
-    QCOMPARE(p.shown(), u("备份开奖记录失败！@_@ 开奖记录没有更新，请检查软件所在文件夹是否可写！"));
+    QCOMPARE(p.shown(), u("备份开奖记录失败！@_@ 开奖记录没有更新，请检查这个文件夹是否可写：") +
+                            QString::fromStdString(p.world.dir.path().string()));
     QCOMPARE(text::readFile(p.file()), recordFile(kTwo));
     QCOMPARE(p.grid->rowCount(), 2);
     QVERIFY(p.control<QPushButton>("G按钮_更新数据")->isEnabled());

@@ -181,7 +181,8 @@ class SettingsPageTest : public QObject {
     auto w = world.makeWindow();
     w->startUp();
     auto* message = find<QLabel>(w.get(), QStringLiteral("F标签_软件设置提示"));
-    const QString failed = QString::fromUtf8("保存设置失败！@_@ 请检查软件所在文件夹是否可写！");
+    const QString failed = QString::fromUtf8("保存设置失败！@_@ 请检查这个文件夹是否可写：") +
+                           QString::fromStdString(world.dir.path().string());
     std::filesystem::remove(world.dir / "Corvanta.ini");
     std::filesystem::create_directory(world.dir / "Corvanta.ini");
     find<QPushButton>(w.get(), QStringLiteral("F按钮_保存"))->click();

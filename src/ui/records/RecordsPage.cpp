@@ -1,6 +1,7 @@
 #include "ui/app/Controls.h"
 #include "ui/records/RecordsPage.h"
 
+#include <QDir>
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -26,13 +27,15 @@ const char* const kMissingFile = "错误！找不到开奖记录，请更新数�
 const char* const kImporting = "正在努力导入开奖记录，请稍候...";
 const char* const kImported = "导入开奖记录成功！^_^";
 const char* const kDamaged = "开奖记录文件已损坏！@_@ 请更新数据或恢复备份。";
-const char* const kBackupFailed = "备份开奖记录失败！@_@ 开奖记录没有更新，请检查软件所在文件夹是否可写！";
+// The folder named is where the files are kept: the program's own folder, or
+// the user's data folder when installed.
+const char* const kBackupFailed = "备份开奖记录失败！@_@ 开奖记录没有更新，请检查这个文件夹是否可写：";
 const char* const kBackupDamaged = "备份文件已损坏！@_@ 恢复失败！";
 const char* const kFontSaved = "设置开奖记录字体颜色、大小成功！";
 const char* const kNoConnection = "未与互联网连接！@_@ 请检查网络连接！";
 const char* const kChecking = "正在检查开奖记录，请耐心等待。。。";
 const char* const kFetchFailed = "读取开奖记录失败！@_@ 请重新更新或检查网络连接！";
-const char* const kWriteFailed = "保存开奖记录失败！@_@ 请检查软件所在文件夹是否可写！";
+const char* const kWriteFailed = "保存开奖记录失败！@_@ 请检查这个文件夹是否可写：";
 const char* const kTooLarge = "开奖记录文件过大（超过32MB）！@_@ 已停止下载，原有开奖记录没有改动。";
 const char* const kIncomplete = "开奖记录没有下载完整！@_@ 原有开奖记录没有改动，请重新更新。";
 const char* const kShrinkTitle = "更新开奖记录";
@@ -316,8 +319,8 @@ void RecordsPage::onRecordsFetched(const HttpClient::Result& result) {
     case records::StoreOutcome::Refused: finishUpdate(u8(kFetchFailed)); return;
     case records::StoreOutcome::Torn: finishUpdate(u8(kIncomplete)); return;
     case records::StoreOutcome::Shrinks: finishUpdate(u8(kShrinkDeclined)); return;
-    case records::StoreOutcome::BackupFailed: finishUpdate(u8(kBackupFailed)); return;
-    case records::StoreOutcome::WriteFailed: finishUpdate(u8(kWriteFailed)); return;
+    case records::StoreOutcome::BackupFailed: finishUpdate(u8(kBackupFailed) + QDir::toNativeSeparators(ctx().platform.programDir)); return;
+    case records::StoreOutcome::WriteFailed: finishUpdate(u8(kWriteFailed) + QDir::toNativeSeparators(ctx().platform.programDir)); return;
     case records::StoreOutcome::Stored: break;
   }
   auto* model = recordsGrid_->records();

@@ -16,7 +16,8 @@
 namespace corvanta::ui {
 namespace {
 
-const char* const kSaveFailed = "保存设置失败！@_@ 请检查软件所在文件夹是否可写！";
+// Names the folder the settings file is kept in (the user's data folder when installed).
+const char* const kSaveFailed = "保存设置失败！@_@ 请检查这个文件夹是否可写：";
 
 QCheckBox* checkBox(const char* name, const char* text, QWidget* parent, int x, int y, int w) {
   return makeControl<QCheckBox>(parent, name, QRect(x, y, w, 28), u8(text));
@@ -125,7 +126,7 @@ settings::PageOptions SettingsPage::pageOptions() const {
 void SettingsPage::saveSettingsPage() {
   // A failed write is said as such: the file is then as it was.
   if (settings::savePageOptions(ctx().settings, pageOptions())) showSettingsMessage(u8("保存成功！＾_＾"));
-  else showSettingsMessage(u8(kSaveFailed));
+  else showSettingsMessage(u8(kSaveFailed) + QDir::toNativeSeparators(ctx().platform.programDir));
 }
 
 void SettingsPage::restoreDefaultSettings(bool fromButton) {
@@ -140,7 +141,7 @@ void SettingsPage::restoreDefaultSettings(bool fromButton) {
   numbersOnly_->setChecked(d.numbersOnly);
   detailColumns_->setChecked(d.detailColumns);
   filterBrackets_->setChecked(d.filterBrackets);
-  if (fromButton) showSettingsMessage(written ? u8("恢复成默认设置成功！＾_＾") : u8(kSaveFailed));
+  if (fromButton) showSettingsMessage(written ? u8("恢复成默认设置成功！＾_＾") : u8(kSaveFailed) + QDir::toNativeSeparators(ctx().platform.programDir));
 }
 
 void SettingsPage::showSettingsMessage(const QString& text) { message_->show(text); }
