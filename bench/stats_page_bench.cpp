@@ -131,8 +131,14 @@ void pasteToPaint(benchmark::State& state, testing::StatsInput kind, BoxSetting 
   applySetting(box, setting);
   const std::size_t bytes = static_cast<std::size_t>(state.range(0)) << 20;
   const QString text = ui::fromGbkText(testing::makeStatsInput(kind, bytes));
-  QApplication::clipboard()->setText(text);
   box->setFocus(Qt::OtherFocusReason);
+  // One untimed paste of the first 64 K characters: the first paste of the
+  // process loads the fonts and fills their caches, which would otherwise be
+  // charged to whichever setting runs first.
+  QApplication::clipboard()->setText(text.left(64 * 1024));
+  box->paste();
+  settle();
+  QApplication::clipboard()->setText(text);
   double longest = 0, longestCpu = 0, total = 0;
   for (auto _ : state) {
     box->clear();
