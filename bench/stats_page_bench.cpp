@@ -5,16 +5,23 @@
 // meanwhile: a 1 ms heartbeat timer measures how long the thread was away
 // (wall time, which on a loaded machine includes time the thread merely waited
 // for a processor) and how much CPU time the thread spent in that gap.
+// pasteToPaint: Ctrl+V into the input box with a large text on the clipboard,
+// timed the same way until the box holds the text and has painted.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 #include "stats/HeapReuse.h"
 #include "helpers/FakePlatform.h"
@@ -99,6 +106,86 @@ void pressToReport(benchmark::State& state, testing::StatsInput kind) {
   state.counters["longest_ui_step_cpu_ms"] = longestCpu;
 }
 
+// What the input box is set to for a paste: as the page leaves it, or with one
+// setting changed that could make a long line cheaper to lay out.
+enum class BoxSetting { AsThePage, NoWrap, WrapAnywhere, UndoOff };
+
+void applySetting(QPlainTextEdit* box, BoxSetting s) {
+  switch (s) {
+    case BoxSetting::AsThePage: break;
+    case BoxSetting::NoWrap: box->setLineWrapMode(QPlainTextEdit::NoWrap); break;
+    case BoxSetting::WrapAnywhere: box->setWordWrapMode(QTextOption::WrapAnywhere); break;
+    case BoxSetting::UndoOff: box->setUndoRedoEnabled(false); break;
+  }
+}
+
+// A paste into the input box: the text is on the clipboard, the box has the
+// focus and gets Ctrl+V; the clock runs until the box holds the text, every
+// event that followed has run and the box has painted.
+void pasteToPaint(benchmark::State& state, testing::StatsInput kind, BoxSetting setting) {
+  testing::FakeWorld world;
+  auto w = world.makeWindow();
+  w->show();
+  w->selectPage(1);
+  auto* box = w->statsPage()->input();
+  applySetting(box, setting);
+  const std::size_t bytes = static_cast<std::size_t>(state.range(0)) << 20;
+  const QString text = ui::fromGbkText(testing::makeStatsInput(kind, bytes));
+  box->setFocus(Qt::OtherFocusReason);
+  // One untimed paste of the first 64 K characters: the first paste of the
+  // process loads the fonts and fills their caches, which would otherwise be
+  // charged to whichever setting runs first.
+  QApplication::clipboard()->setText(text.left(64 * 1024));
+  box->paste();
+  settle();
+  QApplication::clipboard()->setText(text);
+  double longest = 0, longestCpu = 0, total = 0;
+  for (auto _ : state) {
+    box->clear();
+    settle();
+    QElapsedTimer beat;
+    double gap = 0, gapCpu = 0, beatCpu = threadCpuMs();
+    QTimer heartbeat;
+    heartbeat.setInterval(1);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+      gap = std::max(gap, static_cast<double>(beat.nsecsElapsed()) / 1e6);
+      const double cpu = threadCpuMs();
+      gapCpu = std::max(gapCpu, cpu - beatCpu);
+      beatCpu = cpu;
+      beat.restart();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    beat.start();
+    heartbeat.start();
+    QElapsedTimer step;
+    step.start();
+    const double keyCpu = threadCpuMs();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    QCoreApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    QCoreApplication::sendEvent(box, &release);
+    gap = std::max(gap, static_cast<double>(step.nsecsElapsed()) / 1e6);
+    gapCpu = std::max(gapCpu, threadCpuMs() - keyCpu);
+    beat.restart();
+    beatCpu = threadCpuMs();
+    settle();
+    box->viewport()->repaint();
+    const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    gap = std::max(gap, static_cast<double>(beat.nsecsElapsed()) / 1e6);
+    gapCpu = std::max(gapCpu, threadCpuMs() - beatCpu);
+    heartbeat.stop();
+    if (box->document()->characterCount() < text.size()) state.SkipWithError("the paste did not arrive");
+    state.SetIterationTime(ms / 1e3);
+    longest = std::max(longest, gap);
+    longestCpu = std::max(longestCpu, gapCpu);
+    total += ms;
+  }
+  state.counters["paste_to_paint_ms"] = total / static_cast<double>(state.iterations());
+  state.counters["longest_ui_step_ms"] = longest;
+  state.counters["longest_ui_step_cpu_ms"] = longestCpu;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,6 +195,23 @@ int main(int argc, char** argv) {
   for (const auto& k : testing::statsInputKinds()) {
     benchmark::RegisterBenchmark((std::string("pressToReport/") + k.name).c_str(), pressToReport, k.kind)
         ->Arg(1)->Arg(8)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+  }
+  // A paste of draw lines and of one long line (the tokens as the buttons
+  // write them, and one word of one character), with the box as the page
+  // leaves it and with each setting of applySetting(), one after the other.
+  const std::pair<testing::StatsInput, const char*> pastes[] = {{testing::StatsInput::DrawLines, "draw_lines"},
+                                                                 {testing::StatsInput::Composed, "one_line_tokens"},
+                                                                 {testing::StatsInput::OneCharWord, "one_char_word"}};
+  const std::pair<BoxSetting, const char*> settings[] = {{BoxSetting::AsThePage, "as_the_page"},
+                                                          {BoxSetting::NoWrap, "no_wrap"},
+                                                          {BoxSetting::WrapAnywhere, "wrap_anywhere"},
+                                                          {BoxSetting::UndoOff, "undo_off"}};
+  for (const auto& [kind, name] : pastes) {
+    for (const auto& [setting, settingName] : settings) {
+      benchmark::RegisterBenchmark((std::string("pasteToPaint/") + name + "/" + settingName).c_str(), pasteToPaint,
+                                   kind, setting)
+          ->Arg(1)->Arg(8)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+    }
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
