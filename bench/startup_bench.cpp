@@ -34,7 +34,7 @@ using namespace corvanta;
 namespace {
 
 struct Figures {
-  double firstPaint = -1, finalPaint = -1, longest = 0, homeView = -1;
+  double firstPaint = -1, finalPaint = -1, longest = 0, homeView = -1, startUp = 0;
   int nativeWindows = 0;
   std::string longestWhat;
 };
@@ -110,8 +110,12 @@ int runOneStart(int argc, char** argv, bool oldOrder) {
   app.clock.start();
   window->show();
   QTimer::singleShot(0, window.get(), [&] {
+    QElapsedTimer t;
+    t.start();
     window->startUp();
-    if (oldOrder) home->loadPending();
+    // The old start-up made the home view and loaded it inside startUp.
+    if (oldOrder) home->navigate(home->currentUrl());
+    app.f.startUp = t.nsecsElapsed() / 1e6;
   });
   QTimer poll;
   poll.setInterval(5);
@@ -125,8 +129,8 @@ int runOneStart(int argc, char** argv, bool oldOrder) {
   app.exec();
   app.window = nullptr;
   const Figures& f = app.f;
-  std::printf("%.1f %d %.1f %.1f %.1f %s\n", f.firstPaint, f.nativeWindows, f.finalPaint, f.longest, f.homeView,
-              f.longestWhat.c_str());
+  std::printf("%.1f %d %.1f %.1f %.1f %.1f %s\n", f.firstPaint, f.nativeWindows, f.finalPaint, f.longest, f.homeView,
+              f.startUp, f.longestWhat.c_str());
   std::fflush(stdout);
   window.reset();
   std::_Exit(0);  // the engine's shutdown is not part of the figures
@@ -142,10 +146,10 @@ double median(std::vector<double> v) {
 int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "--one") == 0) return runOneStart(argc, argv, std::strcmp(argv[2], "old") == 0);
   const int starts = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 4;
-  struct Row { std::vector<double> first, windows, final, longest, view; };
+  struct Row { std::vector<double> first, windows, final, longest, view, startUp; };
   Row rows[2];
   const char* names[2] = {"old order (view made in startUp)", "present order"};
-  std::printf("start  order  first-paint-ms  native-windows  painted-on-last-window-ms  longest-step-ms  home-view-ms  longest-step\n");
+  std::printf("start  order  first-paint-ms  native-windows  painted-on-last-window-ms  longest-step-ms  home-view-ms  startUp-ms  longest-step\n");
   for (int i = 0; i < starts; ++i) {
     for (int k = 0; k < 2; ++k) {
       const int which = (i % 2 == 0) ? k : 1 - k;
@@ -159,24 +163,26 @@ int main(int argc, char** argv) {
         std::printf("%d  %s  (no figures: is there a display?)\n", i + 1, which == 0 ? "old" : "new");
         continue;
       }
-      double a = 0, c = 0, d = 0, e = 0;
+      double a = 0, c = 0, d = 0, e = 0, g = 0;
       int b = 0;
       char what[256] = {};
-      std::sscanf(line, "%lf %d %lf %lf %lf %255s", &a, &b, &c, &d, &e, what);
-      std::printf("%d  %s  %.0f  %d  %.0f  %.0f  %.0f  %s\n", i + 1, which == 0 ? "old" : "new", a, b, c, d, e, what);
+      std::sscanf(line, "%lf %d %lf %lf %lf %lf %255s", &a, &b, &c, &d, &e, &g, what);
+      std::printf("%d  %s  %.0f  %d  %.0f  %.0f  %.0f  %.0f  %s\n", i + 1, which == 0 ? "old" : "new", a, b, c, d, e, g,
+                  what);
       Row& r = rows[which];
       r.first.push_back(a);
       r.windows.push_back(b);
       r.final.push_back(c);
       r.longest.push_back(d);
       r.view.push_back(e);
+      r.startUp.push_back(g);
     }
   }
   std::printf("\nmedians over %d starts each:\n", starts);
   for (int k = 0; k < 2; ++k)
     std::printf("  %-34s first paint %4.0f ms, native windows %.0f, painted on last window %4.0f ms, "
-                "longest step %4.0f ms, home view at %4.0f ms\n",
+                "longest step %4.0f ms, home view at %4.0f ms, startUp() %4.0f ms\n",
                 names[k], median(rows[k].first), median(rows[k].windows), median(rows[k].final),
-                median(rows[k].longest), median(rows[k].view));
+                median(rows[k].longest), median(rows[k].view), median(rows[k].startUp));
   return 0;
 }

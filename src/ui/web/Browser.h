@@ -56,6 +56,7 @@ class Browser : public QWidget {
   void showOfflinePage();
   // Creates the view on first use and loads the address asked for.
   void load();
+  void makeView();
 
   QWebEngineView* view_ = nullptr;
   QUrl requested_;
