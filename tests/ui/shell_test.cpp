@@ -212,6 +212,31 @@ class ShellTest : public QObject {
     QCOMPARE(w->boardPage()->homeBrowser()->currentUrl().toString(), QStringLiteral("http://127.0.0.1:9/soft/soft.htm"));
   }
 
+  // The home page's address is taken at start-up; its view is made and loaded
+  // once the window has been painted, whether it was painted before or after.
+  void homePageLoadsOnceTheWindowIsPainted() {
+    for (const bool shownFirst : {false, true}) {
+      testing::FakeWorld world;
+      auto w = world.makeWindow();
+      auto* home = w->boardPage()->homeBrowser();
+      if (shownFirst) {
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCoreApplication::processEvents();
+      }
+      w->startUp();
+      QCOMPARE(home->navigationCount(), 1);
+      QCOMPARE(home->currentUrl().toString(), QStringLiteral(CORVANTA_DEFAULT_SITE "/soft/soft.htm"));
+      if (!shownFirst) {
+        QVERIFY(home->hasPendingLoad());
+        w->show();
+      }
+      QTRY_VERIFY_WITH_TIMEOUT(!home->hasPendingLoad(), 2000);
+      QCOMPARE(home->navigationCount(), 1);
+      QCOMPARE(home->currentUrl().toString(), QStringLiteral(CORVANTA_DEFAULT_SITE "/soft/soft.htm"));
+    }
+  }
+
   void boardTickCountsAndRefreshesTitle() {
     testing::FakeWorld world;
     auto w = world.makeWindow();

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QOpenGLWidget>
 #include <QPainter>
 #include <QTabBar>
 #include <QWindow>
@@ -120,6 +121,17 @@ MainWindow::MainWindow(Platform platform, QWidget* parent)
   boardTimer_->setObjectName(QStringLiteral("A时钟1"));
   boardTimer_->setInterval(100);
   connect(boardTimer_, &QTimer::timeout, this, &MainWindow::onBoardTick);
+
+  // The web views draw through OpenGL, and a window that gets its first such
+  // child while shown is destroyed and made again with another surface (it
+  // vanishes for a moment). An idle, hidden OpenGL child makes the window
+  // with that surface from its first show.
+  if (Browser::engineEnabled()) {
+    auto* surface = new QOpenGLWidget(this);
+    surface->setObjectName(QStringLiteral("OpenGL表面"));
+    surface->setGeometry(0, 0, 1, 1);
+    surface->hide();
+  }
 }
 
 MainWindow::~MainWindow() {
@@ -133,9 +145,17 @@ void MainWindow::startUp() {
   memo_->loadMemo();
   board_->registerTips();
   predict_->setDateToToday();
-  board_->homeBrowser()->navigate(ctx_.siteUrl(QStringLiteral("/soft/soft.htm")));
+  // The home page's address is taken now; its view (which starts the web
+  // engine, the longest step of a start) is made once the window has been
+  // painted, so the window shows at once and answers meanwhile.
+  board_->homeBrowser()->navigateLater(ctx_.siteUrl(QStringLiteral("/soft/soft.htm")));
+  if (painted_) loadHomePageSoon();
   boardTimer_->start();
   updateTimer_->start();
+}
+
+void MainWindow::loadHomePageSoon() {
+  QTimer::singleShot(0, this, [this] { board_->homeBrowser()->loadPending(); });
 }
 
 void MainWindow::applyStartupSettings() {
@@ -303,6 +323,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
 void MainWindow::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.drawPixmap(0, 0, artwork::background());
+  if (!painted_) {
+    painted_ = true;
+    if (board_->homeBrowser()->hasPendingLoad()) loadHomePageSoon();
+  }
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {

@@ -103,6 +103,8 @@ class MainWindow : public QWidget {
   void onBoardTick();
   void onUpdateCheckTick();
   void showHover(int k);
+  // Makes the home browser's view and loads its page on the next turn of the event loop.
+  void loadHomePageSoon();
   // Loads the two browsers of a page once, keeping the page's marker.
   void loadPageOnce(const QString& marker, Browser* first, const QString& firstPath, Browser* second,
                     const QString& secondPath);
@@ -117,6 +119,7 @@ class MainWindow : public QWidget {
   QTimer* boardTimer_ = nullptr;
   QString loadedPageMarks_;
   bool closeApproved_ = false;
+  bool painted_ = false;
   QPoint dragOffset_;
   bool dragging_ = false;
 

@@ -4,12 +4,15 @@
 #include <QVBoxLayout>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace corvanta::ui {
 namespace {
-bool engineEnabled = true;
+bool enginesOn = true;
+// Whether the web engine's default profile (and with it the engine) has been started.
+bool engineStarted = false;
 // How often the site is looked at while the offline page shows.
 constexpr int kRetryMs = 10000;
 
@@ -19,7 +22,8 @@ bool sameAddress(const QUrl& a, const QUrl& b) {
 }
 }  // namespace
 
-void Browser::setEngineEnabled(bool enabled) { engineEnabled = enabled; }
+void Browser::setEngineEnabled(bool enabled) { enginesOn = enabled; }
+bool Browser::engineEnabled() { return enginesOn; }
 
 Browser::Browser(const QString& objectName, QWidget* parent) : QWidget(parent) {
   setObjectName(objectName);
@@ -36,23 +40,56 @@ void Browser::navigate(const QUrl& url) {
   requested_ = url;
   ++navigations_;
   offline_ = false;
+  pending_ = false;
   retry_->stop();
-  if (engineEnabled) {
-    if (!view_) {
-      view_ = new QWebEngineView(this);
-      view_->setObjectName(objectName() + QStringLiteral("_view"));
-      // The engine's own error page is English; the program shows its own.
-      view_->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-      connect(view_->page(), &QWebEnginePage::loadingChanged, this, &Browser::onLoadingChanged);
-      layout()->addWidget(view_);
-    }
-    view_->setUrl(url);
-  }
+  load();
   emit navigated(url);
 }
 
+void Browser::load() {
+  if (!enginesOn) return;
+  if (!view_) makeView();
+  view_->setUrl(requested_);
+}
+
+void Browser::makeView() {
+  view_ = new QWebEngineView(this);
+  view_->setObjectName(objectName() + QStringLiteral("_view"));
+  // The engine's own error page is English; the program shows its own.
+  view_->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+  connect(view_->page(), &QWebEnginePage::loadingChanged, this, &Browser::onLoadingChanged);
+  layout()->addWidget(view_);
+}
+
+void Browser::navigateLater(const QUrl& url) {
+  requested_ = url;
+  ++navigations_;
+  offline_ = false;
+  retry_->stop();
+  pending_ = true;
+  emit navigated(url);
+}
+
+void Browser::loadPending() {
+  if (!pending_) return;
+  if (enginesOn && !view_) {
+    // The engine's start, the view and the load are three steps, each on its
+    // own turn of the event loop, so the window paints and answers between them.
+    if (!engineStarted) {
+      QWebEngineProfile::defaultProfile();
+      engineStarted = true;
+    } else {
+      makeView();
+    }
+    QTimer::singleShot(0, this, &Browser::loadPending);
+    return;
+  }
+  pending_ = false;
+  load();
+}
+
 QUrl Browser::currentUrl() const {
-  if (offline_) return requested_;
+  if (offline_ || pending_) return requested_;
   if (view_ && !view_->url().isEmpty()) return view_->url();
   return requested_;
 }

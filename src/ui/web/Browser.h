@@ -21,6 +21,13 @@ class Browser : public QWidget {
   Browser(const QString& objectName, QWidget* parent);
 
   void navigate(const QUrl& url);
+  // Takes `url` as the address asked for now (currentUrl, navigated) but
+  // leaves the view's creation and the load to loadPending(), so a caller can
+  // keep the engine's start off a step that must stay short.
+  void navigateLater(const QUrl& url);
+  // Creates the view and loads the address navigateLater took, if still pending.
+  void loadPending();
+  bool hasPendingLoad() const { return pending_; }
   // The address last asked for (also while the offline page shows), or the
   // address the view now shows.
   QUrl currentUrl() const;
@@ -39,6 +46,7 @@ class Browser : public QWidget {
 
   // Tests that only check which address was asked for turn the engine off.
   static void setEngineEnabled(bool enabled);
+  static bool engineEnabled();
 
  signals:
   void navigated(const QUrl& url);
@@ -46,11 +54,15 @@ class Browser : public QWidget {
  private:
   void onLoadingChanged(const QWebEngineLoadingInfo& info);
   void showOfflinePage();
+  // Creates the view on first use and loads the address asked for.
+  void load();
+  void makeView();
 
   QWebEngineView* view_ = nullptr;
   QUrl requested_;
   int navigations_ = 0;
   bool offline_ = false;
+  bool pending_ = false;
   QTimer* retry_;
   QPointer<QTcpSocket> probe_;
 };

@@ -1,0 +1,188 @@
+// A start of the real main window, from show() until the home page's web view
+// has been made and asked to load, on a real display (run it under xvfb-run).
+// Each start runs in a process of its own (the web engine starts once per
+// process); starts in the program's present order and in the order the
+// program had before (home view made inside startUp, right after show) take
+// turns, so both are measured side by side on the same loaded machine.
+//
+// Reported per start: the time from show() to the end of the window's first
+// paint; how many native windows the main window got (1 when it is never made
+// again); the time until the window is painted on its last native window (what
+// the user sees as the window being there); the longest step of the window's
+// thread (the outermost event delivery, so the start-up timer counts whole)
+// and what it was; and the time until the home view exists.
+//
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/startup_bench [starts per order]
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWebEngineView>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "helpers/FakePlatform.h"
+#include "ui/board/BoardPage.h"
+#include "ui/web/Browser.h"
+
+using namespace corvanta;
+
+namespace {
+
+struct Figures {
+  double firstPaint = -1, finalPaint = -1, longest = 0, homeView = -1, startUp = 0;
+  int nativeWindows = 0;
+  std::string longestWhat;
+};
+
+class TimedApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  QWidget* window = nullptr;
+  QElapsedTimer clock;
+  Figures f;
+  WId lastId = 0;
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    if (receiver == window && window) {
+      if (event->type() == QEvent::WinIdChange) {
+        const bool r = QApplication::notify(receiver, event);
+        note();
+        return r;
+      }
+    }
+    if (depth_++ > 0) {
+      const bool r = QApplication::notify(receiver, event);
+      --depth_;
+      afterPaint(receiver, event);
+      return r;
+    }
+    QElapsedTimer t;
+    t.start();
+    const bool r = QApplication::notify(receiver, event);
+    const double ms = t.nsecsElapsed() / 1e6;
+    --depth_;
+    afterPaint(receiver, event);
+    if (clock.isValid() && ms > f.longest) {
+      f.longest = ms;
+      f.longestWhat = std::string(receiver->metaObject()->className()) + "/" + std::to_string(event->type());
+    }
+    return r;
+  }
+
+  void note() {
+    const WId id = window->internalWinId();
+    if (id != 0 && id != lastId) {
+      ++f.nativeWindows;
+      lastId = id;
+      f.finalPaint = -1;
+    }
+  }
+
+ private:
+  void afterPaint(QObject* receiver, QEvent* event) {
+    if (receiver != window || event->type() != QEvent::Paint || !clock.isValid()) return;
+    note();
+    const double now = clock.nsecsElapsed() / 1e6;
+    if (f.firstPaint < 0) f.firstPaint = now;
+    if (f.finalPaint < 0) f.finalPaint = now;
+  }
+  int depth_ = 0;
+};
+
+int runOneStart(int argc, char** argv, bool oldOrder) {
+  if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  TimedApplication app(argc, argv);
+  testing::FakeWorld world;  // turns the engine off; the window below gets it back
+  // The old order had no OpenGL child before show: the window is built with
+  // the engine off (no such child), then the engine is turned on.
+  ui::Browser::setEngineEnabled(!oldOrder);
+  auto window = world.makeWindow();
+  ui::Browser::setEngineEnabled(true);
+  app.window = window.get();
+  ui::Browser* home = window->boardPage()->homeBrowser();
+
+  app.clock.start();
+  window->show();
+  QTimer::singleShot(0, window.get(), [&] {
+    QElapsedTimer t;
+    t.start();
+    window->startUp();
+    // The old start-up made the home view and loaded it inside startUp.
+    if (oldOrder) home->navigate(home->currentUrl());
+    app.f.startUp = t.nsecsElapsed() / 1e6;
+  });
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+    if (app.f.homeView < 0 && home->view()) app.f.homeView = app.clock.nsecsElapsed() / 1e6;
+    // Some time after the home view exists, so a late re-creation is seen too.
+    if (app.f.homeView >= 0 && app.clock.nsecsElapsed() / 1e6 > app.f.homeView + 1500) app.quit();
+    if (app.clock.nsecsElapsed() / 1e6 > 20000) app.quit();
+  });
+  poll.start();
+  app.exec();
+  app.window = nullptr;
+  const Figures& f = app.f;
+  std::printf("%.1f %d %.1f %.1f %.1f %.1f %s\n", f.firstPaint, f.nativeWindows, f.finalPaint, f.longest, f.homeView,
+              f.startUp, f.longestWhat.c_str());
+  std::fflush(stdout);
+  window.reset();
+  std::_Exit(0);  // the engine's shutdown is not part of the figures
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 3 && std::strcmp(argv[1], "--one") == 0) return runOneStart(argc, argv, std::strcmp(argv[2], "old") == 0);
+  const int starts = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 4;
+  struct Row { std::vector<double> first, windows, final, longest, view, startUp; };
+  Row rows[2];
+  const char* names[2] = {"old order (view made in startUp)", "present order"};
+  std::printf("start  order  first-paint-ms  native-windows  painted-on-last-window-ms  longest-step-ms  home-view-ms  startUp-ms  longest-step\n");
+  for (int i = 0; i < starts; ++i) {
+    for (int k = 0; k < 2; ++k) {
+      const int which = (i % 2 == 0) ? k : 1 - k;
+      const std::string cmd = std::string(argv[0]) + " --one " + (which == 0 ? "old" : "new") + " 2>/dev/null";
+      FILE* p = ::popen(cmd.c_str(), "r");
+      if (!p) return 1;
+      char line[512] = {};
+      const bool got = std::fgets(line, sizeof line, p) != nullptr;
+      ::pclose(p);
+      if (!got) {
+        std::printf("%d  %s  (no figures: is there a display?)\n", i + 1, which == 0 ? "old" : "new");
+        continue;
+      }
+      double a = 0, c = 0, d = 0, e = 0, g = 0;
+      int b = 0;
+      char what[256] = {};
+      std::sscanf(line, "%lf %d %lf %lf %lf %lf %255s", &a, &b, &c, &d, &e, &g, what);
+      std::printf("%d  %s  %.0f  %d  %.0f  %.0f  %.0f  %.0f  %s\n", i + 1, which == 0 ? "old" : "new", a, b, c, d, e, g,
+                  what);
+      Row& r = rows[which];
+      r.first.push_back(a);
+      r.windows.push_back(b);
+      r.final.push_back(c);
+      r.longest.push_back(d);
+      r.view.push_back(e);
+      r.startUp.push_back(g);
+    }
+  }
+  std::printf("\nmedians over %d starts each:\n", starts);
+  for (int k = 0; k < 2; ++k)
+    std::printf("  %-34s first paint %4.0f ms, native windows %.0f, painted on last window %4.0f ms, "
+                "longest step %4.0f ms, home view at %4.0f ms, startUp() %4.0f ms\n",
+                names[k], median(rows[k].first), median(rows[k].windows), median(rows[k].final),
+                median(rows[k].longest), median(rows[k].view), median(rows[k].startUp));
+  return 0;
+}
