@@ -43,28 +43,20 @@ bool SingleInstance::claim() {
   // A lock held by a live copy never goes stale by age; one left by a copy
   // that died is taken over.
   lock_->setStaleLockTime(0);
-  if (lock_->tryLock(0)) {
-    listen();
-    return true;
-  }
-  if (lock_->error() != QLockFile::LockFailedError) {
-    // No lock file can be made here (a read-only folder): start anyway.
-    lock_.reset();
-    return true;
-  }
   // The holder may be starting (not listening yet) or ending after it started
-  // this copy (listening no more): knock, and take the lock once it is free.
+  // this copy (listening no more): take the lock once it is free, else knock.
   const QDeadlineTimer deadline(kHandOverWaitMs);
   for (;;) {
-    if (knockOnce()) return false;
     if (lock_->tryLock(0)) {
       listen();
       return true;
     }
     if (lock_->error() != QLockFile::LockFailedError) {
+      // No lock file can be made here (a read-only folder): start anyway.
       lock_.reset();
       return true;
     }
+    if (knockOnce()) return false;
     if (deadline.hasExpired()) return false;
     QThread::msleep(kKnockWaitMs);
   }
