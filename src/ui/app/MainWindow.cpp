@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QOpenGLContext>
 #include <QOpenGLWidget>
 #include <QPainter>
 #include <QTabBar>
@@ -125,8 +126,9 @@ MainWindow::MainWindow(Platform platform, QWidget* parent)
   // The web views draw through OpenGL, and a window that gets its first such
   // child while shown is destroyed and made again with another surface (it
   // vanishes for a moment). An idle, hidden OpenGL child makes the window
-  // with that surface from its first show.
-  if (Browser::engineEnabled()) {
+  // with that surface from its first show. Only where OpenGL can be used at
+  // all: on a platform without it, such a child brings the program down.
+  if (Browser::engineEnabled() && QOpenGLContext().create()) {
     auto* surface = new QOpenGLWidget(this);
     surface->setObjectName(QStringLiteral("OpenGL表面"));
     surface->setGeometry(0, 0, 1, 1);
