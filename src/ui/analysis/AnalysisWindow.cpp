@@ -35,8 +35,8 @@
 #include "text/Files.h"
 #include "text/Gbk.h"
 #include "ui/analysis/AnalysisModels.h"
-#include "ui/app/AppContext.h"
-#include "ui/app/MessageLine.h"
+#include "ui/base/AppContext.h"
+#include "ui/base/MessageLine.h"
 #include "ui/platform/Gbk.h"
 
 namespace corvanta::ui {

@@ -10,11 +10,13 @@
 #include <QTabBar>
 #include <QWindow>
 
-#include "ui/app/Artwork.h"
-#include "ui/app/NavButton.h"
+#include "board/Tips.h"
 #include "settings/Options.h"
+#include "ui/app/NavButton.h"
+#include "ui/base/Artwork.h"
 #include "ui/board/BoardPage.h"
 #include "ui/board/CopyRemaining.h"
+#include "ui/board/TipBalloon.h"
 #include "ui/memo/MemoPage.h"
 #include "ui/model/AttributesPage.h"
 #include "ui/platform/Gbk.h"
@@ -60,7 +62,7 @@ const QString kHelpMark = QString::fromUtf8("帮助=开");
 MainWindow::MainWindow(Platform platform, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), ctx_(std::move(platform)) {
   setObjectName(QStringLiteral("MainWindow"));
-  setWindowTitle(QStringLiteral("Corvanta2018"));
+  setWindowTitle(QString::fromLatin1(kWindowCaption));
   setFixedSize(1024, 768);
 
   for (int k = 1; k <= 9; ++k) {
@@ -91,21 +93,25 @@ MainWindow::MainWindow(Platform platform, QWidget* parent)
   // navigation row).
   QCoreApplication::instance()->installEventFilter(this);
 
-  board_ = new BoardPage(*this);
-  stats_ = new StatsPage(*this);
-  predict_ = new PredictPage(*this);
-  live_ = new LivePage(*this);
-  memo_ = new MemoPage(*this);
-  records_ = new RecordsPage(*this);
-  attributes_ = new AttributesPage(*this);
-  settings_ = new SettingsPage(*this);
-  help_ = new HelpPage(*this);
-  update_ = new UpdatePage(*this);
+  // The pages, each handed only what it asks of the rest of the program.
+  board_ = new BoardPage(ctx_);
+  stats_ = new StatsPage(ctx_, *this);
+  predict_ = new PredictPage(ctx_, *this);
+  live_ = new LivePage(ctx_);
+  memo_ = new MemoPage(ctx_, *board_);
+  records_ = new RecordsPage(ctx_, *this, *stats_);
+  attributes_ = new AttributesPage(ctx_);
+  settings_ = new SettingsPage(ctx_);
+  help_ = new HelpPage(ctx_);
+  update_ = new UpdatePage(ctx_, *this);
+  connect(settings_, &SettingsPage::skinChosen, this, [this](int skin) { applySkin(this, skin); });
+  connect(settings_, &SettingsPage::keepOnTopChosen, this, &MainWindow::setAlwaysOnTop);
+  connect(settings_, &SettingsPage::arrangementChosen, board_, &BoardPage::useArrangement);
   const QList<QWidget*> pages{board_, stats_, predict_, live_, memo_, records_,
                               attributes_, settings_, help_, update_};
   for (int i = 0; i < pages.size(); ++i) tabs_->addTab(pages[i], u8(tabTitles()[i]));
   tabs_->setCurrentIndex(0);
-  copyRemaining_ = new CopyRemaining(*this);
+  copyRemaining_ = new CopyRemaining(ctx_, *board_, *this, *this, this);
 
   minimise_ = new WindowButton(false, QStringLiteral("图形按钮_最小化"), this);
   minimise_->setGeometry(886, 1, 45, 24);
@@ -145,7 +151,7 @@ void MainWindow::startUp() {
   QCoreApplication::processEvents();
   applyStartupSettings();
   memo_->loadMemo();
-  board_->registerTips();
+  registerTips();
   predict_->setDateToToday();
   // The home page's address is taken now; its view (which starts the web
   // engine, the longest step of a start) is made once the window has been
@@ -178,6 +184,15 @@ void MainWindow::applyStartupSettings() {
   board_->useArrangement(o.zodiacArrangement ? board::Arrangement::Zodiac : board::Arrangement::Number);
   records_->setDetailColumns(o.detailColumns);
   live_->setAddresses({fromGbk(o.addresses[0]), fromGbk(o.addresses[1]), fromGbk(o.addresses[2])});
+}
+
+void MainWindow::registerTips() {
+  // Controls of any page carry their tip by existing: each is found by name in
+  // the whole window.
+  for (const auto& tip : board::tipTable()) {
+    auto* target = findChild<QWidget*>(fromGbk(tip.control));
+    if (target) board_->tips()->setTip(target, tip.text, -1);
+  }
 }
 
 void MainWindow::onBoardTick() {
@@ -259,8 +274,7 @@ bool MainWindow::requestClose() {
     // A failed save keeps the window open, so the memo text is not lost; the
     // memo page shows the failure.
     if (memo_->saveMemo()) return true;
-    tabs_->setCurrentIndex(4);
-    for (auto* b : nav_) b->setSelected(b->index() == 5);
+    showPage(5);
     return false;
   }
   return answer == QMessageBox::No;
@@ -286,10 +300,30 @@ void MainWindow::setAlwaysOnTop(bool on) {
 
 bool MainWindow::isAlwaysOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 
+void MainWindow::showPage(int k) {
+  tabs_->setCurrentIndex(pageTable().at(k - 1).tab);
+  for (auto* b : nav_) b->setSelected(b->index() == k);
+}
+
+void MainWindow::keepInMemo(const QString& text) {
+  showPage(5);
+  memo_->appendMemoText(text);
+  memo_->saveMemo();
+}
+
 void MainWindow::enterUpdateMode() {
   for (auto* b : nav_) b->setEnabled(false);
   tabs_->setCurrentIndex(9);
 }
+
+void MainWindow::leaveUpdateMode(bool backHome) {
+  for (auto* b : nav_) b->setEnabled(true);
+  if (backHome) showPage(1);
+}
+
+void MainWindow::stopUpdateCheck() { updateTimer_->stop(); }
+
+bool MainWindow::closeForUpdate() { return close(); }
 
 void MainWindow::stepPage(int direction) {
   int selected = 0;

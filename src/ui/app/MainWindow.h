@@ -1,7 +1,9 @@
 #pragma once
 // The one main window: the navigation row, the page-title label, the ten
 // pages, the window's own minimise and close buttons, the start-up sequence,
-// the close request and the shutdown.
+// the close request and the shutdown. It is the one place that builds the
+// pages and wires them: it implements the requests the pages make of the
+// rest of the program (Requests.h) and connects their signals.
 #include <QLabel>
 #include <QMessageBox>
 #include <QTabWidget>
@@ -10,7 +12,8 @@
 #include <array>
 #include <memory>
 
-#include "ui/app/AppContext.h"
+#include "ui/base/AppContext.h"
+#include "ui/base/Requests.h"
 
 namespace corvanta::ui {
 
@@ -41,7 +44,7 @@ const std::array<PageEntry, 9>& pageTable();
 // The tab titles of the ten pages, in tab order.
 const std::array<const char*, 10>& tabTitles();
 
-class MainWindow : public QWidget {
+class MainWindow : public QWidget, public MemoKeeper, public UserQuestions, public UpdateHost {
   Q_OBJECT
  public:
   explicit MainWindow(Platform platform, QWidget* parent = nullptr);
@@ -59,11 +62,19 @@ class MainWindow : public QWidget {
   bool requestClose();
   // Asks a question with the always-on-top state switched off around it.
   QMessageBox::StandardButton ask(const QString& title, const QString& text,
-                                  QMessageBox::StandardButtons buttons, QMessageBox::Icon icon);
+                                  QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) override;
+  // Shows the memo page, appends the text to the memo and saves it.
+  void keepInMemo(const QString& text) override;
+  // Start-up: registers the attribute tips of every control of the window
+  // that has one (found by objectName, on any page).
+  void registerTips();
   void setAlwaysOnTop(bool on);
   bool isAlwaysOnTop() const;
   // Shows tab 9 (the update page) with the navigation locked.
-  void enterUpdateMode();
+  void enterUpdateMode() override;
+  void leaveUpdateMode(bool backHome) override;
+  void stopUpdateCheck() override;
+  bool closeForUpdate() override;
   // Ctrl+Tab / Ctrl+Shift+Tab: the next or previous navigation page, through
   // selectPage, wrapping from 9 to 1; nothing while the navigation is locked.
   void stepPage(int direction);
@@ -100,6 +111,8 @@ class MainWindow : public QWidget {
 
  private:
   void applyStartupSettings();
+  // Shows the page of navigation button k with only that button selected.
+  void showPage(int k);
   void onBoardTick();
   void onUpdateCheckTick();
   void showHover(int k);

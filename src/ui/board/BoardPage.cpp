@@ -7,11 +7,9 @@
 #include "board/Arrangement.h"
 #include "board/KillFilters.h"
 #include "board/PastedNumbers.h"
-#include "board/Tips.h"
 #include "model/NumberModel.h"
 #include "text/Gbk.h"
-#include "ui/app/Artwork.h"
-#include "ui/app/MainWindow.h"
+#include "ui/base/Artwork.h"
 #include "ui/board/TipBalloon.h"
 #include "ui/settings/Skin.h"
 #include "ui/platform/Gbk.h"
@@ -40,7 +38,7 @@ void BallButton::paintEvent(QPaintEvent*) {
   }
 }
 
-BoardPage::BoardPage(MainWindow& window) : Page(window, QStringLiteral("挑码页")) {
+BoardPage::BoardPage(AppContext& context) : Page(context, QStringLiteral("挑码页")) {
   for (int slot = 1; slot <= model::kSlots; ++slot) {
     auto* b = new QToolButton(this);
     b->setObjectName(QStringLiteral("肖") + QString::fromStdString(text::twoDigits(slot)));
@@ -234,7 +232,7 @@ bool BoardPage::eventFilter(QObject* watched, QEvent* event) {
     // The standard look draws the group see-through and needs the fill; a
     // skin paints the group's own rounded panel, around which a fill would
     // show as a square.
-    pasteGroup_->setAutoFillBackground(appliedSkin(&window()) == 0);
+    pasteGroup_->setAutoFillBackground(appliedSkin(window()) == 0);
     pasteGroup_->raise();
   } else if (watched == pasteEdit_ && event->type() == QEvent::FocusOut) {
     pasteGroup_->resize(pasteGroup_->width(), 76);
@@ -265,20 +263,18 @@ void BoardPage::updateLiveCount() {
   countLabel_->setText(fromGbk(board_.countCaption()));
 }
 
-void BoardPage::registerTips() {
-  // Controls of any page carry their tip by existing: each is found by name in
-  // the whole main window.
-  for (const auto& tip : board::tipTable()) {
-    auto* target = window().findChild<QWidget*>(fromGbk(tip.control));
-    if (target) tips_->setTip(target, tip.text, -1);
-  }
-}
-
 void BoardPage::applyPastedNumbers() {
   QCoreApplication::processEvents();
   const std::string text = toGbkText(pasteEdit_->toPlainText());
   const auto mode = killRadio_->isChecked() ? board::PasteMode::Kill : board::PasteMode::Keep;
   board::applyPastedNumbers(board_, text, mode, cumulative_->isChecked());
+}
+
+void BoardPage::keepPastedNumbers(const QString& text) {
+  pasteEdit_->setPlainText(text);
+  keepRadio_->setChecked(true);
+  killRadio_->setChecked(false);
+  applyPastedNumbers();
 }
 
 void BoardPage::resetBoard() {

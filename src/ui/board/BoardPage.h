@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "board/NumberBoard.h"
-#include "ui/app/Page.h"
+#include "ui/base/Page.h"
+#include "ui/base/Requests.h"
 
 namespace corvanta::ui {
 
@@ -55,10 +56,10 @@ class WholeLinesEdit : public QPlainTextEdit {
   void showWholeLines();
 };
 
-class BoardPage : public Page {
+class BoardPage : public Page, public PastedNumbersTarget {
   Q_OBJECT
  public:
-  explicit BoardPage(MainWindow& window);
+  explicit BoardPage(AppContext& context);
 
   board::NumberBoard& board() { return board_; }
   BallButton* ball(int n) const { return balls_.at(n - 1); }
@@ -77,12 +78,13 @@ class BoardPage : public Page {
   // count label) to their places in arrangement `a`.
   void useArrangement(board::Arrangement a);
   board::Arrangement arrangement() const { return arrangement_; }
-  // Start-up: registers the attribute tips of every control of the main window
-  // that has one (found by objectName, on any page).
-  void registerTips();
+  // The balloon that shows the attribute tips; the window registers the
+  // controls of every page that carry one.
   TipBalloon* tips() const { return tips_; }
   // Kill or keep by the numbers in A编辑框_杀码出码 (also fed by the memo's menu).
   void applyPastedNumbers();
+  // The memo's menu: `text` into A编辑框_杀码出码, 出码 chosen, then applied.
+  void keepPastedNumbers(const QString& text) override;
   // 复位: every ball Live, every zodiac button released, every kill filter cleared.
   void resetBoard();
 

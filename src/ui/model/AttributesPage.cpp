@@ -7,7 +7,7 @@
 
 namespace corvanta::ui {
 
-AttributesPage::AttributesPage(MainWindow& window) : Page(window, QStringLiteral("号码属性页")) {
+AttributesPage::AttributesPage(AppContext& context) : Page(context, QStringLiteral("号码属性页")) {
   text_ = new QPlainTextEdit(this);
   text_->setObjectName(QStringLiteral("E编辑框"));
   text_->setGeometry(6, 6, 946, 606);

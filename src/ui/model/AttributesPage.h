@@ -2,14 +2,14 @@
 // Page 6: the number attributes as the fixed reference text.
 #include <QPlainTextEdit>
 
-#include "ui/app/Page.h"
+#include "ui/base/Page.h"
 
 namespace corvanta::ui {
 
 class AttributesPage : public Page {
   Q_OBJECT
  public:
-  explicit AttributesPage(MainWindow& window);
+  explicit AttributesPage(AppContext& context);
   QPlainTextEdit* text() const { return text_; }
 
  private:

@@ -1,4 +1,4 @@
-#include "ui/app/Controls.h"
+#include "ui/base/Controls.h"
 #include "ui/settings/SettingsPage.h"
 
 #include <QCoreApplication>
@@ -6,12 +6,7 @@
 #include <QLabel>
 #include <QTimer>
 
-#include "board/NumberBoard.h"
-#include "ui/app/MainWindow.h"
-#include "ui/board/BoardPage.h"
-#include "ui/records/RecordsPage.h"
 #include "ui/platform/Gbk.h"
-#include "ui/settings/Skin.h"
 
 namespace corvanta::ui {
 namespace {
@@ -29,7 +24,7 @@ QGroupBox* groupBox(const char* name, const char* title, QWidget* parent, const 
 
 }  // namespace
 
-SettingsPage::SettingsPage(MainWindow& window) : Page(window, QStringLiteral("软件设置页")) {
+SettingsPage::SettingsPage(AppContext& context) : Page(context, QStringLiteral("软件设置页")) {
   auto* style = groupBox("F分组框2", "软件风格", this, QRect(24, 20, 430, 150));
   keepOnTop_ = checkBox("F选择框_窗口置顶", "窗口置顶", style, 20, 30, 180);
   for (int i = 0; i < settings::kStyles; ++i) {
@@ -55,8 +50,6 @@ SettingsPage::SettingsPage(MainWindow& window) : Page(window, QStringLiteral("�
   filterBrackets_ = checkBox("F选择框_统计时过滤括号内容", "统计时过滤括号内容", records, 20, 30, 390);
   detailColumns_ = checkBox("F选择框_开奖记录显示详细项目", "开奖记录显示详细项目", records, 20, 66, 390);
   filterBrackets_->setChecked(settings::defaultOptions().filterBrackets);  // until start-up reads the file
-  // Both record grids follow the box at once, however it changes.
-  connect(detailColumns_, &QCheckBox::toggled, this, [this](bool on) { this->window().recordsPage()->followDetailOption(on); });
 
   info_ = groupBox("F分组框1", "软件信息", this, QRect(484, 20, 450, 450));
   info_->setFocusPolicy(Qt::StrongFocus);
@@ -94,7 +87,14 @@ SettingsPage::SettingsPage(MainWindow& window) : Page(window, QStringLiteral("�
   connect(restore_, &QPushButton::clicked, this, [this] { restoreDefaultSettings(true); });
 
   message_ = MessageLine::createNotice(this, "F标签_软件设置提示", "F时钟", QRect(82, 278, 800, 88));
+
+  // The pages that follow an option hear of every change of a box at once,
+  // however it changes (a click, start-up, restore-defaults).
+  for (auto* box : findChildren<QCheckBox*>()) connect(box, &QCheckBox::toggled, this, &SettingsPage::publishOptions);
+  publishOptions();
 }
+
+void SettingsPage::publishOptions() { ctx().options.set(pageOptions()); }
 
 SettingsPage::~SettingsPage() = default;
 
@@ -135,7 +135,7 @@ void SettingsPage::restoreDefaultSettings(bool fromButton) {
   keepOnTop_->setChecked(d.keepOnTop);
   tickOnly(d.style.value_or(0));
   // The ticked style is the look on screen: the default look at once.
-  applySkin(&window(), settings::styles()[d.style.value_or(0)].skin);
+  emit skinChosen(settings::styles()[d.style.value_or(0)].skin);
   numberArrangement_->setChecked(d.numberArrangement);
   zodiacArrangement_->setChecked(d.zodiacArrangement);
   numbersOnly_->setChecked(d.numbersOnly);
@@ -165,21 +165,21 @@ void SettingsPage::onStyleClicked(int style, bool nowChecked) {
   // always ticked and the applied skin is always that style's.
   const int chosen = nowChecked ? style : settings::nextStyle(style);
   tickOnly(chosen);
-  applySkin(&window(), settings::styles()[chosen].skin);
+  emit skinChosen(settings::styles()[chosen].skin);
 }
 
-void SettingsPage::onKeepOnTopClicked(bool nowChecked) { window().setAlwaysOnTop(nowChecked); }
+void SettingsPage::onKeepOnTopClicked(bool nowChecked) { emit keepOnTopChosen(nowChecked); }
 
 void SettingsPage::onZodiacArrangementClicked(bool nowChecked) {
   QCoreApplication::processEvents();
   numberArrangement_->setChecked(!nowChecked);
-  window().boardPage()->useArrangement(nowChecked ? board::Arrangement::Zodiac : board::Arrangement::Number);
+  emit arrangementChosen(nowChecked ? board::Arrangement::Zodiac : board::Arrangement::Number);
 }
 
 void SettingsPage::onNumberArrangementClicked(bool nowChecked) {
   QCoreApplication::processEvents();
   zodiacArrangement_->setChecked(!nowChecked);
-  window().boardPage()->useArrangement(nowChecked ? board::Arrangement::Number : board::Arrangement::Zodiac);
+  emit arrangementChosen(nowChecked ? board::Arrangement::Number : board::Arrangement::Zodiac);
 }
 
 }  // namespace corvanta::ui
