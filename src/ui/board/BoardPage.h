@@ -13,6 +13,7 @@
 #include <array>
 #include <vector>
 
+#include "analysis/Backtest.h"
 #include "board/NumberBoard.h"
 #include "ui/app/Page.h"
 
@@ -95,6 +96,14 @@ class BoardPage : public Page {
   QRadioButton* keepRadio() const { return keepRadio_; }       // A单选框_出码
   QCheckBox* cumulativeBox() const { return cumulative_; }     // A选择框_累计
 
+  // The live numbers and the ticked kill filters, as 杀码回测 reads them.
+  analysis::BoardChoice boardChoice() const;
+
+ signals:
+  // The board's live numbers or ticked filters changed: once per turn of the
+  // event loop, however many cells one action wrote.
+  void boardChoiceChanged(const corvanta::analysis::BoardChoice& choice);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -104,6 +113,7 @@ class BoardPage : public Page {
   void showZodiac(int slot);
   void buildKillFilters();
   void buildPasteGroup();
+  void noteBoardChanged();
 
   board::NumberBoard board_;
   board::Arrangement arrangement_ = board::Arrangement::Number;
@@ -122,6 +132,7 @@ class BoardPage : public Page {
   QRadioButton* keepRadio_ = nullptr;
   QCheckBox* cumulative_ = nullptr;
   QPushButton* pasteApply_ = nullptr;
+  bool boardChangePending_ = false;
 };
 
 }  // namespace corvanta::ui
