@@ -556,6 +556,8 @@ class AnalysisWindowTest : public QObject {
                                                       .arg(QLatin1String(skins[skin]))
                                                       .arg(size.width())
                                                       .arg(range == 3 ? QStringLiteral("100") : QStringLiteral("all")));
+          if (skin == 0 && size.width() == 1000 && range == 5)  // the README's picture
+            a->grab().save(QString::fromUtf8(dir) + "/analysis-7-backtest.png");
         }
       }
     }

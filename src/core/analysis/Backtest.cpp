@@ -31,13 +31,14 @@ struct Pmf {
 };
 
 // The binomial distribution of n draws with chance q (0 < q < 1), cut to its
-// mean +- 12 standard deviations (the mass left out is under 1e-30). Worked
+// mean +- 9 standard deviations (the mass left out is under 1e-18, far below
+// any p-value the page shows, 120 times over). Worked
 // out from its mode both ways by the ratio of neighbouring terms, which stays
 // exact where the terms get small.
 Pmf binomialPmf(int n, double q) {
   const double mean = n * q, sd = std::sqrt(n * q * (1 - q));
-  const int lo = std::max(0, static_cast<int>(std::floor(mean - 12 * sd)) - 2);
-  const int hi = std::min(n, static_cast<int>(std::ceil(mean + 12 * sd)) + 2);
+  const int lo = std::max(0, static_cast<int>(std::floor(mean - 9 * sd)) - 2);
+  const int hi = std::min(n, static_cast<int>(std::ceil(mean + 9 * sd)) + 2);
   const int mode = std::clamp(static_cast<int>(std::floor((n + 1) * q)), lo, hi);
   Pmf out;
   out.offset = lo;
@@ -53,7 +54,7 @@ Pmf binomialPmf(int n, double q) {
 }
 
 // The sum of two independent counts, without the far tails (terms under
-// 1e-35, which no p-value shown or adjusted can reach).
+// 1e-25, which no p-value shown or adjusted can reach).
 Pmf convolve(const Pmf& a, const Pmf& b) {
   Pmf out;
   out.offset = a.offset + b.offset;
@@ -65,8 +66,8 @@ Pmf convolve(const Pmf& a, const Pmf& b) {
     for (std::size_t j = 0; j < b.p.size(); ++j) o[j] += x * b.p[j];
   }
   std::size_t first = 0, last = out.p.size();
-  while (first + 1 < last && out.p[first] < 1e-35) ++first;
-  while (last - 1 > first && out.p[last - 1] < 1e-35) --last;
+  while (first + 1 < last && out.p[first] < 1e-25) ++first;
+  while (last - 1 > first && out.p[last - 1] < 1e-25) --last;
   out.offset += static_cast<int>(first);
   out.p = std::vector<double>(out.p.begin() + static_cast<long>(first), out.p.begin() + static_cast<long>(last));
   return out;

@@ -11,8 +11,8 @@
 //   - one chance for every draw (the usual case): the binomial distribution,
 //     its tails from Boost.Math;
 //   - draws under different ranges: the binomials of each range convolved
-//     (each cut to its mean +- 12 standard deviations, where the mass left out
-//     is below 1e-30).
+//     (each cut to its mean +- 9 standard deviations, where the mass left out
+//     is below 1e-18), the largest one summed in through its tails.
 // The p-value is two-sided (twice the smaller tail, at most 1): a set that
 // catches the special number too rarely (a kill filter that "works") and one
 // that catches it too often (a kill filter that keeps killing the winner)
