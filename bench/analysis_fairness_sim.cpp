@@ -117,16 +117,19 @@ int main(int argc, char** argv) {
   for (const Scenario& s : scenarios) {
     std::mt19937_64 rng(seed);
     double flaggedShare = 0;
-    int page = 0, boardFlagged = 0;
+    int page = 0, boardFlagged = 0, anyFilter = 0;
     for (int h = 0; h < histories; ++h) {
       const auto draws = analysis::parseDraws(history(s, rng));
       const auto b = analysis::backtest(analysis::lastDraws(draws, s.window), board);
       flaggedShare += b.tested ? double(b.flagged) / b.tested : 0;
       page += b.verdict == analysis::Verdict::Inconsistent;
+      anyFilter += b.flagged > 0;
       boardFlagged += b.board.test.tested && b.board.test.pValue < 0.05;
     }
-    std::printf("%s\n  filters flagged alone %5.1f%%\n  page verdict          %5.1f%%\n  board alone           %5.1f%%\n\n",
-                s.name, 100.0 * flaggedShare / histories, 100.0 * page / histories, 100.0 * boardFlagged / histories);
+    std::printf("%s\n  filters flagged alone %5.1f%%\n  any filter alone      %5.1f%%\n  page verdict          %5.1f%%\n"
+                "  board alone           %5.1f%%\n\n",
+                s.name, 100.0 * flaggedShare / histories, 100.0 * anyFilter / histories, 100.0 * page / histories,
+                100.0 * boardFlagged / histories);
   }
   return 0;
 }

@@ -48,6 +48,8 @@ using analysis::TableId;
 constexpr int kDefaultWidth = 1000, kDefaultHeight = 700;
 const char* const kTabNames[] = {"冷热", "遗漏", "走势图", "属性分布", "检验", "同出", "杀码回测"};
 constexpr int kTabs = 7;
+// 标记, 过滤项, 号码数, 杀中期数, 期望期数, 比值, p值, 校正p值: wide enough for "2129.24" and "<0.0001".
+constexpr std::array<int, 8> kBacktestColumnWidths{36, 62, 50, 58, 66, 48, 60, 62};
 constexpr int kFrequencyTab = 0, kGapTab = 1, kTrendTab = 2, kDistributionTab = 3;
 
 QString name(const char* prefix, int tab) { return u8(prefix) + u8(kTabNames[tab]); }
@@ -462,15 +464,18 @@ void AnalysisWindow::buildBacktestTab() {
     return {};
   });
   backtestView_ = tableView(split, "杀码回测_过滤表", backtestModel_, true);
-  backtestView_->horizontalHeader()->setDefaultSectionSize(58);
+  backtestView_->horizontalHeader()->setMinimumSectionSize(30);
   backtestView_->setSelectionBehavior(QAbstractItemView::SelectRows);
   backtestChart_ = chartView(split, "杀码回测_走势图");
   split->addWidget(backtestView_);
   split->addWidget(backtestChart_);
-  backtestView_->setMinimumWidth(420);
-  backtestChart_->setMinimumWidth(300);
+  // The table keeps room for its eight shown columns; the chart takes what is left.
+  int tableWidth = 2 * backtestView_->frameWidth() + backtestView_->verticalScrollBar()->sizeHint().width() + 4;
+  for (int w : kBacktestColumnWidths) tableWidth += w;
+  backtestView_->setMinimumWidth(tableWidth);
+  backtestChart_->setMinimumWidth(260);
   split->setChildrenCollapsible(false);
-  split->setStretchFactor(0, 1);
+  split->setStretchFactor(0, 0);
   split->setStretchFactor(1, 1);
   filtersSentence_ = new QLabel(page);
   filtersSentence_->setObjectName(u8("杀码回测_过滤结论"));
@@ -478,6 +483,7 @@ void AnalysisWindow::buildBacktestTab() {
   backtestNote_ = new QLabel(page);
   backtestNote_->setObjectName(u8("杀码回测_说明"));
   backtestNote_->setWordWrap(true);
+  backtestNote_->setStyleSheet(QStringLiteral("font-size:9pt;"));
   l->addWidget(boardLive_);
   l->addWidget(boardSentence_);
   l->addWidget(split, 1);
@@ -738,15 +744,17 @@ void AnalysisWindow::showBacktest(bool wholeTable) {
   boardLive_->setText(board);
   const bool boardFlagged = b.board.test.tested && b.board.test.pValue < 0.05;
   boardSentence_->setText(fromGbk(analysis::boardSentence(b)));
-  boardSentence_->setStyleSheet(QStringLiteral("font-size:11pt; padding:6px; border:1px solid #c8d0dc; color:#202020; background:%1;")
+  boardSentence_->setStyleSheet(QStringLiteral("font-size:10pt; padding:4px; border:1px solid #c8d0dc; color:#202020; background:%1;")
                                     .arg(boardFlagged ? QStringLiteral("#ffdec8") : QStringLiteral("#f4f7fb")));
   backtestModel_->setTable(analysis::backtestFilterTable(b));
   backtestView_->setColumnHidden(1, true);  // the group box: in the copy and the CSV, too wide for the view
+  for (int c = 0, shown = 0; c < backtestModel_->columnCount(); ++c)
+    if (c != 1) backtestView_->setColumnWidth(c, kBacktestColumnWidths[static_cast<std::size_t>(shown++)]);
   backtestView_->horizontalHeader()->setSortIndicatorShown(true);
   if (wholeTable) {
     filtersSentence_->setText(fromGbk(analysis::filtersSentence(b)));
     filtersSentence_->setStyleSheet(
-        QStringLiteral("font-size:11pt; padding:6px; border:1px solid #c8d0dc; color:#202020; background:%1;")
+        QStringLiteral("font-size:10pt; padding:4px; border:1px solid #c8d0dc; color:#202020; background:%1;")
             .arg(b.verdict == analysis::Verdict::Consistent     ? QStringLiteral("#d6f0d6")
                  : b.verdict == analysis::Verdict::Inconsistent ? QStringLiteral("#ffdec8")
                                                                 : QStringLiteral("#e8e8e8")));
