@@ -470,19 +470,21 @@ class AnalysisWindowTest : public QObject {
     QVERIFY(a->backtest().filters[filterIndex("A选择框_红波")].ticked);
     QCOMPARE(a->backtest().draws, 100u);
 
-    // A ball click and a second filter reach the window within a turn of the event loop.
+    // With the tab shown, a ball click and a second filter are on screen
+    // within a turn of the event loop.
+    w.control<QTabWidget>("走势分析_页")->setCurrentIndex(ui::AnalysisWindow::kBacktestTab);
     board->ball(3)->click();
     box("A选择框_尾5")->click();
     QCoreApplication::processEvents();
-    const analysis::Backtest& b = a->backtest();
     const analysis::NumberSet live = analysis::kAllNumbers & ~red & ~(analysis::NumberSet{1} << 3) &
                                      ~analysis::killedByFilter(filterIndex("A选择框_尾5"));
+    QVERIFY(w.control<QLabel>("杀码回测_当前挑码")->text().contains(u("留下%1个号码").arg(analysis::setSize(live))));
+    const analysis::Backtest& b = a->backtest();
     QCOMPARE(b.board.live, live);
     // The board's figures are the core's over the range shown.
     const auto expected = analysis::backtestBoard(a->analysis().draws, live);
     QCOMPARE(b.board.test.observed, expected.test.observed);
     QCOMPARE(b.board.test.expected, expected.test.expected);
-    QVERIFY(w.control<QLabel>("杀码回测_当前挑码")->text().contains(u("留下%1个号码").arg(analysis::setSize(live))));
     QCOMPARE(w.control<QLabel>("杀码回测_挑码结论")->text().toStdString(), text::utf8(analysis::boardSentence(b)));
     // The table marks both ticked filters, and the chart runs over every draw of the range.
     auto* view = w.control<QTableView>("杀码回测_过滤表");

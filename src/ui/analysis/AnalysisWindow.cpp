@@ -294,6 +294,7 @@ AnalysisWindow::AnalysisWindow(AppContext& ctx, const records::DrawRecordStore& 
   // And when the main window closes first.
   if (QWidget* main = mainWindow()) main->installEventFilter(this);
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+    if (index == kBacktestTab) refreshBacktest();
     ctx_.settings.write(kSection, kTabKey, std::to_string(index));
   });
 }
@@ -717,17 +718,35 @@ void AnalysisWindow::showAnalysis() {
     pairs += u8("另有%1对号码也同出%2次，未列出。").arg(a.pairsTiedBeyond).arg(a.pairs.back().count);
   pairNote_->setText(pairs);
 
-  backtest_ = analysis::backtest(a.draws, board_);
-  showBacktest(true);
+  // 杀码回测 is worked out when it is shown: a range change on another tab costs it nothing.
+  backtestStale_ = true;
+  if (tabs_->currentIndex() == kBacktestTab) refreshBacktest();
+}
+
+const analysis::Backtest& AnalysisWindow::backtest() {
+  refreshBacktest();
+  return backtest_;
+}
+
+void AnalysisWindow::refreshBacktest() {
+  if (backtestStale_) {
+    backtest_ = analysis::backtest(analysis_->draws, board_);
+    backtestStale_ = boardStale_ = false;
+    showBacktest(true);
+  } else if (boardStale_) {
+    // Only the board's part and the marks change; the filters' counts are the range's.
+    backtest_.board = analysis::backtestBoard(analysis_->draws, board_.live);
+    analysis::markTicked(backtest_, board_.ticked);
+    boardStale_ = false;
+    showBacktest(false);
+  }
 }
 
 void AnalysisWindow::setBoardChoice(const analysis::BoardChoice& choice) {
   if (choice == board_) return;
   board_ = choice;
-  // Only the board's part and the marks change; the filters' counts are the range's.
-  backtest_.board = analysis::backtestBoard(analysis_->draws, board_.live);
-  analysis::markTicked(backtest_, board_.ticked);
-  showBacktest(false);
+  boardStale_ = true;
+  if (tabs_->currentIndex() == kBacktestTab) refreshBacktest();
 }
 
 void AnalysisWindow::showBacktest(bool wholeTable) {
@@ -884,6 +903,7 @@ void AnalysisWindow::runTableJob(std::function<void(TableJob&)> work, std::funct
 }
 
 void AnalysisWindow::copyTable(int tab) {
+  if (tab == kBacktestTab) refreshBacktest();
   const QString done = u8("已复制%1的表格。").arg(u8(kTabNames[tab]));
   if (tab == kBacktestTab || tableOfTab(tab) != TableId::Trend) {
     ctx_.platform.clipboard->setText(fromGbkText(analysis::tabText(tableForTab(tab))));
@@ -910,6 +930,7 @@ void AnalysisWindow::copyTable(int tab) {
 }
 
 bool AnalysisWindow::saveTableCsv(int tab, const QString& path) {
+  if (tab == kBacktestTab) refreshBacktest();
   const std::string title = toGbk(coverTitle(tab));
   const std::filesystem::path file(path.toStdString());
   auto report = [this, path](bool ok) {
@@ -948,6 +969,7 @@ QWidget* AnalysisWindow::pictureOfTab(int tab) const {
 }
 
 bool AnalysisWindow::saveChartPng(int tab, const QString& path) {
+  if (tab == kBacktestTab) refreshBacktest();
   QWidget* picture = pictureOfTab(tab);
   if (!picture) return false;
   // A hidden tab has no size of its own yet: lay it out at the visible tab's size.

@@ -61,9 +61,10 @@ class AnalysisWindow : public QWidget {
   bool analysing() const { return analysing_ > 0; }
 
   // The picking board as it stands: its live numbers and ticked kill filters.
-  // 杀码回测 follows it at once.
+  // 杀码回测 follows it at once while it is the tab shown, else when it is shown.
   void setBoardChoice(const analysis::BoardChoice& choice);
-  const analysis::Backtest& backtest() const { return backtest_; }
+  // 杀码回测 of the range and board shown (worked out now if it was left for later).
+  const analysis::Backtest& backtest();
   static constexpr int kBacktestTab = 6;
 
   // The table and chart of tab `tab` (0..5) as the buttons copy and save them.
@@ -102,6 +103,9 @@ class AnalysisWindow : public QWidget {
   void showTestSentence(int row);
   void buildBacktestTab();
   void showBacktest(bool wholeTable);
+  // Brings 杀码回测 up to the range and the board: the whole table after a new
+  // range, the board's part after a board change.
+  void refreshBacktest();
   // The table a tab's buttons copy and save.
   analysis::Table tableForTab(int tab) const;
   QWidget* pictureOfTab(int tab) const;
@@ -162,6 +166,8 @@ class AnalysisWindow : public QWidget {
   QLabel* pairNote_;
   analysis::BoardChoice board_;
   analysis::Backtest backtest_;
+  bool backtestStale_ = true;  // the range changed since backtest_ was made
+  bool boardStale_ = false;    // the board changed since its part was made
   QLabel* boardLive_;
   QLabel* boardSentence_;
   TextTableModel* backtestModel_;
