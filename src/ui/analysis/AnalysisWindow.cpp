@@ -813,6 +813,7 @@ void AnalysisWindow::showBacktest(bool wholeTable) {
   chart->addSeries(expected);
   auto* x = new QValueAxis;
   x->setRange(0, std::max<double>(1, double(b.draws)));
+  x->applyNiceNumbers();  // ticks at round numbers of draws
   x->setLabelFormat("%d");
   x->setTitleText(u8("期（从范围的第一期算起）"));
   const double top = b.board.runningHits.empty()
