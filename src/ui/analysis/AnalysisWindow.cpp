@@ -475,6 +475,9 @@ void AnalysisWindow::buildBacktestTab() {
   for (int w : kBacktestColumnWidths) tableWidth += w;
   backtestView_->setMinimumWidth(tableWidth);
   backtestChart_->setMinimumWidth(260);
+  // Lower than the other charts: at the smallest window the sentences above and below need the room.
+  backtestChart_->setMinimumHeight(150);
+  backtestView_->setMinimumHeight(150);
   split->setChildrenCollapsible(false);
   split->setStretchFactor(0, 0);
   split->setStretchFactor(1, 1);
@@ -777,7 +780,10 @@ void AnalysisWindow::showBacktest(bool wholeTable) {
             .arg(b.verdict == analysis::Verdict::Consistent     ? QStringLiteral("#d6f0d6")
                  : b.verdict == analysis::Verdict::Inconsistent ? QStringLiteral("#ffdec8")
                                                                 : QStringLiteral("#e8e8e8")));
-    backtestNote_->setText(fromGbk(analysis::backtestNote(b)));
+    // One line here (the range line above says which number ranges the draws had); the whole note as its tip.
+    backtestNote_->setText(u8("只看特码。p值为双侧精确检验，校正p值按Holm方法把所有过滤项合起来；"
+                              "过滤项按挑码面板现在杀的号码计算。"));
+    backtestNote_->setToolTip(fromGbk(analysis::backtestNote(b)));
   }
 
   // The board's catches so far against the fair expectation so far.
