@@ -3,6 +3,11 @@
 // say 不相符 (a false alarm: every history here is fair). A sound test says it
 // in about 5% of fair histories; the overall verdict should stay at or under 5%.
 //
+// Then the same for 杀码回测 (special number only): the share of the 120 kill
+// filters whose test alone says the count differs from what the filter's size
+// explains, the page's verdict over them together (Holm), and one board (红波
+// and 1尾 killed) tested alone.
+//
 // Scenarios: the default range (last 100 draws) and a long range (1,000) of a
 // game of 01..49, and a whole history whose game widened from 01..47 to
 // 01..49 half way (the zodiac and element classes change with each lunar year
@@ -17,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/Backtest.h"
 #include "analysis/DrawAnalysis.h"
 #include "model/NumberModel.h"
 #include "predict/LunarDate.h"
@@ -102,6 +108,28 @@ int main(int argc, char** argv) {
       std::printf("  any test     %5.1f%%\n  overall      %5.1f%%\n\n", 100.0 * any / histories,
                   100.0 * overall / histories);
     }
+  }
+  std::printf("杀码回测 (special number): share of the filters flagged alone (p < 0.05), the page's verdict over\n"
+              "the filters together (Holm), and a board with 红波 and 1尾 killed tested alone.\n\n");
+  analysis::BoardChoice board;
+  std::string unknown;
+  analysis::boardChoiceOf({text::gbk("红波"), text::gbk("1尾")}, nullptr, board, unknown);
+  for (const Scenario& s : scenarios) {
+    std::mt19937_64 rng(seed);
+    double flaggedShare = 0;
+    int page = 0, boardFlagged = 0, anyFilter = 0;
+    for (int h = 0; h < histories; ++h) {
+      const auto draws = analysis::parseDraws(history(s, rng));
+      const auto b = analysis::backtest(analysis::lastDraws(draws, s.window), board);
+      flaggedShare += b.tested ? double(b.flagged) / b.tested : 0;
+      page += b.verdict == analysis::Verdict::Inconsistent;
+      anyFilter += b.flagged > 0;
+      boardFlagged += b.board.test.tested && b.board.test.pValue < 0.05;
+    }
+    std::printf("%s\n  filters flagged alone %5.1f%%\n  any filter alone      %5.1f%%\n  page verdict          %5.1f%%\n"
+                "  board alone           %5.1f%%\n\n",
+                s.name, 100.0 * flaggedShare / histories, 100.0 * anyFilter / histories, 100.0 * page / histories,
+                100.0 * boardFlagged / histories);
   }
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <numeric>
@@ -18,6 +19,7 @@
 
 #include "FairDraws.h"
 #include "analysis/AnalysisTables.h"
+#include "analysis/Backtest.h"
 #include "analysis/DrawAnalysis.h"
 #include "ui/platform/Gbk.h"
 #include "records/DrawRecords.h"
@@ -187,5 +189,39 @@ void BM_RangeAllLongestStep(benchmark::State& state) {
   state.counters["show_ms"] = opening;
 }
 BENCHMARK(BM_RangeAllLongestStep)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 杀码回测 following a board change: the window on that tab over all
+// range(0) draws, the board's choice switched between two boards (as the
+// main window passes it on), then the tab painted. What a board change costs
+// the window's thread before the new figures are on screen.
+void BM_BoardChangeToPaint(benchmark::State& state) {
+  app();
+  TempDir dir;
+  ui::Platform platform;
+  platform.programDir = QString::fromStdString(dir.path.string());
+  ui::AppContext ctx(platform);
+  ctx.settings.write(ui::AnalysisWindow::kSection, ui::AnalysisWindow::kTabKey,
+                     std::to_string(ui::AnalysisWindow::kBacktestTab));
+  const auto draws = static_cast<std::size_t>(state.range(0));
+  const records::DrawRecordStore store = history(draws);
+  auto* window = new ui::AnalysisWindow(ctx, store);
+  window->showAndRaise();
+  auto* range = window->findChild<QComboBox*>(QString::fromUtf8("走势分析_期数"));
+  range->setCurrentIndex(range->count() - 1);
+  while (window->analysis().drawCount() != draws) QCoreApplication::processEvents();
+  std::array<analysis::BoardChoice, 2> boards;
+  std::string unknown;
+  analysis::boardChoiceOf({text::gbk("红波")}, nullptr, boards[0], unknown);
+  analysis::boardChoiceOf({text::gbk("红波"), text::gbk("1尾"), text::gbk("家畜")}, nullptr, boards[1], unknown);
+  std::size_t turn = 0;
+  for (auto _ : state) {
+    window->setBoardChoice(boards[turn++ % 2]);
+    const QImage painted = window->grab().toImage();
+    benchmark::DoNotOptimize(painted.bits());
+  }
+  delete window;
+  QCoreApplication::processEvents();
+}
+BENCHMARK(BM_BoardChangeToPaint)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -16,24 +16,6 @@ int fail(const std::string& message) {
   return 1;
 }
 
-// Takes "OPTION VALUE" out of args; false when the option is there without a value.
-bool takeValue(Args& args, std::string_view option, std::string& value) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] != option) continue;
-    if (i + 1 >= args.size()) return false;
-    value = args[i + 1];
-    args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
-    return true;
-  }
-  return true;
-}
-
-bool parseCount(const std::string& s, std::size_t& out) {
-  if (s.empty() || s.size() > 9 || s.find_first_not_of("0123456789") != std::string::npos) return false;
-  out = std::stoul(s);
-  return out > 0;
-}
-
 int analyze(const Args& in) {
   Args args = in;
   const bool gbkOut = takeFlag(args, "--gbk");

@@ -21,6 +21,11 @@ const std::vector<Command>& commands();
 
 // Options shared by the commands that print texts.
 bool takeFlag(Args& args, std::string_view flag);
+// Takes "OPTION VALUE" out of args (the first one); false when the option is
+// there without a value. `value` is left as it was when the option is absent.
+bool takeValue(Args& args, std::string_view option, std::string& value);
+// A count of draws: 1 to 999,999,999 in decimal digits.
+bool parseCount(const std::string& s, std::size_t& out);
 // Writes a GBK text to standard output: its bytes with --gbk (CR LF kept, as
 // in the program's files), else as UTF-8 with LF line ends, as shell tools
 // expect.

@@ -34,6 +34,23 @@ bool takeFlag(Args& args, std::string_view flag) {
   return true;
 }
 
+bool takeValue(Args& args, std::string_view option, std::string& value) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] != option) continue;
+    if (i + 1 >= args.size()) return false;
+    value = args[i + 1];
+    args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+    return true;
+  }
+  return true;
+}
+
+bool parseCount(const std::string& s, std::size_t& out) {
+  if (s.empty() || s.size() > 9 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+  out = std::stoul(s);
+  return out > 0;
+}
+
 void writeGbkText(std::string_view gbkText, bool gbkBytes) {
   std::string out = gbkBytes ? std::string(gbkText) : text::utf8(gbkText);
   if (!gbkBytes) {

@@ -20,15 +20,20 @@
 #include <QWindow>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 
 #include "analysis/AnalysisTables.h"
+#include "analysis/Backtest.h"
+#include "board/KillFilters.h"
 #include "helpers/FakePlatform.h"
 #include "records/DrawRecords.h"
 #include "text/Files.h"
 #include "text/Gbk.h"
+#include "ui/analysis/AnalysisModels.h"
 #include "ui/analysis/AnalysisWindow.h"
 #include "ui/app/MainWindow.h"
+#include "ui/board/BoardPage.h"
 #include "ui/records/RecordsPage.h"
 #include "ui/settings/SettingsPage.h"
 
@@ -113,7 +118,7 @@ class AnalysisWindowTest : public QObject {
     QVERIFY(a->isWindow());
     QCOMPARE(a->windowModality(), Qt::NonModal);
     QCOMPARE(a->size(), QSize(1000, 700));
-    QCOMPARE(w.control<QTabWidget>("走势分析_页")->count(), 6);
+    QCOMPARE(w.control<QTabWidget>("走势分析_页")->count(), 7);
     QCOMPARE(a->analysis().drawCount(), 100u);  // the last 100 draws by default
     QCOMPARE(w.control<QLabel>("走势分析_范围说明")->text(), u("最近100期（2014021期至2014120期），特码"));
     // Clicking the button again brings back the same window.
@@ -445,6 +450,119 @@ class AnalysisWindowTest : public QObject {
     const QRect subject = view->visualRect(view->model()->index(0, 0));
     QVERIFY(picture.pixelColor(subject.left() + 4, subject.center().y()).rgb() !=
             view->palette().color(QPalette::Highlight).rgb());
+  }
+
+  // 杀码回测 shows the board as it stands: ticked before the window opens,
+  // changed while it is open, and reset.
+  void backtestFollowsTheBoard() {
+    World w;
+    auto* board = w.window->boardPage();
+    auto box = [&](const char* name) { return find<QCheckBox>(w.window.get(), u(name)); };
+    box("A选择框_红波")->click();
+    QCoreApplication::processEvents();
+    auto* a = w.open();
+    auto filterIndex = [](const char* name) {
+      const auto* f = board::findKillFilter(text::gbk(name));
+      return static_cast<std::size_t>(f - board::killFilters().data());
+    };
+    const analysis::NumberSet red = analysis::killedByFilter(filterIndex("A选择框_红波"));
+    QCOMPARE(a->backtest().board.live, analysis::kAllNumbers & ~red);
+    QVERIFY(a->backtest().filters[filterIndex("A选择框_红波")].ticked);
+    QCOMPARE(a->backtest().draws, 100u);
+
+    // With the tab shown, a ball click and a second filter are on screen
+    // within a turn of the event loop.
+    w.control<QTabWidget>("走势分析_页")->setCurrentIndex(ui::AnalysisWindow::kBacktestTab);
+    board->ball(3)->click();
+    box("A选择框_尾5")->click();
+    QCoreApplication::processEvents();
+    const analysis::NumberSet live = analysis::kAllNumbers & ~red & ~(analysis::NumberSet{1} << 3) &
+                                     ~analysis::killedByFilter(filterIndex("A选择框_尾5"));
+    QVERIFY(w.control<QLabel>("杀码回测_当前挑码")->text().contains(u("留下%1个号码").arg(analysis::setSize(live))));
+    const analysis::Backtest& b = a->backtest();
+    QCOMPARE(b.board.live, live);
+    // The board's figures are the core's over the range shown.
+    const auto expected = analysis::backtestBoard(a->analysis().draws, live);
+    QCOMPARE(b.board.test.observed, expected.test.observed);
+    QCOMPARE(b.board.test.expected, expected.test.expected);
+    QCOMPARE(w.control<QLabel>("杀码回测_挑码结论")->text().toStdString(), text::utf8(analysis::boardSentence(b)));
+    // The table marks both ticked filters, and the chart runs over every draw of the range.
+    auto* view = w.control<QTableView>("杀码回测_过滤表");
+    QCOMPARE(view->model()->rowCount(), 120);
+    int marked = 0;
+    for (int r = 0; r < 120; ++r) marked += view->model()->index(r, 0).data().toString() == u("√");
+    QCOMPARE(marked, 2);
+    auto* chart = w.control<QChartView>("杀码回测_走势图")->chart();
+    auto* hits = qobject_cast<QLineSeries*>(chart->series().at(0));
+    QCOMPARE(hits->count(), 101);
+    QCOMPARE(hits->at(100).y(), double(b.board.runningHits.back()));
+
+    // Sorting by p-value puts the smallest first.
+    view->sortByColumn(7, Qt::AscendingOrder);
+    const double first = view->model()->index(0, 7).data(ui::TextTableModel::SortRole).toDouble();
+    const double last = view->model()->index(119, 7).data(ui::TextTableModel::SortRole).toDouble();
+    QVERIFY(first <= last);
+
+    // A shorter range recounts the filters; 复位 brings every number back and clears the marks.
+    w.control<QComboBox>("走势分析_期数")->setCurrentIndex(0);
+    QCOMPARE(a->backtest().draws, 10u);
+    QCOMPARE(a->backtest().board.runningHits.size(), 10u);
+    board->resetButton()->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(a->backtest().board.live, analysis::kAllNumbers);
+    for (const auto& f : a->backtest().filters) QVERIFY(!f.ticked);
+  }
+
+  void backtestTableIsCopiedAndSaved() {
+    World w;
+    auto* a = w.open();
+    const auto table = analysis::backtestFilterTable(a->backtest());
+    a->copyTable(ui::AnalysisWindow::kBacktestTab);
+    QCOMPARE(w.world.clipboard.value.toStdString(), text::utf8(text::replaceAll(analysis::tabText(table), "\r\n", "\n")));
+    const QString csv = QString::fromStdString((w.world.dir / "backtest.csv").string());
+    a->askSavePath = [&](const QString&, const QString&) { return csv; };
+    find<QPushButton>(a, u("走势分析_保存CSV_杀码回测"))->click();
+    // The title says the range and that the special number is counted, whatever the numbers box says.
+    const std::string title = text::gbk("杀码回测：最近100期（2014021期至2014120期），特码");
+    QCOMPARE(*text::readFile(csv.toStdString()), analysis::csvText(table, title));
+    const QString png = QString::fromStdString((w.world.dir / "backtest.png").string());
+    a->askSavePath = [&](const QString&, const QString&) { return png; };
+    find<QPushButton>(a, u("走势分析_保存图片_杀码回测"))->click();
+    QVERIFY(!QImage(png).isNull());
+  }
+
+  // 杀码回测 with the bundled history and a few filters ticked, in the four
+  // skins at the smallest and the default size, when CORVANTA_SCREENSHOTS names a folder.
+  void backtestScreenshot() {
+    const QByteArray dir = qgetenv("CORVANTA_SCREENSHOTS");
+    if (dir.isEmpty()) QSKIP("CORVANTA_SCREENSHOTS not set");
+    World w(0);
+    const auto site = text::readFile(std::filesystem::path(CORVANTA_SOURCE_DIR) / "site/soft/kaijiangjilu.txt");
+    QVERIFY(site && text::writeFileAtomically(w.world.dir / records::kRecordFileName, *site));
+    w.window->show();
+    w.window->recordsPage()->openRecordsPage();
+    for (const char* name : {"A选择框_红波", "A选择框_尾5", "A选择框_家畜"})
+      find<QCheckBox>(w.window.get(), u(name))->click();
+    auto* a = w.open();
+    w.control<QTabWidget>("走势分析_页")->setCurrentIndex(ui::AnalysisWindow::kBacktestTab);
+    const char* skins[] = {"standard", "blue", "green", "silver"};
+    for (int skin = 0; skin < 4; ++skin) {
+      QCheckBox* box = w.window->settingsPage()->styleBox(skin);
+      if (!box->isChecked()) box->click();
+      for (const QSize size : {QSize(820, 600), QSize(1000, 700)}) {
+        a->resize(size);
+        for (int range : {3, 5}) {
+          w.control<QComboBox>("走势分析_期数")->setCurrentIndex(range);
+          QTest::qWait(60);
+          a->grab().save(QString::fromUtf8(dir) + QStringLiteral("/analysis-%1-%2-7-backtest-%3.png")
+                                                      .arg(QLatin1String(skins[skin]))
+                                                      .arg(size.width())
+                                                      .arg(range == 3 ? QStringLiteral("100") : QStringLiteral("all")));
+          if (skin == 0 && size.width() == 1000 && range == 5)  // the README's picture
+            a->grab().save(QString::fromUtf8(dir) + "/analysis-7-backtest.png");
+        }
+      }
+    }
   }
 
   // Pictures of every tab with the bundled history when CORVANTA_SCREENSHOTS names a folder.

@@ -59,23 +59,27 @@ std::string pValueText(double p) {
 }
 
 namespace {
-bool wholeHistory(const Analysis& a, std::size_t requested, std::size_t history) {
-  return requested == 0 || requested > a.drawCount() || (history > 0 && requested >= history);
+bool wholeHistory(std::size_t drawn, std::size_t requested, std::size_t history) {
+  return requested == 0 || requested > drawn || (history > 0 && requested >= history);
 }
 }  // namespace
 
 std::string rangeFileName(const Analysis& a, std::size_t requested, std::size_t history) {
-  std::string s = (wholeHistory(a, requested, history) ? gbk("全部") : gbk("最近")) + std::to_string(a.drawCount()) +
+  std::string s = (wholeHistory(a.drawCount(), requested, history) ? gbk("全部") : gbk("最近")) + std::to_string(a.drawCount()) +
                   gbk("期");
   if (a.drawCount() > 0) s += "_" + a.draws.front().period + "-" + a.draws.back().period;
   return s + gbk(a.scope == Scope::Special ? "_特码" : "_全部七码");
 }
 
 std::string rangeTitle(const Analysis& a, std::size_t requested, std::size_t history) {
-  const std::size_t n = a.drawCount();
-  std::string s = (wholeHistory(a, requested, history) ? gbk("全部") : gbk("最近")) + std::to_string(n) + gbk("期");
-  if (n > 0) s += gbk("（") + a.draws.front().period + gbk("期至") + a.draws.back().period + gbk("期）");
-  return s + gbk(a.scope == Scope::Special ? "，特码" : "，全部七码");
+  return rangeTitle(a.draws, a.scope, requested, history);
+}
+
+std::string rangeTitle(std::span<const Draw> range, Scope scope, std::size_t requested, std::size_t history) {
+  const std::size_t n = range.size();
+  std::string s = (wholeHistory(n, requested, history) ? gbk("全部") : gbk("最近")) + std::to_string(n) + gbk("期");
+  if (n > 0) s += gbk("（") + range.front().period + gbk("期至") + range.back().period + gbk("期）");
+  return s + gbk(scope == Scope::Special ? "，特码" : "，全部七码");
 }
 
 std::string rankedText(const RankedList& list) {

@@ -3,6 +3,7 @@
 // saves, and what corvanta-cli analyze prints. Cells are GBK; the CSV form is
 // UTF-8 with a byte-order mark so that spreadsheets read the Chinese.
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,8 @@ Table buildTable(const Analysis& a, TableId id);
 // draws the range was taken from: asking for all of them, or more, is 全部.
 // 0 when unknown (then only asking for more than the range is 全部).
 std::string rangeTitle(const Analysis& a, std::size_t requested, std::size_t history = 0);
+// The same for a range of draws that was not analysed.
+std::string rangeTitle(std::span<const Draw> range, Scope scope, std::size_t requested, std::size_t history = 0);
 // The range in a file name: "最近100期_2025035-2025134_特码".
 std::string rangeFileName(const Analysis& a, std::size_t requested, std::size_t history = 0);
 // "07（12次） 13（11次） ...", and the note on ties left out (GBK).

@@ -31,6 +31,7 @@
 #include <QValueAxis>
 #include <algorithm>
 
+#include "board/KillFilters.h"
 #include "model/NumberModel.h"
 #include "text/Files.h"
 #include "text/Gbk.h"
@@ -45,8 +46,10 @@ namespace {
 using analysis::TableId;
 
 constexpr int kDefaultWidth = 1000, kDefaultHeight = 700;
-const char* const kTabNames[] = {"冷热", "遗漏", "走势图", "属性分布", "检验", "同出"};
-constexpr int kTabs = 6;
+const char* const kTabNames[] = {"冷热", "遗漏", "走势图", "属性分布", "检验", "同出", "杀码回测"};
+constexpr int kTabs = 7;
+// 标记, 过滤项, 号码数, 杀中期数, 期望期数, 比值, p值, 校正p值: wide enough for "2129.24" and "<0.0001".
+constexpr std::array<int, 8> kBacktestColumnWidths{36, 62, 50, 58, 66, 48, 60, 62};
 constexpr int kFrequencyTab = 0, kGapTab = 1, kTrendTab = 2, kDistributionTab = 3;
 
 QString name(const char* prefix, int tab) { return u8(prefix) + u8(kTabNames[tab]); }
@@ -291,6 +294,7 @@ AnalysisWindow::AnalysisWindow(AppContext& ctx, const records::DrawRecordStore& 
   // And when the main window closes first.
   if (QWidget* main = mainWindow()) main->installEventFilter(this);
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+    if (index == kBacktestTab) refreshBacktest();
     ctx_.settings.write(kSection, kTabKey, std::to_string(index));
   });
 }
@@ -432,6 +436,65 @@ void AnalysisWindow::buildTabs() {
   pl->addWidget(pairNote_);
   pl->addWidget(buttonRow(5, false));
   tabs_->addTab(pairs, u8(kTabNames[5]));
+
+  buildBacktestTab();
+}
+
+void AnalysisWindow::buildBacktestTab() {
+  auto* page = new QWidget;
+  auto* l = new QVBoxLayout(page);
+  boardLive_ = new QLabel(page);
+  boardLive_->setObjectName(u8("杀码回测_当前挑码"));
+  boardLive_->setWordWrap(true);
+  boardLive_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  boardSentence_ = new QLabel(page);
+  boardSentence_->setObjectName(u8("杀码回测_挑码结论"));
+  boardSentence_->setWordWrap(true);
+  auto* split = new QSplitter(Qt::Horizontal, page);
+  backtestModel_ = new TextTableModel(this);
+  // Filters ticked on the board stand out; p-values under 0.05 are tinted,
+  // the adjusted one (which the verdict goes by) more strongly.
+  backtestModel_->setCellColours([this](int row, int column, const QString& text) -> std::pair<QColor, QColor> {
+    const auto& filters = backtest_.filters;
+    if (row < 0 || row >= static_cast<int>(filters.size())) return {};
+    const auto& f = filters[static_cast<std::size_t>(row)];
+    if (column == 7 && f.test.tested && f.test.pValue < 0.05) return {QColor(255, 236, 214), QColor(32, 32, 32)};
+    if (column == 8 && f.test.tested && f.holmP < 0.05) return {QColor(255, 205, 170), QColor(32, 32, 32)};
+    if (f.ticked) return {QColor(255, 246, 190), QColor(32, 32, 32)};
+    (void)text;
+    return {};
+  });
+  backtestView_ = tableView(split, "杀码回测_过滤表", backtestModel_, true);
+  backtestView_->horizontalHeader()->setMinimumSectionSize(30);
+  backtestView_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  backtestChart_ = chartView(split, "杀码回测_走势图");
+  split->addWidget(backtestView_);
+  split->addWidget(backtestChart_);
+  // The table keeps room for its eight shown columns; the chart takes what is left.
+  int tableWidth = 2 * backtestView_->frameWidth() + backtestView_->verticalScrollBar()->sizeHint().width() + 4;
+  for (int w : kBacktestColumnWidths) tableWidth += w;
+  backtestView_->setMinimumWidth(tableWidth);
+  backtestChart_->setMinimumWidth(260);
+  // Lower than the other charts: at the smallest window the sentences above and below need the room.
+  backtestChart_->setMinimumHeight(150);
+  backtestView_->setMinimumHeight(150);
+  split->setChildrenCollapsible(false);
+  split->setStretchFactor(0, 0);
+  split->setStretchFactor(1, 1);
+  filtersSentence_ = new QLabel(page);
+  filtersSentence_->setObjectName(u8("杀码回测_过滤结论"));
+  filtersSentence_->setWordWrap(true);
+  backtestNote_ = new QLabel(page);
+  backtestNote_->setObjectName(u8("杀码回测_说明"));
+  backtestNote_->setWordWrap(true);
+  backtestNote_->setStyleSheet(QStringLiteral("font-size:9pt;"));
+  l->addWidget(boardLive_);
+  l->addWidget(boardSentence_);
+  l->addWidget(split, 1);
+  l->addWidget(filtersSentence_);
+  l->addWidget(backtestNote_);
+  l->addWidget(buttonRow(kBacktestTab, true));
+  tabs_->addTab(page, u8(kTabNames[kBacktestTab]));
 }
 
 QWidget* AnalysisWindow::buttonRow(int tab, bool withPicture) {
@@ -512,7 +575,15 @@ std::size_t AnalysisWindow::requestedDraws() const {
 }
 
 QString AnalysisWindow::coverTitle(int tab) const {
-  return u8(kTabNames[tab]) + u8("：") + fromGbk(analysis::rangeTitle(*analysis_, analysedRequested_, analysedHistory_));
+  // 杀码回测 looks at the special number whatever the numbers box says.
+  const auto scope = tab == kBacktestTab ? analysis::Scope::Special : analysis_->scope;
+  return u8(kTabNames[tab]) + u8("：") +
+         fromGbk(analysis::rangeTitle(analysis_->draws, scope, analysedRequested_, analysedHistory_));
+}
+
+analysis::Table AnalysisWindow::tableForTab(int tab) const {
+  if (tab == kBacktestTab) return analysis::backtestFilterTable(backtest_);
+  return analysis::buildTable(*analysis_, tableOfTab(tab));
 }
 
 QString AnalysisWindow::coverFileName(int tab, const QString& extension) const {
@@ -655,6 +726,119 @@ void AnalysisWindow::showAnalysis() {
   if (a.pairsTiedBeyond > 0 && !a.pairs.empty())
     pairs += u8("另有%1对号码也同出%2次，未列出。").arg(a.pairsTiedBeyond).arg(a.pairs.back().count);
   pairNote_->setText(pairs);
+
+  // 杀码回测 is worked out when it is shown: a range change on another tab costs it nothing.
+  backtestStale_ = true;
+  if (tabs_->currentIndex() == kBacktestTab) refreshBacktest();
+}
+
+const analysis::Backtest& AnalysisWindow::backtest() {
+  refreshBacktest();
+  return backtest_;
+}
+
+void AnalysisWindow::refreshBacktest() {
+  if (backtestStale_) {
+    backtest_ = analysis::backtest(analysis_->draws, board_);
+    backtestStale_ = boardStale_ = false;
+    showBacktest(true);
+  } else if (boardStale_) {
+    // Only the board's part and the marks change; the filters' counts are the range's.
+    backtest_.board = analysis::backtestBoard(analysis_->draws, board_.live);
+    analysis::markTicked(backtest_, board_.ticked);
+    boardStale_ = false;
+    showBacktest(false);
+  }
+}
+
+void AnalysisWindow::setBoardChoice(const analysis::BoardChoice& choice) {
+  if (choice == board_) return;
+  board_ = choice;
+  boardStale_ = true;
+  if (tabs_->currentIndex() == kBacktestTab) refreshBacktest();
+}
+
+void AnalysisWindow::showBacktest(bool wholeTable) {
+  const analysis::Backtest& b = backtest_;
+  const int live = analysis::setSize(b.board.live);
+  QString ticked;
+  const auto& filters = board::killFilters();
+  for (std::size_t i = 0; i < b.filters.size(); ++i)
+    if (b.filters[i].ticked) ticked += (ticked.isEmpty() ? QString() : u8("、")) + fromGbk(filters[i].className);
+  QString board = live == analysis::kNumbers
+                      ? u8("挑码面板还没有杀掉号码：49个号码都在。")
+                      : u8("挑码面板现在留下%1个号码：%2").arg(live).arg(fromGbk(analysis::setText(b.board.live)));
+  if (!ticked.isEmpty()) board += u8("（已勾选：%1）").arg(ticked);
+  boardLive_->setText(board);
+  const bool boardFlagged = b.board.test.tested && b.board.test.pValue < 0.05;
+  boardSentence_->setText(fromGbk(analysis::boardSentence(b)));
+  boardSentence_->setStyleSheet(QStringLiteral("font-size:10pt; padding:4px; border:1px solid #c8d0dc; color:#202020; background:%1;")
+                                    .arg(boardFlagged ? QStringLiteral("#ffdec8") : QStringLiteral("#f4f7fb")));
+  backtestModel_->setTable(analysis::backtestFilterTable(b));
+  backtestView_->setColumnHidden(1, true);  // the group box: in the copy and the CSV, too wide for the view
+  for (int c = 0, shown = 0; c < backtestModel_->columnCount(); ++c)
+    if (c != 1) backtestView_->setColumnWidth(c, kBacktestColumnWidths[static_cast<std::size_t>(shown++)]);
+  backtestView_->horizontalHeader()->setSortIndicatorShown(true);
+  if (wholeTable) {
+    filtersSentence_->setText(fromGbk(analysis::filtersSentence(b)));
+    filtersSentence_->setStyleSheet(
+        QStringLiteral("font-size:10pt; padding:4px; border:1px solid #c8d0dc; color:#202020; background:%1;")
+            .arg(b.verdict == analysis::Verdict::Consistent     ? QStringLiteral("#d6f0d6")
+                 : b.verdict == analysis::Verdict::Inconsistent ? QStringLiteral("#ffdec8")
+                                                                : QStringLiteral("#e8e8e8")));
+    // One line here (the range line above says which number ranges the draws had); the whole note as its tip.
+    backtestNote_->setText(u8("只看特码。p值为双侧精确检验，校正p值按Holm方法把所有过滤项合起来；"
+                              "过滤项按挑码面板现在杀的号码计算。"));
+    backtestNote_->setToolTip(fromGbk(analysis::backtestNote(b)));
+  }
+
+  // The board's catches so far against the fair expectation so far.
+  QChart* chart = newChart(u8("当前挑码：特码落中期数与期望期数（累计）"));
+  auto* hits = new QLineSeries;
+  hits->setName(u8("落中期数"));
+  auto* expected = new QLineSeries;
+  expected->setName(u8("期望期数"));
+  QList<QPointF> hitPoints, expectedPoints;
+  hitPoints.reserve(static_cast<qsizetype>(b.board.runningHits.size()) + 1);
+  expectedPoints.reserve(hitPoints.capacity());
+  hitPoints << QPointF(0, 0);
+  expectedPoints << QPointF(0, 0);
+  // At most about 2,000 points: a line that long has no more to show, and
+  // the chart is drawn again on every board change.
+  const std::size_t n = b.board.runningHits.size(), step = std::max<std::size_t>(1, n / 2000);
+  for (std::size_t i = step - 1; i < n; i += step) {
+    hitPoints << QPointF(double(i + 1), b.board.runningHits[i]);
+    expectedPoints << QPointF(double(i + 1), b.board.runningExpected[i]);
+  }
+  if (n > 0 && (n % step) != 0) {
+    hitPoints << QPointF(double(n), b.board.runningHits[n - 1]);
+    expectedPoints << QPointF(double(n), b.board.runningExpected[n - 1]);
+  }
+  hits->replace(hitPoints);
+  expected->replace(expectedPoints);
+  hits->setPen(QPen(QColor(30, 96, 210), 2));
+  QPen dashed(QColor(60, 60, 60));
+  dashed.setStyle(Qt::DashLine);
+  dashed.setWidth(2);
+  expected->setPen(dashed);
+  chart->addSeries(hits);
+  chart->addSeries(expected);
+  auto* x = new QValueAxis;
+  x->setRange(0, std::max<double>(1, double(b.draws)));
+  x->applyNiceNumbers();  // ticks at round numbers of draws
+  x->setLabelFormat("%d");
+  x->setTitleText(u8("期（从范围的第一期算起）"));
+  const double top = b.board.runningHits.empty()
+                         ? 0
+                         : std::max<double>(b.board.runningHits.back(), b.board.runningExpected.back());
+  auto* y = countAxis(top, u8("期数"));
+  chart->addAxis(x, Qt::AlignBottom);
+  chart->addAxis(y, Qt::AlignLeft);
+  for (auto* series : {hits, expected}) {
+    series->attachAxis(x);
+    series->attachAxis(y);
+  }
+  replaceChart(backtestChart_, chart);
 }
 
 void AnalysisWindow::showDistribution(int attribute) {
@@ -710,9 +894,9 @@ void AnalysisWindow::showTestSentence(int row) {
 }
 
 analysis::TableId AnalysisWindow::tableOfTab(int tab) const {
-  static const TableId ids[kTabs] = {TableId::Frequency,     TableId::Gaps,  TableId::Trend,
+  static const TableId ids[kTabs - 1] = {TableId::Frequency,     TableId::Gaps,  TableId::Trend,
                                      TableId::Distributions, TableId::Tests, TableId::Pairs};
-  return ids[std::clamp(tab, 0, kTabs - 1)];
+  return ids[std::clamp(tab, 0, kTabs - 2)];
 }
 
 void AnalysisWindow::runTableJob(std::function<void(TableJob&)> work, std::function<void(const TableJob&)> done) {
@@ -732,9 +916,10 @@ void AnalysisWindow::runTableJob(std::function<void(TableJob&)> work, std::funct
 }
 
 void AnalysisWindow::copyTable(int tab) {
+  if (tab == kBacktestTab) refreshBacktest();
   const QString done = u8("已复制%1的表格。").arg(u8(kTabNames[tab]));
-  if (tableOfTab(tab) != TableId::Trend) {
-    ctx_.platform.clipboard->setText(fromGbkText(analysis::tabText(analysis::buildTable(*analysis_, tableOfTab(tab)))));
+  if (tab == kBacktestTab || tableOfTab(tab) != TableId::Trend) {
+    ctx_.platform.clipboard->setText(fromGbkText(analysis::tabText(tableForTab(tab))));
     message(done);
     emit tableTextDone(true);
     return;
@@ -758,15 +943,16 @@ void AnalysisWindow::copyTable(int tab) {
 }
 
 bool AnalysisWindow::saveTableCsv(int tab, const QString& path) {
+  if (tab == kBacktestTab) refreshBacktest();
   const std::string title = toGbk(coverTitle(tab));
   const std::filesystem::path file(path.toStdString());
   auto report = [this, path](bool ok) {
     message(ok ? u8("已保存：%1").arg(path) : u8("保存失败！@_@ 无法写入 %1").arg(path));
   };
-  if (tableOfTab(tab) != TableId::Trend || analysis_->drawCount() <= kWorkerRows) {
-    const std::string csv = tableOfTab(tab) == TableId::Trend
-                                ? analysis::trendCsvText(*analysis_, title)
-                                : analysis::csvText(analysis::buildTable(*analysis_, tableOfTab(tab)), title);
+  const bool trend = tab != kBacktestTab && tableOfTab(tab) == TableId::Trend;
+  if (!trend || analysis_->drawCount() <= kWorkerRows) {
+    const std::string csv =
+        trend ? analysis::trendCsvText(*analysis_, title) : analysis::csvText(tableForTab(tab), title);
     const bool ok = text::writeFileAtomically(file, csv);
     report(ok);
     emit tableTextDone(ok);
@@ -790,11 +976,13 @@ QWidget* AnalysisWindow::pictureOfTab(int tab) const {
     case kGapTab: return gapChart_;
     case kTrendTab: return trendView_;
     case kDistributionTab: return distributionChart_;
+    case kBacktestTab: return backtestChart_;
     default: return nullptr;
   }
 }
 
 bool AnalysisWindow::saveChartPng(int tab, const QString& path) {
+  if (tab == kBacktestTab) refreshBacktest();
   QWidget* picture = pictureOfTab(tab);
   if (!picture) return false;
   // A hidden tab has no size of its own yet: lay it out at the visible tab's size.

@@ -1,6 +1,7 @@
 #pragma once
 // 走势分析: the draw-history analysis window, opened from the records page. A
-// range choice shared by six tabs (冷热, 遗漏, 走势图, 属性分布, 检验, 同出);
+// range choice shared by seven tabs (冷热, 遗漏, 走势图, 属性分布, 检验, 同出,
+// 杀码回测, the last one fed the picking board's state by the main window);
 // every table can be copied and saved as CSV, every chart saved as PNG. It
 // follows the records page's store: after an update or restore it shows the
 // new history. Its size and tab are kept in Corvanta.ini, section 走势分析窗口.
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "analysis/AnalysisTables.h"
+#include "analysis/Backtest.h"
 #include "analysis/DrawAnalysis.h"
 #include "records/DrawRecords.h"
 
@@ -58,6 +60,13 @@ class AnalysisWindow : public QWidget {
   // A long range is being analysed.
   bool analysing() const { return analysing_ > 0; }
 
+  // The picking board as it stands: its live numbers and ticked kill filters.
+  // 杀码回测 follows it at once while it is the tab shown, else when it is shown.
+  void setBoardChoice(const analysis::BoardChoice& choice);
+  // 杀码回测 of the range and board shown (worked out now if it was left for later).
+  const analysis::Backtest& backtest();
+  static constexpr int kBacktestTab = 6;
+
   // The table and chart of tab `tab` (0..5) as the buttons copy and save them.
   analysis::TableId tableOfTab(int tab) const;
   // A long trend grid is copied and saved by a worker thread: the call returns
@@ -92,6 +101,13 @@ class AnalysisWindow : public QWidget {
   void showAnalysis();
   void showDistribution(int attribute);
   void showTestSentence(int row);
+  void buildBacktestTab();
+  void showBacktest(bool wholeTable);
+  // Brings 杀码回测 up to the range and the board: the whole table after a new
+  // range, the board's part after a board change.
+  void refreshBacktest();
+  // The table a tab's buttons copy and save.
+  analysis::Table tableForTab(int tab) const;
   QWidget* pictureOfTab(int tab) const;
   void saveLayout();
   void message(const QString& text);
@@ -148,6 +164,17 @@ class AnalysisWindow : public QWidget {
   TextTableModel* pairModel_;
   QTableView* pairView_;
   QLabel* pairNote_;
+  analysis::BoardChoice board_;
+  analysis::Backtest backtest_;
+  bool backtestStale_ = true;  // the range changed since backtest_ was made
+  bool boardStale_ = false;    // the board changed since its part was made
+  QLabel* boardLive_;
+  QLabel* boardSentence_;
+  TextTableModel* backtestModel_;
+  QTableView* backtestView_;
+  QChartView* backtestChart_;
+  QLabel* filtersSentence_;
+  QLabel* backtestNote_;
   std::unique_ptr<MessageLine> message_;
 };
 

@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include "board/Tips.h"
+#include "ui/analysis/AnalysisWindow.h"
 #include "settings/Options.h"
 #include "ui/app/NavButton.h"
 #include "ui/base/Artwork.h"
@@ -112,6 +113,12 @@ MainWindow::MainWindow(Platform platform, QWidget* parent)
   for (int i = 0; i < pages.size(); ++i) tabs_->addTab(pages[i], u8(tabTitles()[i]));
   tabs_->setCurrentIndex(0);
   copyRemaining_ = new CopyRemaining(ctx_, *board_, *this, *this, this);
+  // 杀码回测 on the analysis window follows the picking board.
+  connect(records_, &RecordsPage::analysisWindowOpened, this, [this] {
+    AnalysisWindow* analysis = records_->analysisWindow();
+    analysis->setBoardChoice(board_->boardChoice());
+    connect(board_, &BoardPage::boardChoiceChanged, analysis, &AnalysisWindow::setBoardChoice);
+  });
 
   minimise_ = new WindowButton(false, QStringLiteral("图形按钮_最小化"), this);
   minimise_->setGeometry(886, 1, 45, 24);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include "board/Arrangement.h"
 #include "board/KillFilters.h"
@@ -82,7 +83,10 @@ BoardPage::BoardPage(AppContext& context) : Page(context, QStringLiteral("挑码
   buildPasteGroup();
   tips_ = new TipBalloon(this);
 
-  board_.setBallObserver([this](int n) { showBall(n); });
+  board_.setBallObserver([this](int n) {
+    showBall(n);
+    noteBoardChanged();
+  });
   board_.setZodiacObserver([this](int slot) { showZodiac(slot); });
   useArrangement(board::Arrangement::Number);
 }
@@ -164,6 +168,7 @@ void BoardPage::buildKillFilters() {
           QCoreApplication::processEvents();
           board::applyKillFilter(board_, f, cb->isChecked());
         });
+        connect(cb, &QCheckBox::toggled, this, &BoardPage::noteBoardChanged);
         row.push_back(cb);
         filterBoxes_.push_back(cb);
       }
@@ -284,6 +289,25 @@ void BoardPage::resetBoard() {
   // Clearing a box from here runs none of the filters' own click handling.
   for (auto* cb : filterBoxes_) cb->setChecked(false);
   for (int n = 1; n <= model::kNumbers; ++n) board_.setBallState(n, board::BallState::Live);
+}
+
+analysis::BoardChoice BoardPage::boardChoice() const {
+  analysis::BoardChoice c;
+  c.live = 0;
+  for (int n = 1; n <= model::kNumbers; ++n)
+    if (board_.ballState(n) == board::BallState::Live) c.live |= analysis::NumberSet{1} << n;
+  c.ticked.reserve(filterBoxes_.size());
+  for (auto* cb : filterBoxes_) c.ticked.push_back(cb->isChecked());
+  return c;
+}
+
+void BoardPage::noteBoardChanged() {
+  if (boardChangePending_) return;
+  boardChangePending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    boardChangePending_ = false;
+    emit boardChoiceChanged(boardChoice());
+  });
 }
 
 void BoardPage::arrangeByNumber() { arrange(board::Arrangement::Number); }

@@ -13,6 +13,7 @@
 #include <array>
 #include <vector>
 
+#include "analysis/Backtest.h"
 #include "board/NumberBoard.h"
 #include "ui/base/Page.h"
 #include "ui/base/Requests.h"
@@ -97,6 +98,14 @@ class BoardPage : public Page, public PastedNumbersTarget {
   QRadioButton* keepRadio() const { return keepRadio_; }       // A单选框_出码
   QCheckBox* cumulativeBox() const { return cumulative_; }     // A选择框_累计
 
+  // The live numbers and the ticked kill filters, as 杀码回测 reads them.
+  analysis::BoardChoice boardChoice() const;
+
+ signals:
+  // The board's live numbers or ticked filters changed: once per turn of the
+  // event loop, however many cells one action wrote.
+  void boardChoiceChanged(const corvanta::analysis::BoardChoice& choice);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -106,6 +115,7 @@ class BoardPage : public Page, public PastedNumbersTarget {
   void showZodiac(int slot);
   void buildKillFilters();
   void buildPasteGroup();
+  void noteBoardChanged();
 
   board::NumberBoard board_;
   board::Arrangement arrangement_ = board::Arrangement::Number;
@@ -124,6 +134,7 @@ class BoardPage : public Page, public PastedNumbersTarget {
   QRadioButton* keepRadio_ = nullptr;
   QCheckBox* cumulative_ = nullptr;
   QPushButton* pasteApply_ = nullptr;
+  bool boardChangePending_ = false;
 };
 
 }  // namespace corvanta::ui

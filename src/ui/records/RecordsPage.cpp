@@ -220,6 +220,7 @@ void RecordsPage::openAnalysisWindow() {
   if (!analysis_) {
     analysis_ = new AnalysisWindow(ctx(), store_, this);
     connect(this, &RecordsPage::drawRecordsChanged, analysis_, &AnalysisWindow::recordsChanged);
+    emit analysisWindowOpened();
   }
   analysis_->showAndRaise();
 }

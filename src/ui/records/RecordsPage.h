@@ -77,6 +77,8 @@ class RecordsPage : public Page {
   void recordsUpdateFinished();
   // The store was loaded again from the record file (first visit, update, restore).
   void drawRecordsChanged();
+  // The analysis window was made (analysisWindow() is now set), before it first shows.
+  void analysisWindowOpened();
 
  private:
   std::filesystem::path programDir() const;

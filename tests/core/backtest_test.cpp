@@ -1,0 +1,325 @@
+// 杀码回测 on small histories worked out by hand: the exact count test (one
+// range and mixed ranges, against a draw-by-draw computation), the filter
+// table (a filter that always, never and about as expected would have
+// killed), the board's live set, and the CLI.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+
+#include "analysis/Backtest.h"
+#include "board/KillFilters.h"
+#include "model/NumberModel.h"
+#include "records/DrawRecords.h"
+#include "support/RunCli.h"
+#include "support/TempDir.h"
+#include "text/Files.h"
+#include "text/Gbk.h"
+
+using namespace corvanta;
+using namespace corvanta::analysis;
+
+namespace {
+
+Draw drawOf(int special, int top) {
+  Draw d;
+  d.numbers[kPerDraw - 1] = static_cast<std::uint8_t>(special);
+  d.top = top;
+  return d;
+}
+
+NumberSet setOf(std::initializer_list<int> numbers) {
+  NumberSet s = 0;
+  for (int n : numbers) s |= NumberSet{1} << n;
+  return s;
+}
+
+std::size_t filterNamed(const char* className) {
+  const auto& f = board::killFilters();
+  for (std::size_t i = 0; i < f.size(); ++i)
+    if (f[i].className == text::gbk(className)) return i;
+  ADD_FAILURE() << className;
+  return 0;
+}
+
+// Ten draws of 01..49 whose special numbers are all odd and small, three of them red:
+// 01 07 13 are red, 03 05 09 11 15 17 21 are not.
+std::vector<Draw> oddSmallHistory() {
+  std::vector<Draw> v;
+  for (int n : {1, 3, 5, 7, 9, 11, 13, 15, 17, 21}) v.push_back(drawOf(n, 49));
+  return v;
+}
+
+// The same count test done draw by draw: the distribution of the number of
+// draws caught, one draw at a time (a Poisson-binomial table).
+CountTest drawByDraw(const std::vector<double>& chances, int observed) {
+  std::vector<double> pmf{1.0};
+  for (double q : chances) {
+    std::vector<double> next(pmf.size() + 1, 0.0);
+    for (std::size_t k = 0; k < pmf.size(); ++k) {
+      next[k] += pmf[k] * (1 - q);
+      next[k + 1] += pmf[k] * q;
+    }
+    pmf = next;
+  }
+  CountTest t;
+  t.lowerTail = t.upperTail = 0;
+  for (std::size_t k = 0; k < pmf.size(); ++k) {
+    if (static_cast<int>(k) <= observed) t.lowerTail += pmf[k];
+    if (static_cast<int>(k) >= observed) t.upperTail += pmf[k];
+  }
+  t.pValue = std::min(1.0, 2 * std::min(t.lowerTail, t.upperTail));
+  return t;
+}
+
+TEST(Backtest, ExactCountTestOnWorkedExamples) {
+  struct Case {
+    std::vector<int> counts;
+    std::vector<double> chances;
+    int observed;
+    double lower, upper, p, expected;
+  };
+  // Tails summed by hand from the binomial terms C(n,k) q^k (1-q)^(n-k), and
+  // for two groups from their convolution.
+  const double all = std::pow(25.0 / 49, 10);  // ten odd specials in a row, and ten even ones missing
+  for (const Case& c : {
+           Case{{10}, {25.0 / 49}, 10, 1.0, all, 2 * all, 250.0 / 49},
+           Case{{10}, {24.0 / 49}, 0, all, 1.0, 2 * all, 240.0 / 49},
+           Case{{10}, {17.0 / 49}, 3, 0.5221498419158943, 0.7317234755392383, 1.0, 170.0 / 49},
+           Case{{2, 3}, {0.5, 0.25}, 4, 0.99609375, 0.046875, 0.09375, 1.75},
+           Case{{4, 6}, {1.0 / 47, 1.0 / 49}, 2, 0.9990384186629037, 0.017352215984284203, 0.03470443196856841,
+                4.0 / 47 + 6.0 / 49},
+           // A group that is caught for certain only shifts the count.
+           Case{{3, 10}, {1.0, 17.0 / 49}, 6, 0.5221498419158943, 0.7317234755392383, 1.0, 3 + 170.0 / 49},
+       }) {
+    SCOPED_TRACE(c.observed);
+    const CountTest t = countTest(c.counts, c.chances, c.observed);
+    EXPECT_TRUE(t.tested);
+    EXPECT_NEAR(t.lowerTail, c.lower, 1e-12);
+    EXPECT_NEAR(t.upperTail, c.upper, 1e-12);
+    EXPECT_NEAR(t.pValue, c.p, 1e-12);
+    EXPECT_NEAR(t.expected, c.expected, 1e-12);
+  }
+  // Nothing to test: a count that cannot vary.
+  for (const auto& chances : {std::vector<double>{0.0, 0.0}, std::vector<double>{1.0, 0.0}}) {
+    const CountTest t = countTest(std::vector<int>{4, 6}, chances, chances[0] == 1 ? 4 : 0);
+    EXPECT_FALSE(t.tested);
+    EXPECT_EQ(t.pValue, 1.0);
+  }
+}
+
+TEST(Backtest, MixedRangesAgreeWithTheDrawByDrawDistribution) {
+  std::mt19937 random(27);
+  for (int round = 0; round < 200; ++round) {
+    // Up to four number ranges of up to 300 draws each.
+    std::vector<int> counts;
+    std::vector<double> chances, perDraw;
+    const int groups = 1 + static_cast<int>(random() % 4);
+    for (int g = 0; g < groups; ++g) {
+      const int n = static_cast<int>(random() % 300);
+      const int top = 40 + static_cast<int>(random() % 10);
+      const double q = double(random() % (top + 1)) / top;
+      counts.push_back(n);
+      chances.push_back(q);
+      perDraw.insert(perDraw.end(), static_cast<std::size_t>(n), q);
+    }
+    const int total = static_cast<int>(perDraw.size());
+    const int observed = total ? static_cast<int>(random() % static_cast<unsigned>(total + 1)) : 0;
+    const CountTest fast = countTest(counts, chances, observed);
+    if (!fast.tested) continue;
+    const CountTest slow = drawByDraw(perDraw, observed);
+    SCOPED_TRACE(round);
+    EXPECT_NEAR(fast.lowerTail, slow.lowerTail, 1e-9 + 1e-7 * slow.lowerTail);
+    EXPECT_NEAR(fast.upperTail, slow.upperTail, 1e-9 + 1e-7 * slow.upperTail);
+  }
+}
+
+TEST(Backtest, FilterTableCountsAlwaysNeverAndAsExpected) {
+  const auto history = oddSmallHistory();
+  BoardChoice choice;
+  choice.ticked.assign(board::killFilters().size(), false);
+  choice.ticked[filterNamed("红波")] = true;
+  const Backtest b = backtest(history, choice);
+  ASSERT_EQ(b.filters.size(), 120u);
+  EXPECT_EQ(b.draws, 10u);
+  EXPECT_FALSE(b.mixedRanges);
+  const double all = std::pow(25.0 / 49, 10);
+  struct Row {
+    const char* name;
+    int size, observed;
+    double expected, p;
+  };
+  for (const Row& r : {Row{"单", 25, 10, 250.0 / 49, 2 * all},   // would always have killed
+                       Row{"双", 24, 0, 240.0 / 49, 2 * all},    // never
+                       Row{"红波", 17, 3, 170.0 / 49, 1.0}}) {    // about as expected
+    SCOPED_TRACE(r.name);
+    const FilterBacktest& f = b.filters[filterNamed(r.name)];
+    EXPECT_EQ(setSize(f.set), r.size);
+    EXPECT_EQ(f.test.observed, r.observed);
+    EXPECT_NEAR(f.test.expected, r.expected, 1e-12);
+    EXPECT_NEAR(f.test.pValue, r.p, 1e-12);
+    EXPECT_GE(f.holmP, f.test.pValue);
+    EXPECT_EQ(f.ticked, std::string(r.name) == "红波");
+  }
+  // 小单 (the twelve odd numbers 01..23) holds all ten specials: the smallest
+  // p-value of the page, which Holm multiplies by the 120 filters tested.
+  const FilterBacktest& small = b.filters[filterNamed("小单")];
+  EXPECT_EQ(small.test.observed, 10);
+  EXPECT_NEAR(small.test.pValue, 2 * std::pow(12.0 / 49, 10), 1e-15);
+  EXPECT_EQ(b.tested, 120);
+  EXPECT_NEAR(small.holmP, 120 * small.test.pValue, 1e-15);
+  EXPECT_DOUBLE_EQ(b.smallestHolm, small.holmP);
+  EXPECT_EQ(b.verdict, Verdict::Inconsistent);
+  EXPECT_GE(b.flagged, b.holmFlagged);
+
+  const Table t = backtestFilterTable(b);
+  ASSERT_EQ(t.rows.size(), 120u);
+  const auto& red = t.rows[filterNamed("红波")];
+  EXPECT_EQ(text::utf8(red[0]), "√");
+  EXPECT_EQ(text::utf8(red[2]), "红波");
+  EXPECT_EQ(red[3], "17");
+  EXPECT_EQ(red[4], "3");
+  EXPECT_EQ(red[5], "3.47");
+  EXPECT_EQ(red[6], "0.86");
+  EXPECT_EQ(red[7], "1.0000");
+  EXPECT_EQ(t.rows[filterNamed("单")][7], "0.0024");
+  EXPECT_EQ(t.rows[filterNamed("单")][0], "");
+}
+
+TEST(Backtest, DrawsUnderASmallerRangeCountOnlyTheNumbersTheyCouldHold) {
+  // Four draws of 01..47, then six of 01..49.
+  std::vector<Draw> history;
+  for (int n : {1, 3, 5, 7}) history.push_back(drawOf(n, 47));
+  for (int n : {1, 49, 49, 9, 11, 13}) history.push_back(drawOf(n, 49));
+
+  // 48 and 49 could only come out in the last six draws.
+  const CountTest high = testSet(history, setOf({48, 49}));
+  EXPECT_EQ(high.observed, 2);
+  EXPECT_NEAR(high.expected, 6 * 2.0 / 49, 1e-12);
+  EXPECT_NEAR(high.upperTail, 0.02239183274642318, 1e-12);
+  EXPECT_NEAR(high.pValue, 0.04478366549284636, 1e-12);
+  // 01: one chance in 47, then one in 49.
+  const CountTest one = testSet(history, setOf({1}));
+  EXPECT_EQ(one.observed, 2);
+  EXPECT_NEAR(one.expected, 4.0 / 47 + 6.0 / 49, 1e-12);
+  EXPECT_NEAR(one.pValue, 0.03470443196856841, 1e-12);
+
+  // 单 holds every special: all 24 odd numbers of 01..47, then 25 of 01..49.
+  const Backtest b = backtest(history, {});
+  EXPECT_TRUE(b.mixedRanges);
+  EXPECT_EQ(b.smallestTop, 47);
+  const FilterBacktest& odd = b.filters[filterNamed("单")];
+  EXPECT_EQ(odd.test.observed, 10);
+  EXPECT_NEAR(odd.test.expected, 4 * 24.0 / 47 + 6 * 25.0 / 49, 1e-12);
+  EXPECT_NEAR(odd.test.pValue, 2 * std::pow(24.0 / 47, 4) * std::pow(25.0 / 49, 6), 1e-12);
+  EXPECT_NE(text::utf8(backtestNote(b)).find("01至47"), std::string::npos);
+
+  // The board with every number live catches every draw: nothing to test.
+  EXPECT_EQ(b.board.test.observed, 10);
+  EXPECT_FALSE(b.board.test.tested);
+  EXPECT_NEAR(b.board.runningExpected.back(), 10.0, 1e-12);
+}
+
+TEST(Backtest, TheBoardsLiveSetAndItsRunningTotals) {
+  // Keep 01..12 (出码), then tick 红波 (01 02 07 08 12 are red): 03 04 05 06 09 10 11 stay live.
+  BoardChoice choice;
+  std::string unknown;
+  const std::string keep = text::gbk("01 02 03 04 05 06 07 08 09 10 11 12");
+  ASSERT_TRUE(boardChoiceOf({text::gbk("红波")}, &keep, choice, unknown));
+  EXPECT_EQ(setText(choice.live), "03 04 05 06 09 10 11");
+  EXPECT_TRUE(choice.ticked[filterNamed("红波")]);
+  EXPECT_EQ(std::count(choice.ticked.begin(), choice.ticked.end(), true), 1);
+  // The check box's name works too; an unknown name is reported.
+  BoardChoice byControl;
+  ASSERT_TRUE(boardChoiceOf({text::gbk("A选择框_尾1"), text::gbk("合13")}, nullptr, byControl, unknown));
+  EXPECT_EQ(setText(kAllNumbers & ~byControl.live), "01 11 21 31 41 49");
+  EXPECT_FALSE(boardChoiceOf({text::gbk("红波"), text::gbk("紫波")}, nullptr, byControl, unknown));
+  EXPECT_EQ(text::utf8(unknown), "紫波");
+  // Zodiac filters kill exactly what the board kills (家畜: six whole slots).
+  NumberSet slots = 0;
+  for (int slot : board::killFilters()[filterNamed("家畜")].markedSlots)
+    for (int n : model::numbersOfSlot(slot)) slots |= NumberSet{1} << n;
+  EXPECT_EQ(killedByFilter(filterNamed("家畜")), slots);
+
+  // Specials 01 03 05 07 09 11 13 15 17 21: the live set catches 03 05 09 11.
+  const Backtest b = backtest(oddSmallHistory(), choice);
+  EXPECT_EQ(b.board.test.observed, 4);
+  EXPECT_NEAR(b.board.test.expected, 70.0 / 49, 1e-12);
+  const std::vector<int> hits{0, 1, 2, 2, 3, 4, 4, 4, 4, 4};
+  EXPECT_EQ(b.board.runningHits, hits);
+  ASSERT_EQ(b.board.runningExpected.size(), 10u);
+  EXPECT_NEAR(b.board.runningExpected[4], 5 * 7.0 / 49, 1e-12);
+  const std::string sentence = text::utf8(boardSentence(b));
+  EXPECT_NE(sentence.find("留下7个号码"), std::string::npos) << sentence;
+  EXPECT_NE(sentence.find("落在这些号码里4期"), std::string::npos) << sentence;
+  EXPECT_NE(sentence.find("1.43期"), std::string::npos) << sentence;
+  // 4 of 10 at 1/7: P(>= 4) = 0.0427, twice that is over 0.05: within the random ups and downs.
+  EXPECT_NEAR(b.board.test.upperTail, 0.04268364411637355, 1e-12);
+  EXPECT_NEAR(b.board.test.pValue, 0.0853672882327471, 1e-12);
+  EXPECT_NE(sentence.find("随机起伏之内"), std::string::npos) << sentence;
+  // Two more catches (6 of 10) would be more than the size explains.
+  std::vector<Draw> more = oddSmallHistory();
+  more[0] = drawOf(4, 49);
+  more[3] = drawOf(6, 49);
+  const std::string moreSentence = text::utf8(boardSentence(backtest(more, choice)));
+  EXPECT_NE(moreSentence.find("多于号码个数能解释的范围"), std::string::npos) << moreSentence;
+
+  // No number live: nothing can be caught, and the sentence says so.
+  Backtest none = backtest(oddSmallHistory(), {0, {}});
+  EXPECT_FALSE(none.board.test.tested);
+  EXPECT_NE(text::utf8(boardSentence(none)).find("全部杀掉"), std::string::npos);
+  // No draws at all.
+  EXPECT_EQ(backtest({}, choice).verdict, Verdict::TooFewDraws);
+}
+
+TEST(CliBacktest, TablesCsvAndErrors) {
+  using corvanta::testing::runCli;
+  corvanta::testing::TempDir dir;
+  // Ten draws of 2018 with the specials of oddSmallHistory().
+  std::string plain;
+  const int specials[] = {1, 3, 5, 7, 9, 11, 13, 15, 17, 21};
+  for (int i = 0; i < 10; ++i) {
+    char line[64];
+    std::snprintf(line, sizeof line, "2018%03d 201803%02d 40 41 42 43 44 45 %02d ", i + 1, i + 1, specials[i]);
+    const int lunar = 2018;
+    plain += text::gbk(line) + model::animalName(model::zodiacOfNumberInLunarYear(specials[i], lunar)) + " " +
+             model::elementName(model::elementOfNumberInLunarYear(specials[i], lunar)) + "\r\n";
+  }
+  const std::string file = (dir / "records").string();
+  ASSERT_TRUE(text::writeFileAtomically(file, records::rc4(records::defaultPassPhrase(), plain)));
+
+  int status = -1;
+  const std::string report = runCli("backtest " + file + " --keep '01 02 03 04 05 06 07 08 09 10 11 12' --kill 红波", &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(report.substr(0, report.find('\n')), "杀码回测：全部10期（2018001期至2018010期），特码");
+  for (const char* part : {"【当前挑码】", "03 04 05 06 09 10 11\t7\t4\t1.43\t2.80\t0.0854", "【杀码过滤项】",
+                           "√\t杀波色、头数（门数）\t红波\t17\t3\t3.47\t0.86\t1.0000\t1.0000", "按Holm方法"})
+    EXPECT_NE(report.find(part), std::string::npos) << part;
+  EXPECT_EQ(report.find('\r'), std::string::npos);
+  EXPECT_EQ(corvanta::testing::lfLines(runCli("backtest " + file + " --keep '01 02 03 04 05 06 07 08 09 10 11 12' "
+                                              "--kill 红波 --gbk")),
+            text::gbk(report));
+  // Several filters in one --kill or in several; the last 5 draws only.
+  EXPECT_EQ(runCli("backtest " + file + " --kill 红波,单 --kill 1尾 --last 5 --csv board"),
+            runCli("backtest " + file + " --kill '红波 单' --kill A选择框_尾1 --last 5 --csv board"));
+
+  const std::string csv = runCli("backtest " + file + " --csv filters", &status);
+  EXPECT_EQ(status, 0);
+  int lines = 0;
+  for (char c : csv) lines += c == '\n';
+  EXPECT_EQ(lines, 121);  // the header, then one row per filter
+  EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_NE(csv.find(",双,24,0,4.90,0.00,0.0024,"), std::string::npos);
+
+  for (const std::string& bad :
+       {"backtest " + file + " --kill 紫波", "backtest " + file + " --kill", "backtest " + file + " --keep",
+        "backtest " + file + " --last 0", "backtest " + file + " --csv pairs", "backtest " + (dir / "missing").string(),
+        std::string("backtest"), "backtest " + file + " extra"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(runCli(bad, &status), "");
+    EXPECT_EQ(status, 1);
+  }
+}
+
+}  // namespace
