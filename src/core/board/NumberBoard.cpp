@@ -52,9 +52,11 @@ std::string NumberBoard::countCaption() const {
   return prefix + std::to_string(liveCount_) + suffix;
 }
 
-int columnOfSlot(int slot, Arrangement a) {
+int columnOfSlot(int slot, Arrangement a) { return columnOfSlot(slot, a, model::standardTable()); }
+
+int columnOfSlot(int slot, Arrangement a, const model::NumberTable& table) {
   if (a == Arrangement::Number) return slot;
-  return slot == 12 ? 12 : 12 - slot;
+  return table.animalOfSlot(slot) + 1;
 }
 
 int columnLeft(int column) { return 20 + 42 * (column - 1); }

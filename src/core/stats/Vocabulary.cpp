@@ -1,5 +1,8 @@
 #include "stats/Vocabulary.h"
 
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string_view>
 
 #include "model/NumberModel.h"
@@ -30,11 +33,11 @@ std::vector<std::string> remainders() {
   return v;
 }
 
-std::vector<Expansion> buildExpansions() {
+std::vector<Expansion> buildExpansions(const model::NumberTable& table) {
   std::vector<Expansion> v;
   // Token spelled as in the input, expanded into the class of the catalogue named `className`.
-  auto add = [&v](const std::string& token, const std::string& className) {
-    const auto* c = model::findClass(className);
+  auto add = [&v, &table](const std::string& token, const std::string& className) {
+    const auto* c = table.findClass(className);
     v.push_back({token, c ? c->members : std::vector<int>{}});
   };
   auto same = [&add](const std::vector<std::string>& tokens) {
@@ -103,8 +106,17 @@ std::vector<ClassSection> buildSections() {
 }  // namespace
 
 const std::vector<Expansion>& expansions() {
-  static const auto v = buildExpansions();
+  static const auto& v = expansions(model::standardTable());
   return v;
+}
+
+const std::vector<Expansion>& expansions(const model::NumberTable& table) {
+  static std::mutex lock;
+  static std::map<int, std::unique_ptr<const std::vector<Expansion>>> byYear;
+  std::lock_guard guard(lock);
+  auto& v = byYear[table.year()];
+  if (!v) v = std::make_unique<const std::vector<Expansion>>(buildExpansions(table));
+  return *v;
 }
 
 const std::vector<ClassSection>& classSections() {
