@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <map>
-#include <memory>
-#include <mutex>
 #include <stdexcept>
 
 #include "model/NumberModel.h"
+#include "model/YearCache.h"
 #include "text/Gbk.h"
 
 namespace corvanta::board {
@@ -144,12 +143,8 @@ Tables buildTables(const model::NumberTable& table) {
 }
 
 const Tables& tables(const model::NumberTable& table) {
-  static std::mutex lock;
-  static std::map<int, std::unique_ptr<const Tables>> byYear;
-  std::lock_guard guard(lock);
-  auto& t = byYear[table.year()];
-  if (!t) t = std::make_unique<const Tables>(buildTables(table));
-  return *t;
+  static model::YearCache<Tables> byYear;
+  return byYear.get(table.year(), [&table] { return buildTables(table); });
 }
 
 const Tables& tables() {

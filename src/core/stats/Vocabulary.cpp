@@ -1,11 +1,9 @@
 #include "stats/Vocabulary.h"
 
-#include <map>
-#include <memory>
-#include <mutex>
 #include <string_view>
 
 #include "model/NumberModel.h"
+#include "model/YearCache.h"
 #include "text/Gbk.h"
 
 namespace corvanta::stats {
@@ -111,12 +109,8 @@ const std::vector<Expansion>& expansions() {
 }
 
 const std::vector<Expansion>& expansions(const model::NumberTable& table) {
-  static std::mutex lock;
-  static std::map<int, std::unique_ptr<const std::vector<Expansion>>> byYear;
-  std::lock_guard guard(lock);
-  auto& v = byYear[table.year()];
-  if (!v) v = std::make_unique<const std::vector<Expansion>>(buildExpansions(table));
-  return *v;
+  static model::YearCache<std::vector<Expansion>> byYear;
+  return byYear.get(table.year(), [&table] { return buildExpansions(table); });
 }
 
 const std::vector<ClassSection>& classSections() {

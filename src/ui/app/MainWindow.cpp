@@ -12,6 +12,7 @@
 
 #include "ui/app/Artwork.h"
 #include "ui/app/NavButton.h"
+#include "model/NumberModel.h"
 #include "settings/Options.h"
 #include "ui/board/BoardPage.h"
 #include "ui/board/CopyRemaining.h"
@@ -79,6 +80,15 @@ MainWindow::MainWindow(Platform platform, QWidget* parent)
   titleLabel_->setAlignment(Qt::AlignCenter);
   titleLabel_->setStyleSheet(QStringLiteral("color:white; font-size:11px;"));
 
+  // Under the painted caption: the number table in use when it is not 2018's.
+  tableLabel_ = new QLabel(this);
+  tableLabel_->setObjectName(QStringLiteral("AA标签_号码表"));
+  tableLabel_->setGeometry(520, 70, 340, 20);
+  tableLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  tableLabel_->setStyleSheet(QStringLiteral("color:white; font-size:12px;"));
+  tableLabel_->hide();
+  tableYear_ = model::kTableYear;
+
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(QStringLiteral("AAAAA高级选择夹"));
   tabs_->setGeometry(30, 94, 964, 644);
@@ -106,6 +116,7 @@ MainWindow::MainWindow(Platform platform, QWidget* parent)
   for (int i = 0; i < pages.size(); ++i) tabs_->addTab(pages[i], u8(tabTitles()[i]));
   tabs_->setCurrentIndex(0);
   copyRemaining_ = new CopyRemaining(*this);
+  connect(settings_, &SettingsPage::tableYearChoiceChanged, this, &MainWindow::applyTableYear);
 
   minimise_ = new WindowButton(false, QStringLiteral("图形按钮_最小化"), this);
   minimise_->setGeometry(886, 1, 45, 24);
@@ -177,12 +188,32 @@ void MainWindow::applyStartupSettings() {
   if (o.style && *o.style != 0) applySkin(this, settings::styles()[*o.style].skin);
   board_->useArrangement(o.zodiacArrangement ? board::Arrangement::Zodiac : board::Arrangement::Number);
   records_->setDetailColumns(o.detailColumns);
+  applyTableYear();
   live_->setAddresses({fromGbk(o.addresses[0]), fromGbk(o.addresses[1]), fromGbk(o.addresses[2])});
 }
 
 void MainWindow::onBoardTick() {
   board_->updateLiveCount();
   refreshPageTitle();
+  applyTableYear();
+}
+
+void MainWindow::applyTableYear() {
+  const int year = settings::tableYearOn(settings_->tableYearChoice(), ctx_.platform.clock->now());
+  if (year == tableYear_) return;
+  tableYear_ = year;
+  const auto& table = model::numberTable(year);
+  board_->setNumberTable(table);
+  stats_->setNumberTable(table);
+  attributes_->setNumberTable(table);
+  const QString name = fromGbk(model::tableName(year));
+  settings_->showTableInUse(name);
+  const bool standard = year == model::kTableYear;
+  // The caption is copied into the board's copy, the statistics export and
+  // the prediction: they name the table too.
+  setWindowTitle(standard ? QStringLiteral("Corvanta2018") : QStringLiteral("Corvanta2018 ") + name);
+  tableLabel_->setText(name);
+  tableLabel_->setVisible(!standard);
 }
 
 void MainWindow::onUpdateCheckTick() {

@@ -70,6 +70,14 @@ class MainWindow : public QWidget {
   // A second start on the same folder: the window comes back from the task
   // bar and to the front.
   void bringToFront();
+  // Uses the number table that 号码表年份 gives today (2018, or the lunar year
+  // of the clock's date) on every page that carries it, and names it in the
+  // window title and the label under the caption when it is not 2018. Runs at
+  // start, on a click of either option box and on every board refresh, so the
+  // table changes at the lunar new year while the program runs.
+  void applyTableYear();
+  int tableYear() const { return tableYear_; }
+  QLabel* tableLabel() const { return tableLabel_; }  // AA标签_号码表
 
   NavButton* navButton(int k) const { return nav_.at(k - 1); }
   QTabWidget* pageTabs() const { return tabs_; }
@@ -112,6 +120,8 @@ class MainWindow : public QWidget {
   AppContext ctx_;
   std::array<NavButton*, 9> nav_{};
   QLabel* titleLabel_ = nullptr;
+  QLabel* tableLabel_ = nullptr;
+  int tableYear_ = 0;
   QTabWidget* tabs_ = nullptr;
   WindowButton* minimise_ = nullptr;
   WindowButton* close_ = nullptr;

@@ -45,7 +45,7 @@ BoardPage::BoardPage(MainWindow& window) : Page(window, QStringLiteral("挑码�
     auto* b = new QToolButton(this);
     b->setObjectName(QStringLiteral("肖") + QString::fromStdString(text::twoDigits(slot)));
     b->setCheckable(true);
-    b->setText(fromGbk(model::animalName(model::animalOfSlot(slot))));
+    b->setText(fromGbk(model::animalName(table_->animalOfSlot(slot))));
     b->setFixedSize(36, 36);
     b->setCursor(Qt::PointingHandCursor);
     connect(b, &QToolButton::clicked, this, [this, slot](bool checked) {
@@ -162,9 +162,10 @@ void BoardPage::buildKillFilters() {
         cb->setObjectName(fromGbk(f.control));
         cb->setFont(font);
         cell = std::max(cell, cb->sizeHint().width() + kCellGap);
-        connect(cb, &QCheckBox::clicked, this, [this, cb, &f] {
+        // The filter of the table in use at the click.
+        connect(cb, &QCheckBox::clicked, this, [this, cb, index = next] {
           QCoreApplication::processEvents();
-          board::applyKillFilter(board_, f, cb->isChecked());
+          board::applyKillFilter(board_, board::killFilters(*table_)[index], cb->isChecked());
         });
         row.push_back(cb);
         filterBoxes_.push_back(cb);
@@ -268,10 +269,20 @@ void BoardPage::updateLiveCount() {
 void BoardPage::registerTips() {
   // Controls of any page carry their tip by existing: each is found by name in
   // the whole main window.
-  for (const auto& tip : board::tipTable()) {
+  for (const auto& tip : board::tipTable(*table_)) {
     auto* target = window().findChild<QWidget*>(fromGbk(tip.control));
     if (target) tips_->setTip(target, tip.text, -1);
   }
+  tipsRegistered_ = true;
+}
+
+void BoardPage::setNumberTable(const model::NumberTable& table) {
+  if (&table == table_) return;
+  table_ = &table;
+  for (int slot = 1; slot <= model::kSlots; ++slot)
+    zodiac_[slot - 1]->setText(fromGbk(model::animalName(table_->animalOfSlot(slot))));
+  arrange(arrangement_);
+  if (tipsRegistered_) registerTips();
 }
 
 void BoardPage::applyPastedNumbers() {
@@ -304,7 +315,7 @@ void BoardPage::useArrangement(board::Arrangement a) {
 void BoardPage::arrange(board::Arrangement a) {
   arrangement_ = a;
   for (int slot = 1; slot <= model::kSlots; ++slot) {
-    const int left = board::columnLeft(board::columnOfSlot(slot, a));
+    const int left = board::columnLeft(board::columnOfSlot(slot, a, *table_));
     zodiac_[slot - 1]->move(left, 10);
     for (int n : model::numbersOfSlot(slot)) balls_[n - 1]->move(left, board::ballTop(n));
   }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "board/NumberBoard.h"
+#include "model/NumberModel.h"
 #include "ui/app/Page.h"
 
 namespace corvanta::ui {
@@ -78,8 +79,13 @@ class BoardPage : public Page {
   void useArrangement(board::Arrangement a);
   board::Arrangement arrangement() const { return arrangement_; }
   // Start-up: registers the attribute tips of every control of the main window
-  // that has one (found by objectName, on any page).
+  // that has one (found by objectName, on any page), from the board's table.
   void registerTips();
+  // The number table the board follows: the zodiac buttons' captions, the
+  // zodiac arrangement, the zodiac and element filters' sets and the tips (once
+  // registered). The cells keep their states: a switch kills or revives nothing.
+  void setNumberTable(const model::NumberTable& table);
+  const model::NumberTable& numberTable() const { return *table_; }
   TipBalloon* tips() const { return tips_; }
   // Kill or keep by the numbers in A编辑框_杀码出码 (also fed by the memo's menu).
   void applyPastedNumbers();
@@ -106,6 +112,8 @@ class BoardPage : public Page {
   void buildPasteGroup();
 
   board::NumberBoard board_;
+  const model::NumberTable* table_ = &model::standardTable();
+  bool tipsRegistered_ = false;
   board::Arrangement arrangement_ = board::Arrangement::Number;
   std::array<BallButton*, 49> balls_{};
   std::array<QToolButton*, 12> zodiac_{};

@@ -24,7 +24,8 @@ void CopyRemaining::copyRemainingNumbers() {
   const auto format = board::copyFormat(settings->numbersOnlyTicked(), settings->zodiacArrangementTicked());
   const board::CopyHeader header{toGbk(window_.windowTitle()),
                                  toGbk(u8("官方网站：") + ctx.siteBase().toString())};
-  last_ = board::remainingNumbersText(window_.boardPage()->board(), format, header, ctx.platform.clock->now());
+  last_ = board::remainingNumbersText(window_.boardPage()->board(), format, header, ctx.platform.clock->now(),
+                                      window_.boardPage()->numberTable());
   ctx.platform.clipboard->setText(fromGbk(last_));
 
   const auto answer = window_.ask(u8("提醒"), u8("挑码结果已经复制到剪贴板，是否保存到备忘录？"),

@@ -21,6 +21,13 @@ AttributesPage::AttributesPage(MainWindow& window) : Page(window, QStringLiteral
   font.setPixelSize(14);
   text_->setFont(font);
   text_->setPlainText(fromGbkText(model::referenceText()));
+  year_ = model::kTableYear;
+}
+
+void AttributesPage::setNumberTable(const model::NumberTable& table) {
+  if (table.year() == year_) return;
+  year_ = table.year();
+  text_->setPlainText(fromGbkText(model::referenceText(table)));
 }
 
 }  // namespace corvanta::ui

@@ -4,6 +4,8 @@
 
 #include "ui/app/Page.h"
 
+namespace corvanta::model { class NumberTable; }
+
 namespace corvanta::ui {
 
 class AttributesPage : public Page {
@@ -11,9 +13,12 @@ class AttributesPage : public Page {
  public:
   explicit AttributesPage(MainWindow& window);
   QPlainTextEdit* text() const { return text_; }
+  // Shows the reference text of a year's table (the page opens with 2018's).
+  void setNumberTable(const model::NumberTable& table);
 
  private:
   QPlainTextEdit* text_;
+  int year_ = 0;
 };
 
 }  // namespace corvanta::ui

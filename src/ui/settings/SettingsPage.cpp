@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "board/NumberBoard.h"
+#include "model/NumberModel.h"
 #include "ui/app/MainWindow.h"
 #include "ui/board/BoardPage.h"
 #include "ui/records/RecordsPage.h"
@@ -58,7 +59,7 @@ SettingsPage::SettingsPage(MainWindow& window) : Page(window, QStringLiteral("�
   // Both record grids follow the box at once, however it changes.
   connect(detailColumns_, &QCheckBox::toggled, this, [this](bool on) { this->window().recordsPage()->followDetailOption(on); });
 
-  info_ = groupBox("F分组框1", "软件信息", this, QRect(484, 20, 450, 450));
+  info_ = groupBox("F分组框1", "软件信息", this, QRect(484, 20, 450, 330));
   info_->setFocusPolicy(Qt::StrongFocus);
   auto* versionLabel = new QLabel(u8("软件版本："), info_);
   versionLabel->setGeometry(24, 36, 90, 28);
@@ -80,9 +81,27 @@ SettingsPage::SettingsPage(MainWindow& window) : Page(window, QStringLiteral("�
                                whereAndUpdates + u8("本软件仅供娱乐与学习参考。"),
                            info_);
   about->setObjectName(QStringLiteral("F标签_软件说明"));
-  about->setGeometry(24, 76, 410, 300);
+  about->setGeometry(24, 76, 410, 244);
   about->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   about->setWordWrap(true);
+
+  // Which number table the board, the tips, the attributes page and the
+  // counter use: the two boxes always hold opposite values, a click switches
+  // at once, and the save button keeps the choice.
+  auto* table = groupBox("F分组框5", "号码表年份", this, QRect(484, 360, 450, 110));
+  tableStandard_ = checkBox("F选择框_号码表年份2018", "2018", table, 20, 30, 180);
+  tableCurrent_ = checkBox("F选择框_号码表年份当前农历年", "当前农历年", table, 220, 30, 200);
+  tableInUse_ = makeControl<QLabel>(table, "F标签_号码表", QRect(20, 66, 410, 28), QString());
+  tableStandard_->setChecked(true);
+  connect(tableStandard_, &QCheckBox::clicked, this, [this](bool on) {
+    tickTableYear(on ? settings::TableYearChoice::Standard : settings::TableYearChoice::CurrentLunarYear);
+    emit tableYearChoiceChanged();
+  });
+  connect(tableCurrent_, &QCheckBox::clicked, this, [this](bool on) {
+    tickTableYear(on ? settings::TableYearChoice::CurrentLunarYear : settings::TableYearChoice::Standard);
+    emit tableYearChoiceChanged();
+  });
+  showTableInUse(fromGbk(model::tableName(model::kTableYear)));
 
   save_ = new QPushButton(u8("保\u3000存"), this);
   save_->setObjectName(QStringLiteral("F按钮_保存"));
@@ -120,8 +139,20 @@ settings::PageOptions SettingsPage::pageOptions() const {
   o.numbersOnly = numbersOnly_->isChecked();
   o.detailColumns = detailColumns_->isChecked();
   o.filterBrackets = filterBrackets_->isChecked();
+  o.tableYear = tableYearChoice();
   return o;
 }
+
+settings::TableYearChoice SettingsPage::tableYearChoice() const {
+  return tableCurrent_->isChecked() ? settings::TableYearChoice::CurrentLunarYear : settings::TableYearChoice::Standard;
+}
+
+void SettingsPage::tickTableYear(settings::TableYearChoice choice) {
+  tableStandard_->setChecked(choice == settings::TableYearChoice::Standard);
+  tableCurrent_->setChecked(choice == settings::TableYearChoice::CurrentLunarYear);
+}
+
+void SettingsPage::showTableInUse(const QString& tableName) { tableInUse_->setText(u8("正在使用：") + tableName); }
 
 void SettingsPage::saveSettingsPage() {
   // A failed write is said as such: the file is then as it was.
@@ -141,6 +172,12 @@ void SettingsPage::restoreDefaultSettings(bool fromButton) {
   numbersOnly_->setChecked(d.numbersOnly);
   detailColumns_->setChecked(d.detailColumns);
   filterBrackets_->setChecked(d.filterBrackets);
+  // Unlike the other boxes the table follows at once: a box that says 2018
+  // while the board shows another year's animals would mislead.
+  if (tableYearChoice() != d.tableYear) {
+    tickTableYear(d.tableYear);
+    emit tableYearChoiceChanged();
+  }
   if (fromButton) showSettingsMessage(written ? u8("恢复成默认设置成功！＾_＾") : u8(kSaveFailed) + QDir::toNativeSeparators(ctx().platform.programDir));
 }
 
@@ -154,6 +191,7 @@ void SettingsPage::showStartupOptions(const settings::StartupOptions& o) {
   numbersOnly_->setChecked(o.numbersOnly);
   detailColumns_->setChecked(o.detailColumns);
   filterBrackets_->setChecked(o.filterBrackets);
+  tickTableYear(o.tableYear);
 }
 
 void SettingsPage::tickOnly(int style) {

@@ -5,6 +5,7 @@
 // them to Corvanta.ini and start-up applies them from there.
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <array>
 #include <memory>
@@ -39,6 +40,18 @@ class SettingsPage : public Page {
   bool detailColumnsTicked() const;      // F选择框_开奖记录显示详细项目
   // The ticked style box (0..3), if any.
   std::optional<int> tickedStyle() const;
+  // 号码表年份: F选择框_号码表年份当前农历年 ticked, else the standard 2018 table.
+  settings::TableYearChoice tableYearChoice() const;
+  // The line under the two boxes that names the table in use.
+  void showTableInUse(const QString& tableName);
+  QLabel* tableInUseLabel() const { return tableInUse_; }
+
+ signals:
+  // A click on either 号码表年份 box, or restore-defaults: the window switches
+  // the table at once.
+  void tableYearChoiceChanged();
+
+ public:
 
   QCheckBox* styleBox(int style) const { return styleBoxes_.at(style); }
   QPushButton* saveButton() const { return save_; }
@@ -52,6 +65,7 @@ class SettingsPage : public Page {
   void onKeepOnTopClicked(bool nowChecked);
   void onZodiacArrangementClicked(bool nowChecked);
   void onNumberArrangementClicked(bool nowChecked);
+  void tickTableYear(settings::TableYearChoice choice);
 
   QGroupBox* info_ = nullptr;
   QCheckBox* keepOnTop_ = nullptr;
@@ -61,6 +75,9 @@ class SettingsPage : public Page {
   QCheckBox* zodiacArrangement_ = nullptr;
   QCheckBox* filterBrackets_ = nullptr;
   QCheckBox* detailColumns_ = nullptr;
+  QCheckBox* tableStandard_ = nullptr;  // F选择框_号码表年份2018
+  QCheckBox* tableCurrent_ = nullptr;   // F选择框_号码表年份当前农历年
+  QLabel* tableInUse_ = nullptr;        // F标签_号码表
   QPushButton* save_ = nullptr;
   QPushButton* restore_ = nullptr;
   std::unique_ptr<MessageLine> message_;

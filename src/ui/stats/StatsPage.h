@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "model/NumberModel.h"
 #include "ui/app/Page.h"
 
 namespace corvanta::ui {
@@ -54,6 +55,11 @@ class StatsPage : public Page {
   // Hides the hint if it is the one saying a count is still running.
   void dropCountingHint();
 
+  // The number table whose animals and elements the next count expands
+  // (2018 until set).
+  void setNumberTable(const model::NumberTable& table) { table_ = &table; }
+  const model::NumberTable& numberTable() const { return *table_; }
+
   void copyResultToClipboard();  // T按钮_复制统计结果
   void copyResultToMemo();       // T按钮_复制统计结果到备忘录
 
@@ -70,6 +76,7 @@ class StatsPage : public Page {
   bool refuseCopyWhileCounting();
   void appendToInput(const QString& text);
 
+  const model::NumberTable* table_ = &model::standardTable();
   QPlainTextEdit* input_ = nullptr;
   QPlainTextEdit* result_ = nullptr;
   QPlainTextEdit* scratch_ = nullptr;
