@@ -24,7 +24,7 @@
 #include "settings/SettingsFile.h"
 #include "text/Gbk.h"
 #include "ui/analysis/AnalysisWindow.h"
-#include "ui/app/AppContext.h"
+#include "ui/base/AppContext.h"
 
 using namespace corvanta;
 

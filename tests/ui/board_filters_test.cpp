@@ -292,7 +292,7 @@ class BoardFiltersTest : public QObject {
     };
     QWidget* metal = control("T按钮_金", "金");
     QWidget* number = control("T按钮7", "07");
-    page->registerTips();
+    w->registerTips();
     auto* tips = find<ui::TipBalloon>(w.get(), u("A气球提示框1"));
     QCOMPARE(tips, page->tips());
     for (const auto& f : board::killFilters()) {
@@ -330,7 +330,7 @@ class BoardFiltersTest : public QObject {
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     ui::BoardPage* page = w->boardPage();
-    page->registerTips();
+    w->registerTips();
     ui::TipBalloon* tips = page->tips();
     auto* target = find<QCheckBox>(page, u("A选择框_红波"));
     auto* next = find<QCheckBox>(page, u("A选择框_单笔画生肖"));

@@ -1,4 +1,5 @@
-// The memo page: load, save with backups, date-time, font, menu and the close question.
+// The memo page: load, save with backups, date-time, font and menu, built
+// alone over fakes; the menu's board item and the close question through the window.
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,7 +11,7 @@
 #include <QTextEdit>
 #include <unistd.h>
 
-#include "helpers/FakePlatform.h"
+#include "helpers/FakeRequests.h"
 #include "memo/Memo.h"
 #include "text/Files.h"
 #include "text/Gb18030.h"
@@ -24,9 +25,25 @@ using corvanta::testing::find;
 
 namespace {
 std::optional<std::string> memoFile(testing::FakeWorld& world) { return text::readFile(world.dir / "备忘录.txt"); }
-QString message(ui::MainWindow* w) { return find<QLabel>(w, QStringLiteral("D标签_备忘录提示"))->text(); }
+QString message(QWidget* root) { return find<QLabel>(root, QStringLiteral("D标签_备忘录提示"))->text(); }
 const QString kSaved = QString::fromUtf8("保存备忘录内容到文件成功！＾_＾");
 const QString kFailed = QString::fromUtf8("保存备忘录内容到文件失败！@_@ 请重新进行保存！");
+
+// The memo page alone, over the fake platform and a fake of the board its menu feeds.
+struct Alone : QWidget {
+  explicit Alone(testing::FakeWorld& world) : ctx(world.platform()), page(new ui::MemoPage(ctx, board)) {
+    page->setParent(this);
+  }
+  ~Alone() override { delete page; }
+  ui::MemoPage* memoPage() const { return page; }
+  ui::AppContext& context() { return ctx; }
+  // What start-up does for the memo.
+  void startUp() { page->loadMemo(); }
+  ui::AppContext ctx;
+  testing::FakePastedNumbers board;
+  ui::MemoPage* page;
+};
+std::unique_ptr<Alone> alone(testing::FakeWorld& world) { return std::make_unique<Alone>(world); }
 }  // namespace
 
 class MemoPageTest : public QObject {
@@ -35,7 +52,7 @@ class MemoPageTest : public QObject {
  private slots:
   void pageControls() {
     testing::FakeWorld world;
-    auto w = world.makeWindow();
+    auto w = alone(world);
     struct Case { const char* name; const char* text; QRect place; };
     const Case cases[] = {{"D按钮_设置字体", "设置字体", {104, 579, 200, 48}},
                           {"D按钮_插入日期时间", "插入日期时间", {334, 579, 200, 48}},
@@ -55,7 +72,7 @@ class MemoPageTest : public QObject {
     QVERIFY(text::writeFileAtomically(world.dir / "Corvanta.ini",
                                       text::gbk("[备忘录参数]\r\n加粗=真\r\n倾斜=假\r\n下划线=真\r\n删除线=是\r\n"
                                                 "字体名称=DejaVu Sans\r\n字体大小=15\r\n字体颜色=16711680\r\n自动备份=真\r\n")));
-    auto w = world.makeWindow();
+    auto w = alone(world);
     w->startUp();
     auto* memo = w->memoPage();
     QCOMPARE(memo->editor()->toPlainText(), QString::fromUtf8("第一行\n第二行\x1amore"));
@@ -73,7 +90,7 @@ class MemoPageTest : public QObject {
 
   void firstStartGivesAnEmptyMemo() {
     testing::FakeWorld world;
-    auto w = world.makeWindow();
+    auto w = alone(world);
     w->startUp();
     QCOMPARE(w->memoPage()->editor()->toPlainText(), QString());
     QVERIFY(!w->memoPage()->isMemoModified());
@@ -84,7 +101,7 @@ class MemoPageTest : public QObject {
   void saveWritesBackupsOncePerSecond() {
     testing::FakeWorld world;
     world.clock.set({2018, 2, 16, 9, 5, 7});
-    auto w = world.makeWindow();
+    auto w = alone(world);
     w->startUp();
     auto* memo = w->memoPage();
     QTest::mouseClick(memo->autoBackupBox(), Qt::LeftButton);
@@ -116,7 +133,7 @@ class MemoPageTest : public QObject {
     testing::FakeWorld world;
     const QString typed = QString::fromUtf8("表情😀 韩元₩ 欧元€\n龍 ḿ 〇");
     {
-      auto w = world.makeWindow();
+      auto w = alone(world);
       w->startUp();
       w->memoPage()->editor()->setPlainText(typed);
       QVERIFY(w->memoPage()->saveMemo());
@@ -127,13 +144,13 @@ class MemoPageTest : public QObject {
     QCOMPARE(bytes->find('?'), std::string::npos);
     QCOMPARE(*bytes, text::gb18030("表情😀 韩元₩ 欧元€\r\n龍 ḿ 〇"));
     {
-      auto w = world.makeWindow();
+      auto w = alone(world);
       w->startUp();
       QCOMPARE(w->memoPage()->editor()->toPlainText(), typed);
       QVERIFY(!w->memoPage()->isMemoModified());
     }
     QVERIFY(text::writeFileAtomically(world.dir / "备忘录.txt", text::gbk("旧备忘录\r\n") + "\x80" + "12 34"));
-    auto w = world.makeWindow();
+    auto w = alone(world);
     w->startUp();
     QCOMPARE(w->memoPage()->editor()->toPlainText(), QString::fromUtf8("旧备忘录\n€12 34"));
   }
@@ -191,14 +208,14 @@ class MemoPageTest : public QObject {
       const QString typed = QString::fromUtf8("前面") + QChar(char16_t(control)) + QString::fromUtf8("后面\n第二行");
       const std::string stored = text::gb18030("前面") + control + text::gb18030("后面\r\n第二行");
       {
-        auto w = world.makeWindow();
+        auto w = alone(world);
         w->startUp();
         w->memoPage()->editor()->setPlainText(typed);
         QVERIFY(w->memoPage()->saveMemo());
       }
       QCOMPARE(*memoFile(world), stored);
       for (int start = 0; start < 2; ++start) {
-        auto w = world.makeWindow();
+        auto w = alone(world);
         w->startUp();
         QCOMPARE(w->memoPage()->editor()->toPlainText(), typed);
         w->memoPage()->appendMemoText(QStringLiteral("!"));
@@ -231,7 +248,7 @@ class MemoPageTest : public QObject {
       testing::FakeWorld world;
       const auto path = world.dir / "备忘录.txt";
       c.make(path);
-      auto w = world.makeWindow();
+      auto w = alone(world);
       w->startUp();
       auto* memo = w->memoPage();
       QVERIFY2(memo->memoUnreadable(), c.name);
@@ -262,7 +279,7 @@ class MemoPageTest : public QObject {
     {
       testing::FakeWorld world;
       QVERIFY(text::writeFileAtomically(world.dir / "备忘录.txt", bytes));
-      auto w = world.makeWindow();
+      auto w = alone(world);
       w->startUp();
       auto* memo = w->memoPage();
       QVERIFY(memo->memoLoading());
@@ -279,7 +296,7 @@ class MemoPageTest : public QObject {
       // Saved while loading: the file keeps the whole memo.
       testing::FakeWorld world;
       QVERIFY(text::writeFileAtomically(world.dir / "备忘录.txt", bytes));
-      auto w = world.makeWindow();
+      auto w = alone(world);
       w->startUp();
       QVERIFY(w->memoPage()->memoLoading());
       QVERIFY(w->memoPage()->saveMemo());
@@ -290,7 +307,7 @@ class MemoPageTest : public QObject {
       // A result appended while loading goes after the whole memo.
       testing::FakeWorld world;
       QVERIFY(text::writeFileAtomically(world.dir / "备忘录.txt", bytes));
-      auto w = world.makeWindow();
+      auto w = alone(world);
       w->startUp();
       QTest::qWait(1);
       w->memoPage()->appendMemoText(QStringLiteral("\nresult"));
@@ -301,7 +318,7 @@ class MemoPageTest : public QObject {
 
   void aFailedSaveKeepsTheTextAndSaysSo() {
     testing::FakeWorld world;
-    auto w = world.makeWindow();
+    auto w = alone(world);
     w->startUp();
     std::filesystem::create_directory(world.dir / "备忘录.txt");
     w->memoPage()->editor()->setPlainText(QStringLiteral("keep me"));
@@ -318,7 +335,7 @@ class MemoPageTest : public QObject {
     for (const auto& c : cases) {
       testing::FakeWorld world;
       world.clock.set(c.t);
-      auto w = world.makeWindow();
+      auto w = alone(world);
       w->startUp();
       auto* editor = w->memoPage()->editor();
       editor->setPlainText(QStringLiteral("x"));
@@ -333,7 +350,7 @@ class MemoPageTest : public QObject {
 
   void fontChoiceIsAppliedAndStored() {
     testing::FakeWorld world;
-    auto w = world.makeWindow();
+    auto w = alone(world);
     w->startUp();
     auto* memo = w->memoPage();
     int asked = 0;
@@ -360,7 +377,7 @@ class MemoPageTest : public QObject {
     QCOMPARE(ini.read("备忘录参数", "加粗"), text::gbk("假"));
     QCOMPARE(ini.read("备忘录参数", "删除线"), text::gbk("真"));
     // The next start shows the same look.
-    auto again = world.makeWindow();
+    auto again = alone(world);
     again->startUp();
     QCOMPARE(again->memoPage()->look().font.family(), QStringLiteral("DejaVu Serif"));
     QCOMPARE(again->memoPage()->look().colour, QColor(1, 2, 3));
@@ -378,13 +395,13 @@ class MemoPageTest : public QObject {
       QVERIFY(text::writeFileAtomically(world.dir / "Corvanta.ini",
                                         text::gbk(std::string("[备忘录参数]\r\n字体大小=") + c.size +
                                                   "\r\n字体颜色=" + c.colour + "\r\n")));
-      auto w = world.makeWindow();
+      auto w = alone(world);
       w->startUp();
       QCOMPARE(w->memoPage()->look().font.pointSize(), c.pointSize);
       QCOMPARE(w->memoPage()->look().colour, c.colour_);
     }
     testing::FakeWorld world;
-    auto w = world.makeWindow();
+    auto w = alone(world);
     w->startUp();
     QFont huge(QStringLiteral("DejaVu Sans"));
     huge.setPointSize(500);
@@ -396,7 +413,7 @@ class MemoPageTest : public QObject {
 
   void contextMenuItemsAndEditCommands() {
     testing::FakeWorld world;
-    auto w = world.makeWindow();
+    auto w = alone(world);
     auto* editor = w->memoPage()->editor();
     auto* menu = w->memoPage()->contextMenu();
     QCOMPARE(menu->objectName(), QString::fromUtf8("右键菜单"));
@@ -409,6 +426,8 @@ class MemoPageTest : public QObject {
     QVERIFY(!menu->actions()[4]->isEnabled());  // cut needs a selection
     menu->actions()[9]->trigger();              // select all
     QCOMPARE(editor->textCursor().selectedText(), QStringLiteral("abc def"));
+    menu->actions()[0]->trigger();  // the selection goes to the board
+    QCOMPARE(w->board.kept, QStringList{QStringLiteral("abc def")});
     menu = w->memoPage()->contextMenu();
     QVERIFY(menu->actions()[4]->isEnabled());
     menu->actions()[7]->trigger();  // delete

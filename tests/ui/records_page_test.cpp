@@ -1,5 +1,7 @@
 // The records page: first load, font controls, update and restore against a
-// loopback site, and the query with its grid and check boxes.
+// loopback site, and the query with its grid and check boxes. The page is
+// built alone over fakes; the first visit and the detail option are also
+// followed through the window.
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,7 +13,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "helpers/FakePlatform.h"
+#include "helpers/FakeRequests.h"
 #include "records/DrawRecords.h"
 #include "records/RecordGrid.h"
 #include "support/LoopbackServer.h"
@@ -20,7 +22,6 @@
 #include "ui/app/MainWindow.h"
 #include "ui/records/RecordGridView.h"
 #include "ui/records/RecordsPage.h"
-#include "ui/stats/StatsPage.h"
 
 using namespace corvanta;
 using corvanta::testing::find;
@@ -42,28 +43,55 @@ const QStringList kFive = kTwo + QStringList{u("2014120 20141014 10 20 30 40 41 
                                              u("2014121 20141016 11 21 31 41 42 43 24 蛇 土"),
                                              u("2014122 20141018 12 22 32 42 43 44 01 马 水")};
 
+// The records page alone over fakes of the platform, the question box and the
+// statistics input it feeds; or, `inWindow`, the page of a whole window.
 struct Page {
+  explicit Page(bool inWindow = false) {
+    if (inWindow) {
+      window = world.makeWindow();
+      page = window->recordsPage();
+    } else {
+      alone = std::make_unique<ui::RecordsPage>(ctx, questions, statistics);
+      page = alone.get();
+    }
+    grid = page->recordsGrid()->records();
+    query = page->queryGrid()->records();
+  }
   testing::FakeWorld world;
-  std::unique_ptr<ui::MainWindow> window = world.makeWindow();
-  ui::RecordsPage* page = window->recordsPage();
-  ui::RecordTableModel* grid = page->recordsGrid()->records();
-  ui::RecordTableModel* query = page->queryGrid()->records();
+  ui::AppContext ctx{world.platform()};
+  testing::AskThrough questions{world.questions};
+  testing::FakeStatisticsFeed statistics;
+  std::unique_ptr<ui::RecordsPage> alone;
+  std::unique_ptr<ui::MainWindow> window;
+  ui::RecordsPage* page = nullptr;
+  ui::RecordTableModel* grid = nullptr;
+  ui::RecordTableModel* query = nullptr;
+
+  QWidget* root() const { return window ? static_cast<QWidget*>(window.get()) : page; }
+  ui::AppContext& context() { return window ? window->context() : ctx; }
 
   std::filesystem::path file() const { return world.dir / records::kRecordFileName; }
   std::filesystem::path backup() const { return world.dir / records::kBackupFileName; }
   void writeRecords(const QStringList& lines) const { QVERIFY(text::writeFileAtomically(file(), recordFile(lines))); }
-  QLabel* message() const { return find<QLabel>(window.get(), u("G标签_开奖记录提示")); }
+  QLabel* message() const { return find<QLabel>(root(), u("G标签_开奖记录提示")); }
   QString shown() const { return message()->isVisibleTo(page) ? message()->text() : QString(); }
   template <typename T>
-  T* control(const char* name) const { return find<T>(window.get(), u(name)); }
+  T* control(const char* name) const { return find<T>(root(), u(name)); }
   // The page fetches from this loopback site, with the connection up or down.
   void useSite(const testing::LoopbackServer& site, bool online = true) {
-    window->context().settings.write("网站", "地址", site.baseUrl());
+    context().settings.write("网站", "地址", site.baseUrl());
     world.connectivity.online = online;
   }
+  // The option as start-up sets it: the settings page's box (or the options
+  // alone), then both grids.
   void setDetail(bool on) {
-    if (auto* box = window->findChild<QCheckBox*>(u("F选择框_开奖记录显示详细项目"))) box->setChecked(on);
-    else window->context().settings.writeBool("开奖记录参数", "开奖记录显示详细项目", on);
+    if (window) {
+      find<QCheckBox>(window.get(), u("F选择框_开奖记录显示详细项目"))->setChecked(on);
+    } else {
+      auto options = ctx.options.now();
+      options.detailColumns = on;
+      ctx.options.set(options);
+    }
     page->setDetailColumns(on);
   }
 };
@@ -75,7 +103,7 @@ class RecordsPageTest : public QObject {
 
  private slots:
   void missingFileShowsTheNoticeAndLeavesTheGridEmpty() {
-    Page p;
+    Page p(true);
     p.window->selectPage(6);
     QCOMPARE(p.window->pageTabs()->currentIndex(), 5);
     QCOMPARE(p.shown(), u("错误！找不到开奖记录，请更新数据。"));
@@ -87,7 +115,7 @@ class RecordsPageTest : public QObject {
     Page p;
     p.setDetail(true);
     p.writeRecords(kTwo);
-    p.window->selectPage(6);
+    p.page->openRecordsPage();
     QCOMPARE(p.grid->rowCount(), 2);
     QCOMPARE(p.grid->columnCount(), 19);
     QCOMPARE(p.shown(), u("导入开奖记录成功！^_^"));
@@ -122,7 +150,7 @@ class RecordsPageTest : public QObject {
 
   void fontControlsApplyWrapAndSave() {
     Page p;
-    auto& ini = p.window->context().settings;
+    auto& ini = p.context().settings;
     ini.write("开奖记录参数", "字体颜色", "255");
     ini.write("开奖记录参数", "字体大小", "12");
     p.writeRecords(kTwo);
@@ -248,7 +276,7 @@ class RecordsPageTest : public QObject {
     std::string noise(3000, '\0');
     for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 11);
     QVERIFY(text::writeFileAtomically(p.file(), noise));
-    p.window->selectPage(6);
+    p.page->openRecordsPage();
     QCOMPARE(p.shown(), u("开奖记录文件已损坏！@_@ 请更新数据或恢复备份。"));
     QCOMPARE(p.grid->rowCount(), 0);
     QVERIFY(p.page->store().empty());
@@ -417,7 +445,7 @@ class RecordsPageTest : public QObject {
                           {"30", "255", 30, 255},       {" 12 ", "65280", 12, 65280}};
     for (const auto& c : cases) {
       Page p;
-      auto& ini = p.window->context().settings;
+      auto& ini = p.context().settings;
       if (c.size) ini.write("开奖记录参数", "字体大小", c.size);
       if (c.colour) ini.write("开奖记录参数", "字体颜色", c.colour);
       p.writeRecords(kTwo);
@@ -447,11 +475,11 @@ class RecordsPageTest : public QObject {
       p.control<QLineEdit>("G编辑框_数据")->setText(u("2014"));
       p.page->runRecordQuery();
     };
-    Page detailed;  // what the grids hold when the option was on from the start
+    Page detailed(true);  // what the grids hold when the option was on from the start
     detailed.setDetail(true);
     loadAndQuery(detailed);
 
-    Page p;
+    Page p(true);
     p.setDetail(false);
     loadAndQuery(p);
     QCOMPARE(p.grid->columnCount(), 8);
@@ -504,8 +532,6 @@ class RecordsPageTest : public QObject {
     QTest::mouseClick(next, Qt::LeftButton);
     QTest::mouseClick(feed, Qt::LeftButton);
 
-    auto* input = p.window->statsPage()->input();
-    input->setPlainText(u("old text"));
     text->setText(u("08"));
     QTest::mouseClick(p.control<QPushButton>("G按钮_查询"), Qt::LeftButton);
     QCOMPARE(p.shown(), u("查询数据成功！^_^"));
@@ -518,14 +544,13 @@ class RecordsPageTest : public QObject {
     QCOMPARE(p.query->cellText(1, 14), u("红"));
     QCOMPARE(p.query->data(p.query->index(0, 14), Qt::BackgroundRole).value<QColor>(), QColor(0, 224, 128));
     QCOMPARE(p.query->data(p.query->index(1, 14), Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 255));
-    QVERIFY(p.window->findChild<QWidget*>(u("G高级表格_查询"))->isVisible() || !p.window->isVisible());
+    QVERIFY(p.root()->findChild<QWidget*>(u("G高级表格_查询"))->isVisible() || !p.root()->isVisible());
     QVERIFY(p.page->children().indexOf(p.page->queryGrid()) > p.page->children().indexOf(p.page->recordsGrid()));
     QVERIFY(text->isEnabled() && next->isEnabled() && feed->isEnabled());
     QVERIFY(next->isChecked() && feed->isChecked());
     // The feed empties the input first, then gets one line per following draw, then counts.
-    QCOMPARE(input->toPlainText(), u("26 双 大 合双 合大 大尾 \n01 单 小 合单 合小 小尾 "));
-    const QString report = find<QPlainTextEdit>(p.window.get(), u("T编辑框_统计结果框"))->toPlainText();
-    QVERIFY2(report.contains(u("26")) && report.contains(u("01")), qPrintable(report));
+    QCOMPARE(p.statistics.calls,
+             (QStringList{u("clear"), u("26 双 大 合双 合大 大尾 "), u("01 单 小 合单 合小 小尾 "), u("count")}));
 
     // Enter in the query box runs a query too; a year unticks both options.
     text->setText(u("2014"));
@@ -550,7 +575,7 @@ class RecordsPageTest : public QObject {
   void screenshot() {
     const QByteArray dir = qgetenv("CORVANTA_SCREENSHOTS");
     if (dir.isEmpty()) QSKIP("CORVANTA_SCREENSHOTS not set");
-    Page p;
+    Page p(true);
     p.setDetail(true);
     const auto site = text::readFile(std::filesystem::path(CORVANTA_SOURCE_DIR) / "site/soft/kaijiangjilu.txt");
     QVERIFY(site && text::writeFileAtomically(p.file(), *site));

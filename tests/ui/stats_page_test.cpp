@@ -1,12 +1,12 @@
 // The statistics page: its controls, the token and segment buttons, the hint
 // line's timer rule, the count (small inputs at once, large ones in a worker
-// thread) and the two export buttons.
-#include <QCheckBox>
+// thread) and the two export buttons. The page is built alone over fakes; the
+// export to the memo is also followed through the window.
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
-#include "helpers/FakePlatform.h"
+#include "helpers/FakeRequests.h"
 #include "settings/SettingsFile.h"
 #include "stats/StatisticsCounter.h"
 #include "stats/StatsExport.h"
@@ -35,6 +35,20 @@ QString reportOf(const QString& input, bool filter = true) {
 
 void click(QWidget* root, const char* name) { find<QPushButton>(root, u8(name))->click(); }
 
+// The statistics page alone, over the fake platform and a fake of the memo it exports to.
+struct Alone : QWidget {
+  explicit Alone(testing::FakeWorld& world) : ctx(world.platform()), page(new ui::StatsPage(ctx, memo)) {
+    page->setParent(this);
+  }
+  ~Alone() override { delete page; }
+  ui::StatsPage* statsPage() const { return page; }
+  ui::AppContext& context() { return ctx; }
+  ui::AppContext ctx;
+  testing::FakeMemoKeeper memo;
+  ui::StatsPage* page;
+};
+std::unique_ptr<Alone> alone(testing::FakeWorld& world) { return std::make_unique<Alone>(world); }
+
 }  // namespace
 
 class StatsPageTest : public QObject {
@@ -43,7 +57,7 @@ class StatsPageTest : public QObject {
  private slots:
   void controlsStandAtTheirPlaces() {
     testing::FakeWorld world;
-    auto w = world.makeWindow();
+    auto w = alone(world);
     struct Expect {
       const char* name;
       const char* caption;
@@ -101,7 +115,7 @@ class StatsPageTest : public QObject {
 
   void tokenButtonsAppendTheirCaptionAndASpace() {
     testing::FakeWorld world;
-    auto w = world.makeWindow();
+    auto w = alone(world);
     auto* page = w->statsPage();
     page->input()->setPlainText(u8("旧"));
     click(w.get(), "T按钮5");
@@ -127,7 +141,7 @@ class StatsPageTest : public QObject {
 
   void segmentRangeAppendsOrHints() {
     testing::FakeWorld world;
-    auto w = world.makeWindow();
+    auto w = alone(world);
     auto* page = w->statsPage();
     auto* b1 = find<QLineEdit>(w.get(), u8("T编辑框_段数1"));
     auto* b2 = find<QLineEdit>(w.get(), u8("T编辑框_段数2"));
@@ -161,7 +175,7 @@ class StatsPageTest : public QObject {
 
   void aSecondHintKeepsTheFirstHintsSchedule() {
     testing::FakeWorld world;
-    auto w = world.makeWindow();
+    auto w = alone(world);
     auto* page = w->statsPage();
     auto* timer = page->hintTimer();
     QVERIFY(!timer->isActive());
@@ -183,7 +197,7 @@ class StatsPageTest : public QObject {
 
   void countingReplacesTheResultAndHonoursTheBracketOption() {
     testing::FakeWorld world;
-    auto w = world.makeWindow();
+    auto w = alone(world);
     auto* page = w->statsPage();
     page->input()->setPlainText(u8("01 01 02"));
     page->result()->setPlainText(u8("旧结果"));
@@ -193,8 +207,9 @@ class StatsPageTest : public QObject {
 
     // With the bracket filter off, the period's digits count too.
     page->input()->setPlainText(u8("(2018001期)05"));
-    if (auto* box = w->findChild<QCheckBox*>(u8("F选择框_统计时过滤括号内容"))) box->setChecked(false);
-    else w->context().settings.writeBool("统计器", "统计时过滤括号内容", false);
+    auto options = w->context().options.now();
+    options.filterBrackets = false;
+    w->context().options.set(options);
     page->runStatistics();
     QVERIFY(page->result()->toPlainText().startsWith(u8("【综合统计】(总次数:５次)")));
 
@@ -207,7 +222,7 @@ class StatsPageTest : public QObject {
 
   void aLargeInputIsCountedInAWorkerThread() {
     testing::FakeWorld world;
-    auto w = world.makeWindow();
+    auto w = alone(world);
     auto* page = w->statsPage();
     const QString big = largeInput(u8("(2018001期) 01 红单 鼠\n"));
     page->input()->setPlainText(big);
@@ -248,7 +263,7 @@ class StatsPageTest : public QObject {
 
   void closingDuringACountWaitsForIt() {
     testing::FakeWorld world;
-    auto w = world.makeWindow();
+    auto w = alone(world);
     const QString big = largeInput(u8("01 红单 (1期) "));
     w->statsPage()->input()->setPlainText(big);
     w->statsPage()->runStatistics();
@@ -259,7 +274,7 @@ class StatsPageTest : public QObject {
 
   void clearingDuringACountDropsItsReport() {
     testing::FakeWorld world;
-    auto w = world.makeWindow();
+    auto w = alone(world);
     auto* page = w->statsPage();
     const QString big = largeInput(u8("(2018001期) 01 红单 鼠\n"));
     for (const char* clearButton : {"T按钮_清空", "T按钮_清空下"}) {
@@ -276,7 +291,7 @@ class StatsPageTest : public QObject {
 
   void copyingDuringACountNeverCopiesThePreviousReport() {
     testing::FakeWorld world;
-    auto w = world.makeWindow();
+    auto w = alone(world);
     auto* page = w->statsPage();
     page->input()->setPlainText(u8("01 01 02"));
     page->runStatistics();
@@ -287,7 +302,7 @@ class StatsPageTest : public QObject {
     for (const char* copyButton : {"T按钮_复制统计结果", "T按钮_复制统计结果到备忘录"}) {
       world.clipboard.value = u8("剪贴板");
       page->hideCounterHint();
-      const QString memoBefore = w->memoPage()->editor()->toPlainText();
+      const QString memoBefore = w->memo.kept.join(QString());
       page->runStatistics();
       QVERIFY(page->isReportPending());
       click(w.get(), copyButton);
@@ -296,15 +311,14 @@ class StatsPageTest : public QObject {
       if (page->isReportPending()) {
         QCOMPARE(page->hintLabel()->text(), u8("正在统计，请等统计结果出来后再复制。"));
         QCOMPARE(world.clipboard.value, u8("剪贴板"));
-        QCOMPARE(w->memoPage()->editor()->toPlainText(), memoBefore);
+        QCOMPARE(w->memo.kept.join(QString()), memoBefore);
       } else {
         QVERIFY(page->result()->toPlainText() != previous);
       }
       QVERIFY(!world.clipboard.value.contains(previous));
-      QVERIFY(!w->memoPage()->editor()->toPlainText().contains(previous));
+      QVERIFY(!w->memo.kept.join(QString()).contains(previous));
       QTRY_VERIFY_WITH_TIMEOUT(!page->isCounting(), 60000);
       QCOMPARE(page->result()->toPlainText(), reportOf(big));
-      w->selectPage(1);
     }
   }
 
@@ -312,9 +326,8 @@ class StatsPageTest : public QObject {
   // count is dropped), not on its own timer; other hints keep their time.
   void theCountingNoticeGoesWithTheReport() {
     testing::FakeWorld world;
-    auto w = world.makeWindow();
+    auto w = alone(world);
     w->show();
-    w->selectPage(2);
     auto* page = w->statsPage();
     const QString notice = u8("正在统计，请等统计结果出来后再复制。");
     QString big = largeInput(u8("(2018001期) 07 红单 鼠\n"));
@@ -358,14 +371,14 @@ class StatsPageTest : public QObject {
   void exportButtons() {
     testing::FakeWorld world;
     world.clock.set({2018, 2, 16, 14, 30, 0});
-    auto w = world.makeWindow();
+    auto w = alone(world);
     auto* page = w->statsPage();
     world.clipboard.value = u8("剪贴板");
     click(w.get(), "T按钮_复制统计结果");
     QCOMPARE(page->hintLabel()->text(), u8("请先进行统计。"));
     QCOMPARE(world.clipboard.value, u8("剪贴板"));
     click(w.get(), "T按钮_复制统计结果到备忘录");
-    QCOMPARE(w->pageTabs()->currentIndex(), 0);
+    QVERIFY(w->memo.kept.isEmpty());
 
     page->input()->setPlainText(u8("01 01 02"));
     page->runStatistics();
@@ -376,15 +389,22 @@ class StatsPageTest : public QObject {
     QCOMPARE(world.clipboard.value, expected);
     QCOMPARE(page->hintLabel()->text(), u8("统计结果已经复制到剪贴板。"));
 
-    w->selectPage(2);
     page->hideCounterHint();
     click(w.get(), "T按钮_复制统计结果到备忘录");
-    QCOMPARE(w->pageTabs()->currentIndex(), 4);
-    QVERIFY(w->navButton(5)->isSelected());
-    QVERIFY(!w->navButton(2)->isSelected());
+    QCOMPARE(w->memo.kept, QStringList{expected});
     QVERIFY(page->hintLabel()->isHidden());
-    // The memo box ends with the export text and the memo file was saved with it.
-    QVERIFY(w->memoPage()->editor()->toPlainText().endsWith(expected));
+
+    // In the window: the memo page is shown, its box ends with the export text
+    // and the memo file was saved with it.
+    auto window = world.makeWindow();
+    window->selectPage(2);
+    window->statsPage()->input()->setPlainText(u8("01 01 02"));
+    window->statsPage()->runStatistics();
+    click(window.get(), "T按钮_复制统计结果到备忘录");
+    QCOMPARE(window->pageTabs()->currentIndex(), 4);
+    QVERIFY(window->navButton(5)->isSelected());
+    QVERIFY(!window->navButton(2)->isSelected());
+    QVERIFY(window->memoPage()->editor()->toPlainText().endsWith(expected));
     const auto saved = text::readFile(world.dir / "备忘录.txt");
     QVERIFY(saved.has_value());
     QVERIFY(ui::fromGbkText(*saved).endsWith(expected));

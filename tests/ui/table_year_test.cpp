@@ -81,7 +81,7 @@ class TableYearTest : public QObject {
   void currentLunarYearFollowsTheYearEverywhere() {
     testing::FakeWorld world;
     auto w = startedOn(world, {2025, 6, 1, 10, 0, 0}, "[软件设置参数]\r\n号码表年份=当前农历年\r\n排列=生肖\r\n");
-    QCOMPARE(w->tableYear(), 2025);
+    QCOMPARE(w->context().tableInUse.year(), 2025);
     QCOMPARE(captions(w.get()), QString::fromUtf8("蛇龙兔虎牛鼠猪狗鸡猴羊马"));
     QCOMPARE(w->windowTitle(), QString::fromUtf8("Corvanta2018 2025年（蛇年）号码表"));
     QVERIFY(!w->tableLabel()->isHidden());
@@ -129,14 +129,14 @@ class TableYearTest : public QObject {
   void switchesAtTheLunarNewYearWhileRunning() {
     testing::FakeWorld world;
     auto w = startedOn(world, {2025, 1, 28, 23, 59, 59}, "[软件设置参数]\r\n号码表年份=当前农历年\r\n");
-    QCOMPARE(w->tableYear(), 2024);
+    QCOMPARE(w->context().tableInUse.year(), 2024);
     QCOMPARE(captions(w.get()), QString::fromUtf8("龙兔虎牛鼠猪狗鸡猴羊马蛇"));
     QVERIFY(QMetaObject::invokeMethod(w->boardTimer(), "timeout"));
-    QCOMPARE(w->tableYear(), 2024);
+    QCOMPARE(w->context().tableInUse.year(), 2024);
     // 正月初一 of the year of the snake: the next board refresh switches.
     world.clock.set({2025, 1, 29, 0, 0, 0});
     QVERIFY(QMetaObject::invokeMethod(w->boardTimer(), "timeout"));
-    QCOMPARE(w->tableYear(), 2025);
+    QCOMPARE(w->context().tableInUse.year(), 2025);
     QCOMPARE(captions(w.get()), QString::fromUtf8("蛇龙兔虎牛鼠猪狗鸡猴羊马"));
     QCOMPARE(w->windowTitle(), QString::fromUtf8("Corvanta2018 2025年（蛇年）号码表"));
     QVERIFY(tipOf(w.get(), "T按钮_鸡").find("鸡： 09 21 33 45 ") != std::string::npos);
@@ -145,11 +145,11 @@ class TableYearTest : public QObject {
   void restoreDefaultsGoesBackTo2018() {
     testing::FakeWorld world;
     auto w = startedOn(world, {2026, 12, 14, 9, 0, 0}, "[软件设置参数]\r\n号码表年份=当前农历年\r\n");
-    QCOMPARE(w->tableYear(), 2026);
+    QCOMPARE(w->context().tableInUse.year(), 2026);
     QCOMPARE(captions(w.get()).left(1), QString::fromUtf8("马"));
     find<QPushButton>(w.get(), QStringLiteral("F按钮_恢复默认设置"))->click();
     QVERIFY(box(w.get(), "F选择框_号码表年份2018")->isChecked());
-    QCOMPARE(w->tableYear(), 2018);
+    QCOMPARE(w->context().tableInUse.year(), 2018);
     QCOMPARE(captions(w.get()).left(1), QString::fromUtf8("狗"));
     QVERIFY(iniText(world).find("号码表年份=2018") != std::string::npos);
   }

@@ -35,8 +35,8 @@
 #include "text/Files.h"
 #include "text/Gbk.h"
 #include "ui/analysis/AnalysisModels.h"
-#include "ui/app/AppContext.h"
-#include "ui/app/MessageLine.h"
+#include "ui/base/AppContext.h"
+#include "ui/base/MessageLine.h"
 #include "ui/platform/Gbk.h"
 
 namespace corvanta::ui {
@@ -643,7 +643,13 @@ void AnalysisWindow::showAnalysis() {
            : QString()));
 
   pairModel_->setTable(analysis::buildTable(a, TableId::Pairs));
-  QString pairs = u8("任意两个号码在同一期七个号码中同时出现的机会是1/56，这段记录中每对号码的期望同出次数是%1。")
+  // 7*6 / (49*48) = 1/56 holds only for draws of all 49 numbers; in a range
+  // that also holds smaller draws the figure is that of the pairs every draw
+  // could hold, and the table gives each pair its own expectation.
+  const bool mixed = !a.spans.empty() && !(a.spans.size() == 1 && a.spans[0].top == model::kNumbers);
+  QString pairs = (mixed ? u8("49个号码的开奖中，任意两个号码在同一期七个号码中同时出现的机会是1/56，号码较少的开奖中机会更大。"
+                              "这段记录中每期都能开出的两个号码，期望同出次数是%1；其余号码对的期望见表中各行。")
+                         : u8("任意两个号码在同一期七个号码中同时出现的机会是1/56，这段记录中每对号码的期望同出次数是%1。"))
                       .arg(a.expectedPerPair, 0, 'f', 2) +
                   u8("号码对共有1176对，即使开奖完全公平，也总有一些号码对同出得比期望多，这并不说明它们以后会一起出现。");
   if (a.pairsTiedBeyond > 0 && !a.pairs.empty())

@@ -10,12 +10,13 @@
 #include <QTabBar>
 #include <QWindow>
 
-#include "ui/app/Artwork.h"
-#include "ui/app/NavButton.h"
-#include "model/NumberModel.h"
+#include "board/Tips.h"
 #include "settings/Options.h"
+#include "ui/app/NavButton.h"
+#include "ui/base/Artwork.h"
 #include "ui/board/BoardPage.h"
 #include "ui/board/CopyRemaining.h"
+#include "ui/board/TipBalloon.h"
 #include "ui/memo/MemoPage.h"
 #include "ui/model/AttributesPage.h"
 #include "ui/platform/Gbk.h"
@@ -61,7 +62,7 @@ const QString kHelpMark = QString::fromUtf8("帮助=开");
 MainWindow::MainWindow(Platform platform, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), ctx_(std::move(platform)) {
   setObjectName(QStringLiteral("MainWindow"));
-  setWindowTitle(QStringLiteral("Corvanta2018"));
+  setWindowTitle(QString::fromLatin1(kWindowCaption));
   setFixedSize(1024, 768);
 
   for (int k = 1; k <= 9; ++k) {
@@ -87,7 +88,7 @@ MainWindow::MainWindow(Platform platform, QWidget* parent)
   tableLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   tableLabel_->setStyleSheet(QStringLiteral("color:white; font-size:12px;"));
   tableLabel_->hide();
-  tableYear_ = model::kTableYear;
+  connect(&ctx_.tableInUse, &TableInUse::changed, this, &MainWindow::showTableInUse);
 
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(QStringLiteral("AAAAA高级选择夹"));
@@ -101,22 +102,25 @@ MainWindow::MainWindow(Platform platform, QWidget* parent)
   // navigation row).
   QCoreApplication::instance()->installEventFilter(this);
 
-  board_ = new BoardPage(*this);
-  stats_ = new StatsPage(*this);
-  predict_ = new PredictPage(*this);
-  live_ = new LivePage(*this);
-  memo_ = new MemoPage(*this);
-  records_ = new RecordsPage(*this);
-  attributes_ = new AttributesPage(*this);
-  settings_ = new SettingsPage(*this);
-  help_ = new HelpPage(*this);
-  update_ = new UpdatePage(*this);
+  // The pages, each handed only what it asks of the rest of the program.
+  board_ = new BoardPage(ctx_);
+  stats_ = new StatsPage(ctx_, *this);
+  predict_ = new PredictPage(ctx_, *this);
+  live_ = new LivePage(ctx_);
+  memo_ = new MemoPage(ctx_, *board_);
+  records_ = new RecordsPage(ctx_, *this, *stats_);
+  attributes_ = new AttributesPage(ctx_);
+  settings_ = new SettingsPage(ctx_);
+  help_ = new HelpPage(ctx_);
+  update_ = new UpdatePage(ctx_, *this);
+  connect(settings_, &SettingsPage::skinChosen, this, [this](int skin) { applySkin(this, skin); });
+  connect(settings_, &SettingsPage::keepOnTopChosen, this, &MainWindow::setAlwaysOnTop);
+  connect(settings_, &SettingsPage::arrangementChosen, board_, &BoardPage::useArrangement);
   const QList<QWidget*> pages{board_, stats_, predict_, live_, memo_, records_,
                               attributes_, settings_, help_, update_};
   for (int i = 0; i < pages.size(); ++i) tabs_->addTab(pages[i], u8(tabTitles()[i]));
   tabs_->setCurrentIndex(0);
-  copyRemaining_ = new CopyRemaining(*this);
-  connect(settings_, &SettingsPage::tableYearChoiceChanged, this, &MainWindow::applyTableYear);
+  copyRemaining_ = new CopyRemaining(ctx_, *board_, *this, *this, this);
 
   minimise_ = new WindowButton(false, QStringLiteral("图形按钮_最小化"), this);
   minimise_->setGeometry(886, 1, 45, 24);
@@ -156,7 +160,7 @@ void MainWindow::startUp() {
   QCoreApplication::processEvents();
   applyStartupSettings();
   memo_->loadMemo();
-  board_->registerTips();
+  registerTips();
   predict_->setDateToToday();
   // The home page's address is taken now; its view (which starts the web
   // engine, the longest step of a start) is made once the window has been
@@ -188,32 +192,32 @@ void MainWindow::applyStartupSettings() {
   if (o.style && *o.style != 0) applySkin(this, settings::styles()[*o.style].skin);
   board_->useArrangement(o.zodiacArrangement ? board::Arrangement::Zodiac : board::Arrangement::Number);
   records_->setDetailColumns(o.detailColumns);
-  applyTableYear();
   live_->setAddresses({fromGbk(o.addresses[0]), fromGbk(o.addresses[1]), fromGbk(o.addresses[2])});
+}
+
+void MainWindow::registerTips() {
+  // Controls of any page carry their tip by existing: each is found by name in
+  // the whole window.
+  for (const auto& tip : board::tipTable(ctx_.tableInUse.table())) {
+    auto* target = findChild<QWidget*>(fromGbk(tip.control));
+    if (target) board_->tips()->setTip(target, tip.text, -1);
+  }
 }
 
 void MainWindow::onBoardTick() {
   board_->updateLiveCount();
   refreshPageTitle();
-  applyTableYear();
+  // The current lunar year's table changes at the lunar new year.
+  ctx_.tableInUse.refresh();
 }
 
-void MainWindow::applyTableYear() {
-  const int year = settings::tableYearOn(settings_->tableYearChoice(), ctx_.platform.clock->now());
-  if (year == tableYear_) return;
-  tableYear_ = year;
-  const auto& table = model::numberTable(year);
-  board_->setNumberTable(table);
-  stats_->setNumberTable(table);
-  attributes_->setNumberTable(table);
-  const QString name = fromGbk(model::tableName(year));
-  settings_->showTableInUse(name);
-  const bool standard = year == model::kTableYear;
-  // The caption is copied into the board's copy, the statistics export and
-  // the prediction: they name the table too.
-  setWindowTitle(standard ? QStringLiteral("Corvanta2018") : QStringLiteral("Corvanta2018 ") + name);
-  tableLabel_->setText(name);
+void MainWindow::showTableInUse() {
+  const bool standard = ctx_.tableInUse.isStandard();
+  setWindowTitle(fromGbk(ctx_.tableInUse.caption()));
+  tableLabel_->setText(ctx_.tableInUse.name());
   tableLabel_->setVisible(!standard);
+  // Tips registered at start-up follow the table; before it they wait for it.
+  if (board_->tips()->tipCount() > 0) registerTips();
 }
 
 void MainWindow::onUpdateCheckTick() {
@@ -290,8 +294,7 @@ bool MainWindow::requestClose() {
     // A failed save keeps the window open, so the memo text is not lost; the
     // memo page shows the failure.
     if (memo_->saveMemo()) return true;
-    tabs_->setCurrentIndex(4);
-    for (auto* b : nav_) b->setSelected(b->index() == 5);
+    showPage(5);
     return false;
   }
   return answer == QMessageBox::No;
@@ -317,10 +320,30 @@ void MainWindow::setAlwaysOnTop(bool on) {
 
 bool MainWindow::isAlwaysOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 
+void MainWindow::showPage(int k) {
+  tabs_->setCurrentIndex(pageTable().at(k - 1).tab);
+  for (auto* b : nav_) b->setSelected(b->index() == k);
+}
+
+void MainWindow::keepInMemo(const QString& text) {
+  showPage(5);
+  memo_->appendMemoText(text);
+  memo_->saveMemo();
+}
+
 void MainWindow::enterUpdateMode() {
   for (auto* b : nav_) b->setEnabled(false);
   tabs_->setCurrentIndex(9);
 }
+
+void MainWindow::leaveUpdateMode(bool backHome) {
+  for (auto* b : nav_) b->setEnabled(true);
+  if (backHome) showPage(1);
+}
+
+void MainWindow::stopUpdateCheck() { updateTimer_->stop(); }
+
+bool MainWindow::closeForUpdate() { return close(); }
 
 void MainWindow::stepPage(int direction) {
   int selected = 0;

@@ -1,7 +1,9 @@
 #pragma once
 // The one main window: the navigation row, the page-title label, the ten
 // pages, the window's own minimise and close buttons, the start-up sequence,
-// the close request and the shutdown.
+// the close request and the shutdown. It is the one place that builds the
+// pages and wires them: it implements the requests the pages make of the
+// rest of the program (Requests.h) and connects their signals.
 #include <QLabel>
 #include <QMessageBox>
 #include <QTabWidget>
@@ -10,7 +12,8 @@
 #include <array>
 #include <memory>
 
-#include "ui/app/AppContext.h"
+#include "ui/base/AppContext.h"
+#include "ui/base/Requests.h"
 
 namespace corvanta::ui {
 
@@ -41,7 +44,7 @@ const std::array<PageEntry, 9>& pageTable();
 // The tab titles of the ten pages, in tab order.
 const std::array<const char*, 10>& tabTitles();
 
-class MainWindow : public QWidget {
+class MainWindow : public QWidget, public MemoKeeper, public UserQuestions, public UpdateHost {
   Q_OBJECT
  public:
   explicit MainWindow(Platform platform, QWidget* parent = nullptr);
@@ -59,24 +62,27 @@ class MainWindow : public QWidget {
   bool requestClose();
   // Asks a question with the always-on-top state switched off around it.
   QMessageBox::StandardButton ask(const QString& title, const QString& text,
-                                  QMessageBox::StandardButtons buttons, QMessageBox::Icon icon);
+                                  QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) override;
+  // Shows the memo page, appends the text to the memo and saves it.
+  void keepInMemo(const QString& text) override;
+  // Start-up: registers the attribute tips of every control of the window
+  // that has one (found by objectName, on any page).
+  void registerTips();
   void setAlwaysOnTop(bool on);
   bool isAlwaysOnTop() const;
   // Shows tab 9 (the update page) with the navigation locked.
-  void enterUpdateMode();
+  void enterUpdateMode() override;
+  void leaveUpdateMode(bool backHome) override;
+  void stopUpdateCheck() override;
+  bool closeForUpdate() override;
   // Ctrl+Tab / Ctrl+Shift+Tab: the next or previous navigation page, through
   // selectPage, wrapping from 9 to 1; nothing while the navigation is locked.
   void stepPage(int direction);
   // A second start on the same folder: the window comes back from the task
   // bar and to the front.
   void bringToFront();
-  // Uses the number table that 号码表年份 gives today (2018, or the lunar year
-  // of the clock's date) on every page that carries it, and names it in the
-  // window title and the label under the caption when it is not 2018. Runs at
-  // start, on a click of either option box and on every board refresh, so the
-  // table changes at the lunar new year while the program runs.
-  void applyTableYear();
-  int tableYear() const { return tableYear_; }
+  // The label under the painted caption that names the number table in use
+  // when it is not 2018's (the window title names it too).
   QLabel* tableLabel() const { return tableLabel_; }  // AA标签_号码表
 
   NavButton* navButton(int k) const { return nav_.at(k - 1); }
@@ -108,7 +114,11 @@ class MainWindow : public QWidget {
 
  private:
   void applyStartupSettings();
+  // Shows the page of navigation button k with only that button selected.
+  void showPage(int k);
   void onBoardTick();
+  // The table in use changed: the title, the label and the tips name and show it.
+  void showTableInUse();
   void onUpdateCheckTick();
   void showHover(int k);
   // Makes the home browser's view and loads its page on the next turn of the event loop.
@@ -121,7 +131,6 @@ class MainWindow : public QWidget {
   std::array<NavButton*, 9> nav_{};
   QLabel* titleLabel_ = nullptr;
   QLabel* tableLabel_ = nullptr;
-  int tableYear_ = 0;
   QTabWidget* tabs_ = nullptr;
   WindowButton* minimise_ = nullptr;
   WindowButton* close_ = nullptr;

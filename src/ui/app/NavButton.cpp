@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "ui/app/Artwork.h"
+#include "ui/base/Artwork.h"
 
 namespace corvanta::ui {
 

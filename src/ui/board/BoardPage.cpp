@@ -7,11 +7,10 @@
 #include "board/Arrangement.h"
 #include "board/KillFilters.h"
 #include "board/PastedNumbers.h"
-#include "board/Tips.h"
 #include "model/NumberModel.h"
 #include "text/Gbk.h"
-#include "ui/app/Artwork.h"
-#include "ui/app/MainWindow.h"
+#include "ui/base/AppContext.h"
+#include "ui/base/Artwork.h"
 #include "ui/board/TipBalloon.h"
 #include "ui/settings/Skin.h"
 #include "ui/platform/Gbk.h"
@@ -40,12 +39,11 @@ void BallButton::paintEvent(QPaintEvent*) {
   }
 }
 
-BoardPage::BoardPage(MainWindow& window) : Page(window, QStringLiteral("挑码页")) {
+BoardPage::BoardPage(AppContext& context) : Page(context, QStringLiteral("挑码页")) {
   for (int slot = 1; slot <= model::kSlots; ++slot) {
     auto* b = new QToolButton(this);
     b->setObjectName(QStringLiteral("肖") + QString::fromStdString(text::twoDigits(slot)));
     b->setCheckable(true);
-    b->setText(fromGbk(model::animalName(table_->animalOfSlot(slot))));
     b->setFixedSize(36, 36);
     b->setCursor(Qt::PointingHandCursor);
     connect(b, &QToolButton::clicked, this, [this, slot](bool checked) {
@@ -86,7 +84,20 @@ BoardPage::BoardPage(MainWindow& window) : Page(window, QStringLiteral("挑码�
 
   board_.setBallObserver([this](int n) { showBall(n); });
   board_.setZodiacObserver([this](int slot) { showZodiac(slot); });
+  showZodiacCaptions();
   useArrangement(board::Arrangement::Number);
+  // Another number table: the captions and the zodiac arrangement follow at
+  // once; the cells keep their states (a switch kills or revives nothing).
+  connect(&ctx().tableInUse, &TableInUse::changed, this, [this] {
+    showZodiacCaptions();
+    arrange(arrangement_);
+  });
+}
+
+void BoardPage::showZodiacCaptions() {
+  const auto& table = ctx().tableInUse.table();
+  for (int slot = 1; slot <= model::kSlots; ++slot)
+    zodiac_[slot - 1]->setText(fromGbk(model::animalName(table.animalOfSlot(slot))));
 }
 
 namespace {
@@ -162,10 +173,10 @@ void BoardPage::buildKillFilters() {
         cb->setObjectName(fromGbk(f.control));
         cb->setFont(font);
         cell = std::max(cell, cb->sizeHint().width() + kCellGap);
-        // The filter of the table in use at the click.
         connect(cb, &QCheckBox::clicked, this, [this, cb, index = next] {
           QCoreApplication::processEvents();
-          board::applyKillFilter(board_, board::killFilters(*table_)[index], cb->isChecked());
+          // The filter of the table in use at the click.
+          board::applyKillFilter(board_, board::killFilters(ctx().tableInUse.table())[index], cb->isChecked());
         });
         row.push_back(cb);
         filterBoxes_.push_back(cb);
@@ -235,7 +246,7 @@ bool BoardPage::eventFilter(QObject* watched, QEvent* event) {
     // The standard look draws the group see-through and needs the fill; a
     // skin paints the group's own rounded panel, around which a fill would
     // show as a square.
-    pasteGroup_->setAutoFillBackground(appliedSkin(&window()) == 0);
+    pasteGroup_->setAutoFillBackground(appliedSkin(window()) == 0);
     pasteGroup_->raise();
   } else if (watched == pasteEdit_ && event->type() == QEvent::FocusOut) {
     pasteGroup_->resize(pasteGroup_->width(), 76);
@@ -266,30 +277,18 @@ void BoardPage::updateLiveCount() {
   countLabel_->setText(fromGbk(board_.countCaption()));
 }
 
-void BoardPage::registerTips() {
-  // Controls of any page carry their tip by existing: each is found by name in
-  // the whole main window.
-  for (const auto& tip : board::tipTable(*table_)) {
-    auto* target = window().findChild<QWidget*>(fromGbk(tip.control));
-    if (target) tips_->setTip(target, tip.text, -1);
-  }
-  tipsRegistered_ = true;
-}
-
-void BoardPage::setNumberTable(const model::NumberTable& table) {
-  if (&table == table_) return;
-  table_ = &table;
-  for (int slot = 1; slot <= model::kSlots; ++slot)
-    zodiac_[slot - 1]->setText(fromGbk(model::animalName(table_->animalOfSlot(slot))));
-  arrange(arrangement_);
-  if (tipsRegistered_) registerTips();
-}
-
 void BoardPage::applyPastedNumbers() {
   QCoreApplication::processEvents();
   const std::string text = toGbkText(pasteEdit_->toPlainText());
   const auto mode = killRadio_->isChecked() ? board::PasteMode::Kill : board::PasteMode::Keep;
   board::applyPastedNumbers(board_, text, mode, cumulative_->isChecked());
+}
+
+void BoardPage::keepPastedNumbers(const QString& text) {
+  pasteEdit_->setPlainText(text);
+  keepRadio_->setChecked(true);
+  killRadio_->setChecked(false);
+  applyPastedNumbers();
 }
 
 void BoardPage::resetBoard() {
@@ -315,7 +314,7 @@ void BoardPage::useArrangement(board::Arrangement a) {
 void BoardPage::arrange(board::Arrangement a) {
   arrangement_ = a;
   for (int slot = 1; slot <= model::kSlots; ++slot) {
-    const int left = board::columnLeft(board::columnOfSlot(slot, a, *table_));
+    const int left = board::columnLeft(board::columnOfSlot(slot, a, ctx().tableInUse.table()));
     zodiac_[slot - 1]->move(left, 10);
     for (int n : model::numbersOfSlot(slot)) balls_[n - 1]->move(left, board::ballTop(n));
   }

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "board/NumberBoard.h"
-#include "model/NumberModel.h"
-#include "ui/app/Page.h"
+#include "ui/base/Page.h"
+#include "ui/base/Requests.h"
 
 namespace corvanta::ui {
 
@@ -56,10 +56,10 @@ class WholeLinesEdit : public QPlainTextEdit {
   void showWholeLines();
 };
 
-class BoardPage : public Page {
+class BoardPage : public Page, public PastedNumbersTarget {
   Q_OBJECT
  public:
-  explicit BoardPage(MainWindow& window);
+  explicit BoardPage(AppContext& context);
 
   board::NumberBoard& board() { return board_; }
   BallButton* ball(int n) const { return balls_.at(n - 1); }
@@ -78,17 +78,13 @@ class BoardPage : public Page {
   // count label) to their places in arrangement `a`.
   void useArrangement(board::Arrangement a);
   board::Arrangement arrangement() const { return arrangement_; }
-  // Start-up: registers the attribute tips of every control of the main window
-  // that has one (found by objectName, on any page), from the board's table.
-  void registerTips();
-  // The number table the board follows: the zodiac buttons' captions, the
-  // zodiac arrangement, the zodiac and element filters' sets and the tips (once
-  // registered). The cells keep their states: a switch kills or revives nothing.
-  void setNumberTable(const model::NumberTable& table);
-  const model::NumberTable& numberTable() const { return *table_; }
+  // The balloon that shows the attribute tips; the window registers the
+  // controls of every page that carry one.
   TipBalloon* tips() const { return tips_; }
   // Kill or keep by the numbers in A编辑框_杀码出码 (also fed by the memo's menu).
   void applyPastedNumbers();
+  // The memo's menu: `text` into A编辑框_杀码出码, 出码 chosen, then applied.
+  void keepPastedNumbers(const QString& text) override;
   // 复位: every ball Live, every zodiac button released, every kill filter cleared.
   void resetBoard();
 
@@ -106,14 +102,14 @@ class BoardPage : public Page {
 
  private:
   void arrange(board::Arrangement a);
+  // The animals of the table in use on the zodiac buttons.
+  void showZodiacCaptions();
   void showBall(int n);
   void showZodiac(int slot);
   void buildKillFilters();
   void buildPasteGroup();
 
   board::NumberBoard board_;
-  const model::NumberTable* table_ = &model::standardTable();
-  bool tipsRegistered_ = false;
   board::Arrangement arrangement_ = board::Arrangement::Number;
   std::array<BallButton*, 49> balls_{};
   std::array<QToolButton*, 12> zodiac_{};

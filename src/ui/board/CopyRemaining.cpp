@@ -3,40 +3,34 @@
 #include <QCoreApplication>
 
 #include "board/RemainingNumbers.h"
-#include "ui/app/MainWindow.h"
-#include "ui/app/NavButton.h"
 #include "ui/board/BoardPage.h"
-#include "ui/memo/MemoPage.h"
 #include "ui/platform/Gbk.h"
-#include "ui/settings/SettingsPage.h"
 
 namespace corvanta::ui {
 
-CopyRemaining::CopyRemaining(MainWindow& window) : QObject(&window), window_(window) {
+CopyRemaining::CopyRemaining(AppContext& ctx, BoardPage& board, UserQuestions& questions, MemoKeeper& memo,
+                             QObject* parent)
+    : QObject(parent), ctx_(ctx), board_(board), questions_(questions), memo_(memo) {
   setObjectName(QStringLiteral("copyRemaining"));
-  connect(window.boardPage()->copyButton(), &QPushButton::clicked, this, &CopyRemaining::copyRemainingNumbers);
+  connect(board.copyButton(), &QPushButton::clicked, this, &CopyRemaining::copyRemainingNumbers);
 }
 
 void CopyRemaining::copyRemainingNumbers() {
   QCoreApplication::processEvents();
-  auto& ctx = window_.context();
-  const auto* settings = window_.settingsPage();
-  const auto format = board::copyFormat(settings->numbersOnlyTicked(), settings->zodiacArrangementTicked());
-  const board::CopyHeader header{toGbk(window_.windowTitle()),
-                                 toGbk(u8("官方网站：") + ctx.siteBase().toString())};
-  last_ = board::remainingNumbersText(window_.boardPage()->board(), format, header, ctx.platform.clock->now(),
-                                      window_.boardPage()->numberTable());
-  ctx.platform.clipboard->setText(fromGbk(last_));
+  const auto& options = ctx_.options.now();
+  const auto format = board::copyFormat(options.numbersOnly, options.zodiacArrangement);
+  // The caption names the number table when it is not 2018's; the slot lines
+  // carry that table's animals.
+  const board::CopyHeader header{ctx_.tableInUse.caption(), toGbk(u8("官方网站：") + ctx_.siteBase().toString())};
+  last_ = board::remainingNumbersText(board_.board(), format, header, ctx_.platform.clock->now(),
+                                      ctx_.tableInUse.table());
+  ctx_.platform.clipboard->setText(fromGbk(last_));
 
-  const auto answer = window_.ask(u8("提醒"), u8("挑码结果已经复制到剪贴板，是否保存到备忘录？"),
-                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Question);
+  const auto answer = questions_.ask(u8("提醒"), u8("挑码结果已经复制到剪贴板，是否保存到备忘录？"),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::Question);
   if (answer != QMessageBox::Yes) return;
   QCoreApplication::processEvents();
-  window_.pageTabs()->setCurrentIndex(4);
-  window_.memoPage()->appendMemoText(fromGbkText(last_));
-  window_.navButton(1)->setSelected(false);
-  window_.navButton(5)->setSelected(true);
-  window_.memoPage()->saveMemo();
+  memo_.keepInMemo(fromGbkText(last_));
 }
 
 }  // namespace corvanta::ui

@@ -4,20 +4,27 @@
 #include <QObject>
 #include <string>
 
+#include "ui/base/AppContext.h"
+#include "ui/base/Requests.h"
+
 namespace corvanta::ui {
 
-class MainWindow;
+class BoardPage;
 
 class CopyRemaining : public QObject {
   Q_OBJECT
  public:
-  explicit CopyRemaining(MainWindow& window);
+  // Follows the board's copy button; asks through `questions`, keeps the text through `memo`.
+  CopyRemaining(AppContext& ctx, BoardPage& board, UserQuestions& questions, MemoKeeper& memo, QObject* parent);
   void copyRemainingNumbers();
   // The text of the last copy (GBK), empty before the first.
   const std::string& lastCopyText() const { return last_; }
 
  private:
-  MainWindow& window_;
+  AppContext& ctx_;
+  BoardPage& board_;
+  UserQuestions& questions_;
+  MemoKeeper& memo_;
   std::string last_;
 };
 

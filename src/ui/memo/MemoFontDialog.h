@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <optional>
 
-#include "ui/memo/MemoPage.h"
+#include "ui/memo/MemoPage.h"  // MemoLook
 
 namespace corvanta::ui {
 

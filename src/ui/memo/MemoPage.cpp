@@ -1,19 +1,14 @@
-#include "ui/app/Controls.h"
+#include "ui/base/Controls.h"
 #include "ui/memo/MemoPage.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
-#include <QLineEdit>
-#include <QRadioButton>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <QTimer>
 
 #include "memo/Memo.h"
-#include "ui/app/MainWindow.h"
-#include "ui/board/BoardPage.h"
 #include "ui/memo/MemoFontDialog.h"
 #include "ui/platform/Gbk.h"
 
@@ -73,7 +68,8 @@ QPushButton* button(const char* name, const char* text, QWidget* parent, const Q
 
 }  // namespace
 
-MemoPage::MemoPage(MainWindow& window) : Page(window, QStringLiteral("备忘录页")), chooser_(chooseMemoLook) {
+MemoPage::MemoPage(AppContext& context, PastedNumbersTarget& board)
+    : Page(context, QStringLiteral("备忘录页")), board_(board), chooser_(chooseMemoLook) {
   editor_ = new QPlainTextEdit(this);
   editor_->setObjectName(QStringLiteral("D编辑框"));
   editor_->setGeometry(16, 16, 930, 546);
@@ -250,7 +246,7 @@ void MemoPage::insertMemoDateTime() {
 }
 
 void MemoPage::chooseMemoFont() {
-  const auto chosen = chooser_(&window(), look());
+  const auto chosen = chooser_(window(), look());
   if (!chosen) return;
   // A size beyond the memo's bounds is brought within them, as it would be
   // when read back at the next start.
@@ -307,13 +303,7 @@ QMenu* MemoPage::contextMenu() {
 void MemoPage::showSelectionOnBoard() {
   QString selected = editor_->textCursor().selectedText();
   selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-  QWidget* box = window().findChild<QWidget*>(QStringLiteral("A编辑框_杀码出码"));
-  if (auto* e = qobject_cast<QPlainTextEdit*>(box)) e->setPlainText(selected);
-  else if (auto* e = qobject_cast<QTextEdit*>(box)) e->setPlainText(selected);
-  else if (auto* e = qobject_cast<QLineEdit*>(box)) e->setText(selected);
-  if (auto* keep = window().findChild<QRadioButton*>(QStringLiteral("A单选框_出码"))) keep->setChecked(true);
-  if (auto* kill = window().findChild<QRadioButton*>(QStringLiteral("A单选框_杀码"))) kill->setChecked(false);
-  window().boardPage()->applyPastedNumbers();
+  board_.keepPastedNumbers(selected);
 }
 
 }  // namespace corvanta::ui

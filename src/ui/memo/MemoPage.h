@@ -12,8 +12,9 @@
 #include <memory>
 #include <optional>
 
-#include "ui/app/MessageLine.h"
-#include "ui/app/Page.h"
+#include "ui/base/MessageLine.h"
+#include "ui/base/Page.h"
+#include "ui/base/Requests.h"
 
 namespace corvanta::ui {
 
@@ -29,7 +30,8 @@ class MemoPage : public Page {
   // Asks the user for a font and colour; nothing when cancelled.
   using FontChooser = std::function<std::optional<MemoLook>(QWidget* parent, const MemoLook& current)>;
 
-  explicit MemoPage(MainWindow& window);
+  // The menu item that shows the selected numbers on the board feeds `board`.
+  MemoPage(AppContext& context, PastedNumbersTarget& board);
   ~MemoPage() override;
 
   QPlainTextEdit* editor() const { return editor_; }
@@ -86,6 +88,7 @@ class MemoPage : public Page {
   void finishLoadingNow();
   void onReaderDone();
 
+  PastedNumbersTarget& board_;
   QPlainTextEdit* editor_;
   QPushButton* fontButton_;
   QPushButton* dateTimeButton_;

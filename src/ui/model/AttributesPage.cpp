@@ -3,11 +3,12 @@
 #include <QFont>
 
 #include "model/NumberModel.h"
+#include "ui/base/AppContext.h"
 #include "ui/platform/Gbk.h"
 
 namespace corvanta::ui {
 
-AttributesPage::AttributesPage(MainWindow& window) : Page(window, QStringLiteral("号码属性页")) {
+AttributesPage::AttributesPage(AppContext& context) : Page(context, QStringLiteral("号码属性页")) {
   text_ = new QPlainTextEdit(this);
   text_->setObjectName(QStringLiteral("E编辑框"));
   text_->setGeometry(6, 6, 946, 606);
@@ -20,14 +21,14 @@ AttributesPage::AttributesPage(MainWindow& window) : Page(window, QStringLiteral
   font.setStyleHint(QFont::Monospace);
   font.setPixelSize(14);
   text_->setFont(font);
-  text_->setPlainText(fromGbkText(model::referenceText()));
-  year_ = model::kTableYear;
+  // The reference text of the number table in use (2018's until another is chosen).
+  showReferenceText();
+  connect(&ctx().tableInUse, &TableInUse::changed, this, &AttributesPage::showReferenceText);
 }
 
-void AttributesPage::setNumberTable(const model::NumberTable& table) {
-  if (table.year() == year_) return;
-  year_ = table.year();
-  text_->setPlainText(fromGbkText(model::referenceText(table)));
+void AttributesPage::showReferenceText() {
+  const auto& in = ctx().tableInUse;
+  text_->setPlainText(fromGbkText(in.isStandard() ? model::referenceText() : model::referenceText(in.table())));
 }
 
 }  // namespace corvanta::ui

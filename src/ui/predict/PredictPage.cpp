@@ -1,4 +1,4 @@
-#include "ui/app/Controls.h"
+#include "ui/base/Controls.h"
 #include "ui/predict/PredictPage.h"
 
 #include <QCoreApplication>
@@ -6,10 +6,7 @@
 #include <QTextCursor>
 
 #include "predict/Prediction.h"
-#include "ui/app/MainWindow.h"
-#include "ui/app/MessageLine.h"
-#include "ui/app/NavButton.h"
-#include "ui/memo/MemoPage.h"
+#include "ui/base/MessageLine.h"
 #include "ui/platform/Gbk.h"
 #include "ui/predict/LunarDateEdit.h"
 #include "ui/web/Browser.h"
@@ -20,10 +17,9 @@ namespace {
 const char* const kNothingToCopy = "请先进行分析预测。";
 const char* const kCopied = "分析结果已经复制到剪贴板。";
 constexpr int kHintMilliseconds = 5000;
-constexpr int kMemoTab = 4;
 }  // namespace
 
-PredictPage::PredictPage(MainWindow& window) : Page(window, QStringLiteral("分析预测页")) {
+PredictPage::PredictPage(AppContext& context, MemoKeeper& memo) : Page(context, QStringLiteral("分析预测页")), memo_(memo) {
   auto* title = new QLabel(u8("开奖日期："), this);
   title->setObjectName(QStringLiteral("C标签1"));
   title->setGeometry(16, 20, 60, 32);
@@ -99,7 +95,7 @@ void PredictPage::runPrediction() {
   QString site = ctx().siteBase().toString();
   while (site.endsWith(QLatin1Char('/'))) site.chop(1);
   const std::string text =
-      predict::predictionText(prediction, toGbk(window().windowTitle()), predict::siteLine(toGbk(site)));
+      predict::predictionText(prediction, kWindowCaption, predict::siteLine(toGbk(site)));
   // Appended at the very end, after any earlier prediction, without a break of its own.
   QTextCursor end(result_->document());
   end.movePosition(QTextCursor::End);
@@ -125,11 +121,7 @@ void PredictPage::copyResultsToMemo() {
     showPredictionHint(u8(kNothingToCopy));
     return;
   }
-  window().pageTabs()->setCurrentIndex(kMemoTab);
-  window().memoPage()->appendMemoText(text);
-  window().navButton(3)->setSelected(false);
-  window().navButton(5)->setSelected(true);
-  window().memoPage()->saveMemo();
+  memo_.keepInMemo(text);
 }
 
 void PredictPage::showPredictionHint(const QString& text) {

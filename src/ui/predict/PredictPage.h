@@ -5,7 +5,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "ui/app/Page.h"
+#include "ui/base/Page.h"
+#include "ui/base/Requests.h"
 
 namespace corvanta::ui {
 
@@ -15,7 +16,8 @@ class LunarDateEdit;
 class PredictPage : public Page {
   Q_OBJECT
  public:
-  explicit PredictPage(MainWindow& window);
+  // The copy to the memo goes through `memo`.
+  PredictPage(AppContext& context, MemoKeeper& memo);
   Browser* browser1() const { return browser1_; }
   Browser* browser2() const { return browser2_; }
   LunarDateEdit* dateControl() const { return date_; }
@@ -38,6 +40,7 @@ class PredictPage : public Page {
  private:
   QPushButton* makeButton(const char* name, const char* caption, const QRect& place);
 
+  MemoKeeper& memo_;
   LunarDateEdit* date_;
   QPlainTextEdit* result_;
   Browser* browser1_;

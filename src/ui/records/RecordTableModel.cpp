@@ -3,7 +3,7 @@
 #include <QColor>
 #include <charconv>
 
-#include "ui/app/Artwork.h"
+#include "ui/base/Artwork.h"
 #include "ui/platform/Gbk.h"
 
 namespace corvanta::ui {

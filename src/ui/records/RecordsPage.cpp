@@ -1,4 +1,4 @@
-#include "ui/app/Controls.h"
+#include "ui/base/Controls.h"
 #include "ui/records/RecordsPage.h"
 
 #include <QDir>
@@ -13,11 +13,9 @@
 #include "settings/Options.h"
 #include "text/Files.h"
 #include "ui/analysis/AnalysisWindow.h"
-#include "ui/app/MainWindow.h"
 #include "ui/platform/Gbk.h"
 #include "ui/platform/HttpClient.h"
 #include "ui/records/RecordGridView.h"
-#include "ui/stats/StatsPage.h"
 
 namespace corvanta::ui {
 namespace {
@@ -85,7 +83,8 @@ void FontSizeBox::stepBy(int steps) {
   emit stepped(size);
 }
 
-RecordsPage::RecordsPage(MainWindow& window) : Page(window, QStringLiteral("开奖记录页")) {
+RecordsPage::RecordsPage(AppContext& context, UserQuestions& questions, StatisticsFeed& statistics)
+    : Page(context, QStringLiteral("开奖记录页")), questions_(questions), statistics_(statistics) {
   queryGrid_ = new RecordGridView(u8("G高级表格_查询"), this);
   queryGrid_->setGeometry(8, 8, 946, 470);
   recordsGrid_ = new RecordGridView(u8("G高级表格"), this);
@@ -155,6 +154,11 @@ RecordsPage::RecordsPage(MainWindow& window) : Page(window, QStringLiteral("开�
   connect(saveButton_, &QPushButton::clicked, this, &RecordsPage::saveRecordFont);
 
   http_ = new HttpClient(this);
+  // Both grids follow the detail option at once, however it changes.
+  connect(&ctx().options, &LiveOptions::changed, this,
+          [this](const settings::PageOptions& before, const settings::PageOptions& now) {
+            if (before.detailColumns != now.detailColumns) followDetailOption(now.detailColumns);
+          });
 }
 
 RecordsPage::~RecordsPage() = default;
@@ -165,12 +169,8 @@ std::filesystem::path RecordsPage::programDir() const {
 
 std::string RecordsPage::passPhrase() const { return records::passPhrase(ctx().settings); }
 
-bool RecordsPage::detailOptionTicked() const {
-  // The settings page's check box as it is at this moment; before that page
-  // exists, the saved option.
-  if (auto* box = window().findChild<QCheckBox*>(u8("F选择框_开奖记录显示详细项目"))) return box->isChecked();
-  return ctx().settings.readBool(kRecordSection, "开奖记录显示详细项目");
-}
+// The option as it stands at this moment, saved or not.
+bool RecordsPage::detailOptionTicked() const { return ctx().options.now().detailColumns; }
 
 void RecordsPage::setDetailColumns(bool detailed) {
   const int columns = detailed ? records::kColumns : records::kBasicColumns;
@@ -302,7 +302,7 @@ void RecordsPage::onRecordsFetched(const HttpClient::Result& result) {
   if (outcome == records::StoreOutcome::Shrinks) {
     // Fewer draws than the file holds: replaced only when the user says so.
     const auto shrink = records::downloadShrinksHistory(programDir(), body, passPhrase());
-    const auto answer = window().ask(
+    const auto answer = questions_.ask(
         u8(kShrinkTitle),
         u8(kShrinkQuestion)
             .arg(qulonglong(shrink ? shrink->after : 0))
@@ -386,8 +386,7 @@ void RecordsPage::runRecordQuery() {
 
   const records::QueryResult result = records::runRecordQuery(
       store_, toGbk(queryText_->text()), {showNextBox_->isChecked(), feedBox_->isChecked()});
-  StatsPage* stats = window().statsPage();
-  if (result.clearFeedInput) stats->input()->clear();
+  if (result.clearFeedInput) statistics_.clearInput();
   const bool detailed = detailOptionTicked();
   std::vector<records::GridRow> rows;
   rows.reserve(result.rows.size());
@@ -400,7 +399,7 @@ void RecordsPage::runRecordQuery() {
   if (!result.feedLines.empty()) {
     QStringList lines;
     for (const auto& line : result.feedLines) lines << fromGbk(std::string_view(line).substr(0, line.size() - 2));
-    stats->appendInputLines(lines);
+    statistics_.appendInputLines(lines);
   }
   showNextBox_->setChecked(result.optionsAfter.showNext);
   feedBox_->setChecked(result.optionsAfter.feed);
@@ -410,7 +409,7 @@ void RecordsPage::runRecordQuery() {
   feedBox_->setEnabled(true);
   applyRecordGridFont();
   showRecordsMessage(u8(kQueried));
-  if (feedBox_->isChecked()) stats->runStatistics();
+  if (feedBox_->isChecked()) statistics_.runStatistics();
 }
 
 }  // namespace corvanta::ui

@@ -12,8 +12,9 @@
 #include <memory>
 
 #include "records/DrawRecords.h"
-#include "ui/app/MessageLine.h"
-#include "ui/app/Page.h"
+#include "ui/base/MessageLine.h"
+#include "ui/base/Page.h"
+#include "ui/base/Requests.h"
 #include "ui/platform/HttpClient.h"
 
 namespace corvanta::ui {
@@ -37,15 +38,17 @@ class FontSizeBox : public QSpinBox {
 class RecordsPage : public Page {
   Q_OBJECT
  public:
-  explicit RecordsPage(MainWindow& window);
+  // The shrink question goes to `questions`; the query feeds `statistics`.
+  RecordsPage(AppContext& context, UserQuestions& questions, StatisticsFeed& statistics);
   ~RecordsPage() override;
 
   // First visit: checks the record file and fills the grid once.
   void openRecordsPage();
   // Start-up: both record grids show 19 columns when `detailed`, else 8.
   void setDetailColumns(bool detailed);
-  // The detail option changed: both grids show or hide the detail columns at
-  // once, rows already shown getting their detail cells where they lack them.
+  // The detail option changed (the page follows it by itself): both grids
+  // show or hide the detail columns at once, rows already shown getting their
+  // detail cells where they lack them.
   void followDetailOption(bool detailed);
 
   // G按钮_更新数据: fetches the record file from the site; recordsUpdateFinished() when done.
@@ -91,6 +94,8 @@ class RecordsPage : public Page {
   void finishUpdate(const QString& message);
   void onRecordsFetched(const HttpClient::Result& result);
 
+  UserQuestions& questions_;
+  StatisticsFeed& statistics_;
   records::DrawRecordStore store_;
   RecordGridView* recordsGrid_;
   RecordGridView* queryGrid_;

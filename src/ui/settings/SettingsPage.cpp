@@ -1,4 +1,4 @@
-#include "ui/app/Controls.h"
+#include "ui/base/Controls.h"
 #include "ui/settings/SettingsPage.h"
 
 #include <QCoreApplication>
@@ -6,13 +6,8 @@
 #include <QLabel>
 #include <QTimer>
 
-#include "board/NumberBoard.h"
-#include "model/NumberModel.h"
-#include "ui/app/MainWindow.h"
-#include "ui/board/BoardPage.h"
-#include "ui/records/RecordsPage.h"
+#include "ui/base/AppContext.h"
 #include "ui/platform/Gbk.h"
-#include "ui/settings/Skin.h"
 
 namespace corvanta::ui {
 namespace {
@@ -30,7 +25,7 @@ QGroupBox* groupBox(const char* name, const char* title, QWidget* parent, const 
 
 }  // namespace
 
-SettingsPage::SettingsPage(MainWindow& window) : Page(window, QStringLiteral("软件设置页")) {
+SettingsPage::SettingsPage(AppContext& context) : Page(context, QStringLiteral("软件设置页")) {
   auto* style = groupBox("F分组框2", "软件风格", this, QRect(24, 20, 430, 150));
   keepOnTop_ = checkBox("F选择框_窗口置顶", "窗口置顶", style, 20, 30, 180);
   for (int i = 0; i < settings::kStyles; ++i) {
@@ -56,8 +51,6 @@ SettingsPage::SettingsPage(MainWindow& window) : Page(window, QStringLiteral("�
   filterBrackets_ = checkBox("F选择框_统计时过滤括号内容", "统计时过滤括号内容", records, 20, 30, 390);
   detailColumns_ = checkBox("F选择框_开奖记录显示详细项目", "开奖记录显示详细项目", records, 20, 66, 390);
   filterBrackets_->setChecked(settings::defaultOptions().filterBrackets);  // until start-up reads the file
-  // Both record grids follow the box at once, however it changes.
-  connect(detailColumns_, &QCheckBox::toggled, this, [this](bool on) { this->window().recordsPage()->followDetailOption(on); });
 
   info_ = groupBox("F分组框1", "软件信息", this, QRect(484, 20, 450, 330));
   info_->setFocusPolicy(Qt::StrongFocus);
@@ -86,8 +79,9 @@ SettingsPage::SettingsPage(MainWindow& window) : Page(window, QStringLiteral("�
   about->setWordWrap(true);
 
   // Which number table the board, the tips, the attributes page and the
-  // counter use: the two boxes always hold opposite values, a click switches
-  // at once, and the save button keeps the choice.
+  // counter use: the two boxes always hold opposite values, the table follows
+  // a click at once (as every option, through the published options), and the
+  // save button keeps the choice.
   auto* table = groupBox("F分组框5", "号码表年份", this, QRect(484, 360, 450, 110));
   tableStandard_ = checkBox("F选择框_号码表年份2018", "2018", table, 20, 30, 180);
   tableCurrent_ = checkBox("F选择框_号码表年份当前农历年", "当前农历年", table, 220, 30, 200);
@@ -95,13 +89,13 @@ SettingsPage::SettingsPage(MainWindow& window) : Page(window, QStringLiteral("�
   tableStandard_->setChecked(true);
   connect(tableStandard_, &QCheckBox::clicked, this, [this](bool on) {
     tickTableYear(on ? settings::TableYearChoice::Standard : settings::TableYearChoice::CurrentLunarYear);
-    emit tableYearChoiceChanged();
   });
   connect(tableCurrent_, &QCheckBox::clicked, this, [this](bool on) {
     tickTableYear(on ? settings::TableYearChoice::CurrentLunarYear : settings::TableYearChoice::Standard);
-    emit tableYearChoiceChanged();
   });
-  showTableInUse(fromGbk(model::tableName(model::kTableYear)));
+  auto showTableInUse = [this] { tableInUse_->setText(u8("正在使用：") + ctx().tableInUse.name()); };
+  showTableInUse();
+  connect(&ctx().tableInUse, &TableInUse::changed, this, showTableInUse);
 
   save_ = new QPushButton(u8("保\u3000存"), this);
   save_->setObjectName(QStringLiteral("F按钮_保存"));
@@ -113,7 +107,14 @@ SettingsPage::SettingsPage(MainWindow& window) : Page(window, QStringLiteral("�
   connect(restore_, &QPushButton::clicked, this, [this] { restoreDefaultSettings(true); });
 
   message_ = MessageLine::createNotice(this, "F标签_软件设置提示", "F时钟", QRect(82, 278, 800, 88));
+
+  // The pages that follow an option hear of every change of a box at once,
+  // however it changes (a click, start-up, restore-defaults).
+  for (auto* box : findChildren<QCheckBox*>()) connect(box, &QCheckBox::toggled, this, &SettingsPage::publishOptions);
+  publishOptions();
 }
+
+void SettingsPage::publishOptions() { ctx().options.set(pageOptions()); }
 
 SettingsPage::~SettingsPage() = default;
 
@@ -152,8 +153,6 @@ void SettingsPage::tickTableYear(settings::TableYearChoice choice) {
   tableCurrent_->setChecked(choice == settings::TableYearChoice::CurrentLunarYear);
 }
 
-void SettingsPage::showTableInUse(const QString& tableName) { tableInUse_->setText(u8("正在使用：") + tableName); }
-
 void SettingsPage::saveSettingsPage() {
   // A failed write is said as such: the file is then as it was.
   if (settings::savePageOptions(ctx().settings, pageOptions())) showSettingsMessage(u8("保存成功！＾_＾"));
@@ -166,18 +165,15 @@ void SettingsPage::restoreDefaultSettings(bool fromButton) {
   keepOnTop_->setChecked(d.keepOnTop);
   tickOnly(d.style.value_or(0));
   // The ticked style is the look on screen: the default look at once.
-  applySkin(&window(), settings::styles()[d.style.value_or(0)].skin);
+  emit skinChosen(settings::styles()[d.style.value_or(0)].skin);
   numberArrangement_->setChecked(d.numberArrangement);
   zodiacArrangement_->setChecked(d.zodiacArrangement);
   numbersOnly_->setChecked(d.numbersOnly);
   detailColumns_->setChecked(d.detailColumns);
   filterBrackets_->setChecked(d.filterBrackets);
-  // Unlike the other boxes the table follows at once: a box that says 2018
-  // while the board shows another year's animals would mislead.
-  if (tableYearChoice() != d.tableYear) {
-    tickTableYear(d.tableYear);
-    emit tableYearChoiceChanged();
-  }
+  // Unlike the arrangement, the table follows the boxes at once: boxes that
+  // say 2018 while the board shows another year's animals would mislead.
+  tickTableYear(d.tableYear);
   if (fromButton) showSettingsMessage(written ? u8("恢复成默认设置成功！＾_＾") : u8(kSaveFailed) + QDir::toNativeSeparators(ctx().platform.programDir));
 }
 
@@ -203,21 +199,21 @@ void SettingsPage::onStyleClicked(int style, bool nowChecked) {
   // always ticked and the applied skin is always that style's.
   const int chosen = nowChecked ? style : settings::nextStyle(style);
   tickOnly(chosen);
-  applySkin(&window(), settings::styles()[chosen].skin);
+  emit skinChosen(settings::styles()[chosen].skin);
 }
 
-void SettingsPage::onKeepOnTopClicked(bool nowChecked) { window().setAlwaysOnTop(nowChecked); }
+void SettingsPage::onKeepOnTopClicked(bool nowChecked) { emit keepOnTopChosen(nowChecked); }
 
 void SettingsPage::onZodiacArrangementClicked(bool nowChecked) {
   QCoreApplication::processEvents();
   numberArrangement_->setChecked(!nowChecked);
-  window().boardPage()->useArrangement(nowChecked ? board::Arrangement::Zodiac : board::Arrangement::Number);
+  emit arrangementChosen(nowChecked ? board::Arrangement::Zodiac : board::Arrangement::Number);
 }
 
 void SettingsPage::onNumberArrangementClicked(bool nowChecked) {
   QCoreApplication::processEvents();
   zodiacArrangement_->setChecked(!nowChecked);
-  window().boardPage()->useArrangement(nowChecked ? board::Arrangement::Number : board::Arrangement::Zodiac);
+  emit arrangementChosen(nowChecked ? board::Arrangement::Number : board::Arrangement::Zodiac);
 }
 
 }  // namespace corvanta::ui

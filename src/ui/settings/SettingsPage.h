@@ -2,7 +2,9 @@
 // Page 7: the settings page. Its check boxes hold the window options (always on
 // top, colour style), the board's arrangement and result format, and options
 // read by the record grids and the statistics counter; the save button writes
-// them to Corvanta.ini and start-up applies them from there.
+// them to Corvanta.ini and start-up applies them from there. Every change of a
+// box goes at once to the context's LiveOptions, where the other pages read
+// and follow the options; a choice the window or the board acts on is a signal.
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,16 +12,17 @@
 #include <array>
 #include <memory>
 
+#include "board/NumberBoard.h"
 #include "settings/Options.h"
-#include "ui/app/MessageLine.h"
-#include "ui/app/Page.h"
+#include "ui/base/MessageLine.h"
+#include "ui/base/Page.h"
 
 namespace corvanta::ui {
 
 class SettingsPage : public Page {
   Q_OBJECT
  public:
-  explicit SettingsPage(MainWindow& window);
+  explicit SettingsPage(AppContext& context);
   ~SettingsPage() override;
 
   // F按钮_保存: writes the page's check boxes to the settings file.
@@ -42,24 +45,26 @@ class SettingsPage : public Page {
   std::optional<int> tickedStyle() const;
   // 号码表年份: F选择框_号码表年份当前农历年 ticked, else the standard 2018 table.
   settings::TableYearChoice tableYearChoice() const;
-  // The line under the two boxes that names the table in use.
-  void showTableInUse(const QString& tableName);
+  // The line under the two 号码表年份 boxes that names the table in use.
   QLabel* tableInUseLabel() const { return tableInUse_; }
-
- signals:
-  // A click on either 号码表年份 box, or restore-defaults: the window switches
-  // the table at once.
-  void tableYearChoiceChanged();
-
- public:
 
   QCheckBox* styleBox(int style) const { return styleBoxes_.at(style); }
   QPushButton* saveButton() const { return save_; }
   QPushButton* restoreButton() const { return restore_; }
   const MessageLine& messageLine() const { return *message_; }
 
+ signals:
+  // A style was chosen (a click, or restore-defaults): the window shows `skin`.
+  void skinChosen(int skin);
+  // F选择框_窗口置顶 was clicked.
+  void keepOnTopChosen(bool on);
+  // One of the two arrangement boxes was clicked: the board takes arrangement `a`.
+  void arrangementChosen(board::Arrangement a);
+
  private:
   settings::PageOptions pageOptions() const;
+  // The boxes as they now stand, to the context's LiveOptions.
+  void publishOptions();
   void tickOnly(int style);
   void onStyleClicked(int style, bool nowChecked);
   void onKeepOnTopClicked(bool nowChecked);

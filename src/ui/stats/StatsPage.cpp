@@ -1,6 +1,5 @@
 #include "ui/stats/StatsPage.h"
 
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -13,10 +12,7 @@
 #include "stats/StatisticsCounter.h"
 #include "stats/StatsExport.h"
 #include "text/Gbk.h"
-#include "ui/app/MainWindow.h"
-#include "ui/app/MessageLine.h"
-#include "ui/app/NavButton.h"
-#include "ui/memo/MemoPage.h"
+#include "ui/base/MessageLine.h"
 #include "ui/platform/Gbk.h"
 
 namespace corvanta::ui {
@@ -114,7 +110,7 @@ QString plainTextOf(const QPlainTextEdit* box) {
   return out;
 }
 
-StatsPage::StatsPage(MainWindow& window) : Page(window, QStringLiteral("统计器页")) {
+StatsPage::StatsPage(AppContext& context, MemoKeeper& memo) : Page(context, QStringLiteral("统计器页")), memo_(memo) {
   auto* title = new QLabel(u8("统计数据："), this);
   title->setObjectName(u8("T标签2"));
   // The top of the page lies on the window's dark header band: the title and
@@ -233,6 +229,8 @@ void StatsPage::appendToInput(const QString& text) {
 
 void StatsPage::appendInputToken(const QString& token) { appendToInput(token + QLatin1Char(' ')); }
 
+void StatsPage::clearInput() { input_->clear(); }
+
 void StatsPage::appendInputLines(const QStringList& lines) {
   for (const auto& line : lines) input_->appendPlainText(line);
 }
@@ -262,12 +260,7 @@ void StatsPage::hideCounterHint() {
   hintTimer_->stop();
 }
 
-bool StatsPage::bracketFilterOn() const {
-  if (auto* box = window().findChild<QCheckBox*>(u8("F选择框_统计时过滤括号内容"))) return box->isChecked();
-  // Without the settings page's box: the settings file, on unless it says otherwise.
-  const std::string v = ctx().settings.read("统计器", "统计时过滤括号内容");
-  return v.empty() || v == settings::trueText();
-}
+bool StatsPage::bracketFilterOn() const { return ctx().options.now().filterBrackets; }
 
 void StatsPage::runStatistics() {
   // Pending window events were let run by the event loop that called this
@@ -275,7 +268,8 @@ void StatsPage::runStatistics() {
   // more before the count starts.
   const QString text = plainTextOf(input_);
   const bool filter = bracketFilterOn();
-  const model::NumberTable* table = table_;  // tables live as long as the program
+  // The animals and elements expand by the table in use (tables live as long as the program).
+  const model::NumberTable* table = &ctx().tableInUse.table();
   const int generation = ++generation_;
   if (static_cast<std::size_t>(text.size()) < kBackgroundChars) {
     pending_ = false;
@@ -316,7 +310,7 @@ void StatsPage::dropCountingHint() {
 }
 
 std::string StatsPage::exportText() const {
-  return stats::statisticsExportText(toGbk(window().windowTitle()),
+  return stats::statisticsExportText(ctx().tableInUse.caption(),
                                      stats::siteLine(toGbk(ctx().siteBase().toString())),
                                      toGbkText(result_->toPlainText()), ctx().platform.clock->now());
 }
@@ -346,11 +340,7 @@ void StatsPage::copyResultToMemo() {
     showCounterHint(u8(kNoResult));
     return;
   }
-  window().pageTabs()->setCurrentIndex(4);
-  window().memoPage()->appendMemoText(fromGbkText(exportText()));
-  window().navButton(2)->setSelected(false);
-  window().navButton(5)->setSelected(true);
-  window().memoPage()->saveMemo();
+  memo_.keepInMemo(fromGbkText(exportText()));
 }
 
 }  // namespace corvanta::ui

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "model/NumberModel.h"
-#include "ui/app/Page.h"
+#include "ui/base/Page.h"
+#include "ui/base/Requests.h"
 
 namespace corvanta::ui {
 
@@ -21,10 +21,11 @@ namespace corvanta::ui {
 // it, without its growth-sized buffer on one long line (see the .cpp).
 QString plainTextOf(const QPlainTextEdit* box);
 
-class StatsPage : public Page {
+class StatsPage : public Page, public StatisticsFeed {
   Q_OBJECT
  public:
-  explicit StatsPage(MainWindow& window);
+  // The export to the memo goes through `memo`.
+  StatsPage(AppContext& context, MemoKeeper& memo);
   ~StatsPage() override;
 
   QPlainTextEdit* input() const { return input_; }
@@ -32,12 +33,13 @@ class StatsPage : public Page {
   QLabel* hintLabel() const { return hint_; }
   QTimer* hintTimer() const { return hintTimer_; }
 
-  // Appends lines to the statistics input (the record query's feed).
-  void appendInputLines(const QStringList& lines);
+  // The record query's feed: empties the input, appends lines to it.
+  void clearInput() override;
+  void appendInputLines(const QStringList& lines) override;
   // The click of T按钮_统计: the report of the input replaces the result box.
   // An input that could take a noticeable time is counted in a worker thread
   // so the window stays responsive; the report appears when it is done.
-  void runStatistics();
+  void runStatistics() override;
   // Whether a count in a worker thread is still running.
   bool isCounting() const { return !workers_.isEmpty(); }
   // Whether a report is still to come (a running count whose result was
@@ -55,11 +57,6 @@ class StatsPage : public Page {
   // Hides the hint if it is the one saying a count is still running.
   void dropCountingHint();
 
-  // The number table whose animals and elements the next count expands
-  // (2018 until set).
-  void setNumberTable(const model::NumberTable& table) { table_ = &table; }
-  const model::NumberTable& numberTable() const { return *table_; }
-
   void copyResultToClipboard();  // T按钮_复制统计结果
   void copyResultToMemo();       // T按钮_复制统计结果到备忘录
 
@@ -76,7 +73,8 @@ class StatsPage : public Page {
   bool refuseCopyWhileCounting();
   void appendToInput(const QString& text);
 
-  const model::NumberTable* table_ = &model::standardTable();
+  MemoKeeper& memo_;
+
   QPlainTextEdit* input_ = nullptr;
   QPlainTextEdit* result_ = nullptr;
   QPlainTextEdit* scratch_ = nullptr;

@@ -1,4 +1,4 @@
-#include "ui/app/Controls.h"
+#include "ui/base/Controls.h"
 #include "ui/update/UpdatePage.h"
 
 #include <QCoreApplication>
@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/app/MainWindow.h"
-#include "ui/app/NavButton.h"
 #include "ui/platform/Gbk.h"
 #include "ui/update/Updater.h"
 #include "update/Signature.h"
@@ -17,7 +15,7 @@ namespace {
 const char* const kPackagedNotice = "本软件由系统的软件包安装，新版本请用软件包管理器（如 apt）更新，这里不下载文件。";
 }  // namespace
 
-UpdatePage::UpdatePage(MainWindow& window) : Page(window, QStringLiteral("更新页")) {
+UpdatePage::UpdatePage(AppContext& context, UpdateHost& host) : Page(context, QStringLiteral("更新页")), host_(host) {
   auto* frame = new QGroupBox(u8("在线更新"), this);
   frame->setObjectName(u8("Z分组框_自动更新"));
   frame->setGeometry(82, 22, 800, 600);
@@ -78,13 +76,13 @@ void UpdatePage::useUpdater(std::unique_ptr<Updater> updater) {
 }
 
 void UpdatePage::runUpdateCheck() {
-  window().updateCheckTimer()->stop();
+  host_.stopUpdateCheck();
   updater_->checkForUpdate();
 }
 
 void UpdatePage::showOffer() {
   const auto& offer = *updater_->offer();
-  window().enterUpdateMode();
+  host_.enterUpdateMode();
   newest_->setText(QString::fromLatin1(offer.version.c_str()));
   current_->setText(QString::fromLatin1(update::kBuiltInVersion.data(), update::kBuiltInVersion.size()));
   changes_->moveCursor(QTextCursor::End);
@@ -136,12 +134,12 @@ void UpdatePage::onDownloadCompleted() {
 }
 
 void UpdatePage::installDownloadedUpdate() {
-  if (window().close()) return;
+  if (host_.closeForUpdate()) return;
   // The close was called off (Cancel on the memo question): the user goes on
   // working; the update is put in place when the program closes, at once with
   // 下载更新, or not at all with 取消更新.
   setDownloadControlsEnabled(true);
-  for (int k = 1; k <= 9; ++k) window().navButton(k)->setEnabled(true);
+  host_.leaveUpdateMode(false);
   showNotice(u8("新版本已下载，关闭软件时自动安装。点“下载更新”立即安装，点“取消更新”不安装。"), false);
 }
 
@@ -171,11 +169,7 @@ void UpdatePage::declineUpdate() {
   }
   if (updater_->hasVerifiedDownload()) updater_->discardDownload();
   notice_->hide();
-  for (int k = 1; k <= 9; ++k) {
-    window().navButton(k)->setEnabled(true);
-    window().navButton(k)->setSelected(k == 1);
-  }
-  window().pageTabs()->setCurrentIndex(0);
+  host_.leaveUpdateMode(true);
 }
 
 void UpdatePage::swapPendingUpdate() {

@@ -9,7 +9,8 @@
 #include <QTimer>
 #include <memory>
 
-#include "ui/app/Page.h"
+#include "ui/base/Page.h"
+#include "ui/base/Requests.h"
 
 namespace corvanta::ui {
 
@@ -18,7 +19,8 @@ class Updater;
 class UpdatePage : public Page {
   Q_OBJECT
  public:
-  explicit UpdatePage(MainWindow& window);
+  // The timer, the navigation and the close are the window's, through `host`.
+  UpdatePage(AppContext& context, UpdateHost& host);
   ~UpdatePage() override;
   // Asks the site for the newest version (once per run, from the shell's timer).
   void runUpdateCheck();
@@ -43,6 +45,7 @@ class UpdatePage : public Page {
   void showNotice(const QString& text, bool problem);
   void setDownloadControlsEnabled(bool enabled);
 
+  UpdateHost& host_;
   std::unique_ptr<Updater> updater_;
   QLabel* newest_;
   QLabel* current_;

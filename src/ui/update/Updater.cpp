@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "ui/app/AppContext.h"
+#include "ui/base/AppContext.h"
 #include "ui/platform/Gbk.h"
 
 namespace corvanta::ui {

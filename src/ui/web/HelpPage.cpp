@@ -5,7 +5,7 @@
 
 namespace corvanta::ui {
 
-HelpPage::HelpPage(MainWindow& window) : Page(window, QStringLiteral("帮助页")) {
+HelpPage::HelpPage(AppContext& context) : Page(context, QStringLiteral("帮助页")) {
   offline_ = new QPlainTextEdit(this);
   offline_->setObjectName(QStringLiteral("I编辑框_帮助"));
   offline_->setReadOnly(true);

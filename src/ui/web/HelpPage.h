@@ -2,7 +2,7 @@
 // Page 8: the online help page, or the offline help text without a connection.
 #include <QPlainTextEdit>
 
-#include "ui/app/Page.h"
+#include "ui/base/Page.h"
 
 namespace corvanta::ui {
 
@@ -11,7 +11,7 @@ class Browser;
 class HelpPage : public Page {
   Q_OBJECT
  public:
-  explicit HelpPage(MainWindow& window);
+  explicit HelpPage(AppContext& context);
   Browser* browser() const { return browser_; }
   QPlainTextEdit* offlineText() const { return offline_; }
   void showOnline();   // raises the browser

@@ -1,4 +1,4 @@
-#include "ui/app/Controls.h"
+#include "ui/base/Controls.h"
 #include "ui/web/LivePage.h"
 
 #include "ui/platform/Gbk.h"
@@ -9,7 +9,7 @@ namespace {
 const char* const kAddressKeys[3] = {"网址1", "网址2", "网址3"};
 }
 
-LivePage::LivePage(MainWindow& window) : Page(window, QStringLiteral("开奖直播页")) {
+LivePage::LivePage(AppContext& context) : Page(context, QStringLiteral("开奖直播页")) {
   // The channels come first so that the resting page, made later, lies over them.
   for (int k = 1; k <= 3; ++k) {
     auto* b = new Browser(u8("B超文本浏览框") + QString::number(k), this);

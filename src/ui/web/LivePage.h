@@ -10,8 +10,8 @@
 #include <array>
 #include <memory>
 
-#include "ui/app/MessageLine.h"
-#include "ui/app/Page.h"
+#include "ui/base/MessageLine.h"
+#include "ui/base/Page.h"
 
 namespace corvanta::ui {
 
@@ -20,7 +20,7 @@ class Browser;
 class LivePage : public Page {
   Q_OBJECT
  public:
-  explicit LivePage(MainWindow& window);
+  explicit LivePage(AppContext& context);
   Browser* mainBrowser() const { return main_; }        // B超文本浏览框4, the resting page
   Browser* partnerBrowser() const { return partner_; }  // B超文本浏览框
   Browser* channel(int k) const { return channels_.at(k - 1); }  // B超文本浏览框1..3

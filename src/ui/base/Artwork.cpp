@@ -1,4 +1,4 @@
-#include "ui/app/Artwork.h"
+#include "ui/base/Artwork.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "ui/app/AppContext.h"
+#include "ui/base/AppContext.h"
 
 #include "ui/platform/Gbk.h"
 

@@ -1,4 +1,4 @@
-#include "ui/app/MessageLine.h"
+#include "ui/base/MessageLine.h"
 
 namespace corvanta::ui {
 
