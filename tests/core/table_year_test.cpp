@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/DrawAnalysis.h"
+#include "board/Arrangement.h"
 #include "board/KillFilters.h"
 #include "board/NumberBoard.h"
 #include "board/RemainingNumbers.h"
@@ -189,6 +190,32 @@ TEST_F(Year2025, TipsArrangementCopyAndReferenceFollowTheYear) {
   const std::string metal2025 = listAfter(u8(block(ref, " [2025年五行]")), " 金：");
   EXPECT_EQ(metal2025 + " ", metalTip.substr(0, metalTip.find("  ")) + " ");
   EXPECT_EQ(ref.size(), ref2018.size()) << "only the years and the numbers of the element blocks differ";
+}
+
+// In the zodiac arrangement 49 stands in the column of the year's own animal;
+// the copy and reset buttons and the count label stand clear of it in every
+// year, where 2018 always had them.
+TEST(TableYearArrangement, CompanionsClearOf49InEveryYear) {
+  using board::Arrangement;
+  for (Arrangement a : {Arrangement::Number, Arrangement::Zodiac}) {
+    const auto fixed = board::companionLefts(a), standard = board::companionLefts(a, model::standardTable());
+    EXPECT_EQ(standard.copyButton, fixed.copyButton);
+    EXPECT_EQ(standard.resetButton, fixed.resetButton);
+    EXPECT_EQ(standard.countLabel, fixed.countLabel);
+    for (int year = 2020; year < 2032; ++year) {  // every animal once
+      const auto& t = model::numberTable(year);
+      const auto c = board::companionLefts(a, t);
+      const int ball = board::columnLeft(board::columnOfSlot(1, a, t));
+      const auto apart = [](int a1, int w1, int a2, int w2) { return a1 + w1 <= a2 || a2 + w2 <= a1; };
+      EXPECT_EQ(c.resetButton, c.copyButton + 136) << year;
+      EXPECT_TRUE(apart(c.copyButton, 236, ball, 36)) << year;  // copy and reset (100 wide) as one
+      EXPECT_TRUE(apart(c.countLabel, 120, ball, 36)) << year;
+      EXPECT_TRUE(apart(c.countLabel, 120, c.copyButton, 236)) << year;
+      EXPECT_GE(std::min(c.copyButton, c.countLabel), 20) << year;
+      EXPECT_LE(std::max(c.copyButton + 236, c.countLabel + 120), 524) << year << " runs into the home page";
+      if (a == Arrangement::Number) EXPECT_EQ(c.copyButton, fixed.copyButton);
+    }
+  }
 }
 
 TEST_F(Year2025, StatisticsExpandAnimalsAndElementsByTheYear) {

@@ -90,7 +90,7 @@ BoardPage::BoardPage(AppContext& context) : Page(context, QStringLiteral("挑码
   // once; the cells keep their states (a switch kills or revives nothing).
   connect(&ctx().tableInUse, &TableInUse::changed, this, [this] {
     showZodiacCaptions();
-    arrange(arrangement_);
+    useArrangement(arrangement_);
   });
 }
 
@@ -304,7 +304,7 @@ void BoardPage::arrangeByNumber() { arrange(board::Arrangement::Number); }
 void BoardPage::arrangeByZodiac() { arrange(board::Arrangement::Zodiac); }
 
 void BoardPage::useArrangement(board::Arrangement a) {
-  const auto lefts = board::companionLefts(a);
+  const auto lefts = board::companionLefts(a, ctx().tableInUse.table());
   copy_->move(lefts.copyButton, copy_->y());
   reset_->move(lefts.resetButton, reset_->y());
   countLabel_->move(lefts.countLabel, countLabel_->y());
