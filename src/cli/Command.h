@@ -41,6 +41,10 @@ inline constexpr std::size_t kMaxInputBytes = std::size_t{64} << 20;
 bool readInput(const Args& args, std::string& out, std::string& error, std::size_t limit = kMaxInputBytes);
 bool readWholeFile(const std::string& path, std::string& out, std::string& error,
                    std::size_t limit = kMaxInputBytes);
+// `--year YYYY` or `--year=YYYY` (removed from args): the number table of that
+// lunar year, which must be one the program's lunar table covers; without the
+// option, the standard table year 2018. False with `error` set otherwise.
+bool takeTableYear(Args& args, int& year, std::string& error);
 // The record file's pass phrase: from the settings file that `--ini FILE` names
 // (and removes from args), else the default.
 bool takeRecordKey(Args& args, std::string& key, std::string& error);

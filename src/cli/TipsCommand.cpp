@@ -7,6 +7,7 @@
 
 #include "board/Tips.h"
 #include "cli/Command.h"
+#include "model/NumberModel.h"
 #include "text/Gbk.h"
 
 namespace corvanta::cli {
@@ -109,16 +110,23 @@ bool colourTerminal() {
 int tips(const Args& in) {
   Args args = in;
   const bool gbkOut = takeFlag(args, "--gbk");
-  if (args.size() > 1) {
-    std::fprintf(stderr, "usage: corvanta-cli tips [--gbk] [CONTROL]\n");
+  int year = 0;
+  std::string error;
+  if (!takeTableYear(args, year, error)) {
+    std::fprintf(stderr, "corvanta-cli: %s\n", error.c_str());
     return 2;
   }
+  if (args.size() > 1) {
+    std::fprintf(stderr, "usage: corvanta-cli tips [--gbk] [--year YYYY] [CONTROL]\n");
+    return 2;
+  }
+  const auto& table = model::numberTable(year);
   const bool ansi = colourTerminal();
   if (args.size() == 1) {
     // The name is typed in the terminal's encoding: GBK bytes with --gbk, else UTF-8 (or GBK, found out).
     std::string name;
     if (!inputAsGbk(args[0], gbkOut, name)) name = args[0];
-    const auto* tip = board::findTip(name);
+    const auto* tip = board::findTip(name, table);
     if (!tip) {
       std::fprintf(stderr, "corvanta-cli: no tip for control '%s'\n", args[0].c_str());
       return 1;
@@ -127,13 +135,16 @@ int tips(const Args& in) {
     return 0;
   }
   std::string out;
-  for (const auto& tip : board::tipTable()) out += tip.control + "\t" + plainTipText(tip.text, ansi) + "\n";
+  for (const auto& tip : board::tipTable(table)) out += tip.control + "\t" + plainTipText(tip.text, ansi) + "\n";
   writeGbkText(out, gbkOut);
   return 0;
 }
 
 }  // namespace
 
-CORVANTA_CLI_COMMAND("tips", "tips [--gbk] [CONTROL]    every attribute tip with its control name, or one", tips);
+CORVANTA_CLI_COMMAND("tips",
+                     "tips [--gbk] [--year YYYY] [CONTROL]  every attribute tip with its control name, or one "
+                     "(table of 2018, or of YYYY)",
+                     tips);
 
 }  // namespace corvanta::cli

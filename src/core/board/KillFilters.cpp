@@ -1,9 +1,11 @@
 #include "board/KillFilters.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
 #include "model/NumberModel.h"
+#include "model/YearCache.h"
 #include "text/Gbk.h"
 
 namespace corvanta::board {
@@ -106,42 +108,69 @@ struct Tables {
   std::map<std::string, std::size_t, std::less<>> index;
 };
 
-const Tables& tables() {
-  static const Tables t = [] {
-    Tables t;
-    const std::string prefix = gbk("A选择框_");
-    for (const auto& g : form()) {
-      const int gi = static_cast<int>(t.groups.size());
-      t.groups.push_back({gbk(g.control), gbk(g.caption)});
-      for (const auto& r : g.rows) {
-        KillFilter f{prefix + gbk(r.name), gbk(r.caption), gbk(r.className), gi, r.slots};
-        // Every filter names a class of the catalogue; a typo here must not
-        // turn into a box that silently kills nothing.
-        if (!model::findClass(f.className)) throw std::logic_error("kill filter without class");
-        t.index.emplace(f.control, t.filters.size());
-        t.filters.push_back(std::move(f));
-      }
+// The slots all of whose numbers are members (the members are ascending).
+std::vector<int> wholeSlots(const std::vector<int>& members) {
+  std::vector<int> slots;
+  for (int k = 1; k <= model::kSlots; ++k) {
+    const auto numbers = model::numbersOfSlot(k);
+    if (std::includes(members.begin(), members.end(), numbers.begin(), numbers.end())) slots.push_back(k);
+  }
+  return slots;
+}
+
+Tables buildTables(const model::NumberTable& table) {
+  Tables t;
+  const std::string prefix = gbk("A选择框_");
+  for (const auto& g : form()) {
+    const int gi = static_cast<int>(t.groups.size());
+    t.groups.push_back({gbk(g.control), gbk(g.caption)});
+    for (const auto& r : g.rows) {
+      KillFilter f{prefix + gbk(r.name), gbk(r.caption), gbk(r.className), gi, {}, {}};
+      // Every filter names a class of the catalogue; a typo here must not
+      // turn into a box that silently kills nothing.
+      const auto* cls = table.findClass(f.className);
+      if (!cls) throw std::logic_error("kill filter without class");
+      f.members = cls->members;
+      // A filter that marks zodiac buttons marks the slots its class is made
+      // of; which slots those are follows the table's zodiac order for the
+      // zodiac classes (the form lists them for 2018).
+      if (!r.slots.empty()) f.markedSlots = wholeSlots(f.members);
+      t.index.emplace(f.control, t.filters.size());
+      t.filters.push_back(std::move(f));
     }
-    return t;
-  }();
+  }
   return t;
+}
+
+const Tables& tables(const model::NumberTable& table) {
+  static model::YearCache<Tables> byYear;
+  return byYear.get(table.year(), [&table] { return buildTables(table); });
+}
+
+const Tables& tables() {
+  static const Tables& t = tables(model::standardTable());
+  return t;
+}
+
+const KillFilter* find(const Tables& t, std::string_view gbkControl) {
+  auto it = t.index.find(gbkControl);
+  return it == t.index.end() ? nullptr : &t.filters[it->second];
 }
 
 }  // namespace
 
 const std::vector<FilterGroup>& filterGroups() { return tables().groups; }
 const std::vector<KillFilter>& killFilters() { return tables().filters; }
+const std::vector<KillFilter>& killFilters(const model::NumberTable& table) { return tables(table).filters; }
 
-const KillFilter* findKillFilter(std::string_view gbkControl) {
-  const auto& t = tables();
-  auto it = t.index.find(gbkControl);
-  return it == t.index.end() ? nullptr : &t.filters[it->second];
+const KillFilter* findKillFilter(std::string_view gbkControl) { return find(tables(), gbkControl); }
+const KillFilter* findKillFilter(std::string_view gbkControl, const model::NumberTable& table) {
+  return find(tables(table), gbkControl);
 }
 
 void applyKillFilter(NumberBoard& board, const KillFilter& filter, bool ticked) {
   for (int slot : filter.markedSlots) board.setZodiacMark(slot, ticked);
-  const auto* cls = model::findClass(filter.className);
-  for (int n : cls->members) board.setBallState(n, ticked ? BallState::Killed : BallState::Live);
+  for (int n : filter.members) board.setBallState(n, ticked ? BallState::Killed : BallState::Live);
 }
 
 }  // namespace corvanta::board

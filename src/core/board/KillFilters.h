@@ -4,11 +4,17 @@
 // clearing it brings every member back to Live. Thirty filters whose class is
 // made of whole zodiac slots also mark those slots' zodiac buttons.
 // The writes are unconditional: the board shows the last write to each cell.
+//
+// The zodiac and element filters depend on the number table in use: the
+// filters of a table carry that table's members and marked slots. The forms
+// without a table are those of the standard table (2018).
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "board/NumberBoard.h"
+
+namespace corvanta::model { class NumberTable; }
 
 namespace corvanta::board {
 
@@ -24,18 +30,24 @@ struct KillFilter {
   std::string className;    // the NumberClass it kills (GBK)
   int group = 0;            // index into filterGroups()
   std::vector<int> markedSlots;  // zodiac slots it marks, ascending; empty for most
+  std::vector<int> members;      // the numbers it kills: its class in the filter's table, ascending
 };
 
 // The 13 group boxes in the order of the form.
 const std::vector<FilterGroup>& filterGroups();
 // The 120 filters, group by group, each group in the order of the form.
+// With a table, the filters of that table's year (built once per year and kept;
+// safe from several threads): the same boxes in the same order, with the
+// members and marked slots of that year.
 const std::vector<KillFilter>& killFilters();
+const std::vector<KillFilter>& killFilters(const model::NumberTable& table);
 // A filter by its check box name (GBK), or nullptr.
 const KillFilter* findKillFilter(std::string_view gbkControl);
+const KillFilter* findKillFilter(std::string_view gbkControl, const model::NumberTable& table);
 
 // The click of a filter's check box, whose ticked state the click has already
 // flipped to `ticked`: marks (or releases) its slots and kills (or revives)
-// every member of its class.
+// every member of its class (in the filter's own table).
 void applyKillFilter(NumberBoard& board, const KillFilter& filter, bool ticked);
 
 }  // namespace corvanta::board

@@ -1,4 +1,5 @@
 #include "board/NumberBoard.h"
+#include "board/Arrangement.h"
 
 #include "model/NumberModel.h"
 #include "text/Gbk.h"
@@ -52,9 +53,25 @@ std::string NumberBoard::countCaption() const {
   return prefix + std::to_string(liveCount_) + suffix;
 }
 
-int columnOfSlot(int slot, Arrangement a) {
+int columnOfSlot(int slot, Arrangement a) { return columnOfSlot(slot, a, model::standardTable()); }
+
+int columnOfSlot(int slot, Arrangement a, const model::NumberTable& table) {
   if (a == Arrangement::Number) return slot;
-  return slot == 12 ? 12 : 12 - slot;
+  return table.animalOfSlot(slot) + 1;
+}
+
+CompanionLefts companionLefts(Arrangement a, const model::NumberTable& table) {
+  const CompanionLefts fixed = companionLefts(a);
+  const int ball = columnLeft(columnOfSlot(1, a, table));  // 49, 36 wide
+  constexpr int kGap = 6, kBall = 36, kPair = 236, kLabel = 120, kPairToLabel = 16, kRight = 524;
+  const auto clear = [&](int left, int width) { return left + width + kGap <= ball || left >= ball + kBall + kGap; };
+  if (clear(fixed.copyButton, kPair) && clear(fixed.countLabel, kLabel)) return fixed;
+  // The first place from `from` on where a control of `width` clears 49.
+  const auto place = [&](int from, int width) { return clear(from, width) ? from : ball + kBall + kGap; };
+  const int pair = place(20, kPair), label = place(pair + kPair + kPairToLabel, kLabel);
+  if (label + kLabel <= kRight) return {pair, pair + 136, label};
+  const int labelFirst = place(20, kLabel), pairAfter = place(labelFirst + kLabel + kPairToLabel, kPair);
+  return {pairAfter, pairAfter + 136, labelFirst};
 }
 
 int columnLeft(int column) { return 20 + 42 * (column - 1); }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+namespace corvanta::model { class NumberTable; }
+
 namespace corvanta::board {
 
 enum class BallState { Live, Killed };
@@ -60,7 +62,11 @@ class NumberBoard {
 
 // Board columns: column c (1..12) has the left edge 20 + 42 * (c - 1).
 enum class Arrangement { Number, Zodiac };
+// The zodiac arrangement puts the slots in the animals' order 鼠 牛 … 猪 from
+// left to right: column c holds the slot of the table's c-th animal. Without a
+// table, the standard table's (slots 11, 10, …, 1, 12).
 int columnOfSlot(int slot, Arrangement a);
+int columnOfSlot(int slot, Arrangement a, const model::NumberTable& table);
 int columnLeft(int column);
 int ballTop(int n);  // 48 + 38 * ((n - 1) / 12)
 

@@ -1,29 +1,21 @@
 #include "board/RemainingNumbers.h"
 
-#include <array>
-
 #include "model/NumberModel.h"
 #include "text/Gbk.h"
 
 namespace corvanta::board {
 namespace {
 
-struct Line {
-  const char* animal;
-  int slot;
-};
-// Slot k holds the animal of 2018 - k + 1: slot 1 狗, slot 11 鼠, slot 12 猪.
-constexpr std::array<Line, 12> kZodiacOrder{{{"鼠", 11}, {"牛", 10}, {"虎", 9}, {"兔", 8}, {"龙", 7}, {"蛇", 6},
-                                              {"马", 5}, {"羊", 4}, {"猴", 3}, {"鸡", 2}, {"狗", 1}, {"猪", 12}}};
-constexpr std::array<Line, 12> kNumberOrder{{{"狗", 1}, {"鸡", 2}, {"猴", 3}, {"羊", 4}, {"马", 5}, {"蛇", 6},
-                                              {"龙", 7}, {"兔", 8}, {"虎", 9}, {"牛", 10}, {"鼠", 11}, {"猪", 12}}};
-
-std::string slotLines(const NumberBoard& board, const std::array<Line, 12>& order) {
+// One line per slot, headed by the animal the table puts in it: in the zodiac
+// order the animals run 鼠 牛 虎 … 猪, in the number order the slots 1..12.
+// (With the 2018 table: 鼠 is slot 11 and 猪 slot 12; slot 1 is 狗.)
+std::string slotLines(const NumberBoard& board, CopyFormat format, const model::NumberTable& table) {
   const std::string colon = text::gbk("：");
   std::string s;
-  for (std::size_t i = 0; i < order.size(); ++i) {
+  for (int i = 0; i < model::kSlots; ++i) {
     if (i > 0) s += "\r\n";
-    s += text::gbk(order[i].animal) + colon + slotText(board, order[i].slot);
+    const int slot = format == CopyFormat::ZodiacOrder ? table.slotOfAnimal(i) : i + 1;
+    s += model::animalName(table.animalOfSlot(slot)) + colon + slotText(board, slot);
   }
   return s;
 }
@@ -56,6 +48,11 @@ int countLive(const NumberBoard& board) {
 
 std::string remainingNumbersText(const NumberBoard& board, CopyFormat format, const CopyHeader& header,
                                  const text::LocalDateTime& now) {
+  return remainingNumbersText(board, format, header, now, model::standardTable());
+}
+
+std::string remainingNumbersText(const NumberBoard& board, CopyFormat format, const CopyHeader& header,
+                                 const text::LocalDateTime& now, const model::NumberTable& table) {
   const int live = countLive(board);
   const std::string stamp = text::gbk("【") + text::dashedDateTimeText(now) + text::gbk("】") + "\r\n";
   std::string s = "\r\n" + header.caption + "\r\n" + header.siteLine + "\r\n\r\n";
@@ -64,7 +61,7 @@ std::string remainingNumbersText(const NumberBoard& board, CopyFormat format, co
          text::gbk("码)") + "\r\n\r\n" + stamp;
     return s;
   }
-  s += slotLines(board, format == CopyFormat::ZodiacOrder ? kZodiacOrder : kNumberOrder);
+  s += slotLines(board, format, table);
   s += "\r\n\r\n" + text::gbk("号码数：") + std::to_string(live) + text::gbk("码") + "\r\n\r\n" + stamp;
   return s;
 }

@@ -7,11 +7,13 @@
 #include "board/NumberBoard.h"
 #include "text/DateTime.h"
 
+namespace corvanta::model { class NumberTable; }
+
 namespace corvanta::board {
 
 enum class CopyFormat {
   NumbersOnly,  // the Live numbers in ascending order
-  ZodiacOrder,  // one line per zodiac slot, 鼠 牛 虎 ... 猪
+  ZodiacOrder,  // one line per zodiac slot, 鼠 牛 虎 ... 猪 (the animals' order)
   NumberOrder,  // one line per zodiac slot, slots 1..12 as the board shows them
 };
 
@@ -32,7 +34,10 @@ struct CopyHeader {
 
 // The whole copy text. The count is taken from the cells at the moment of the
 // copy, so it always agrees with the numbers listed.
+// The slot lines are headed by the animals of the table in use (2018 without one).
 std::string remainingNumbersText(const NumberBoard& board, CopyFormat format, const CopyHeader& header,
                                  const text::LocalDateTime& now);
+std::string remainingNumbersText(const NumberBoard& board, CopyFormat format, const CopyHeader& header,
+                                 const text::LocalDateTime& now, const model::NumberTable& table);
 
 }  // namespace corvanta::board

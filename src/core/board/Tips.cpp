@@ -6,6 +6,7 @@
 
 #include "board/KillFilters.h"
 #include "model/NumberModel.h"
+#include "model/YearCache.h"
 #include "text/Gbk.h"
 
 namespace corvanta::board {
@@ -74,9 +75,9 @@ std::string labelOf(const model::NumberClass& cls) {
 }
 
 // The animals that make up a class of whole zodiac slots, in cycle order 鼠..猪.
-std::string animalList(const std::vector<int>& members) {
+std::string animalList(const std::vector<int>& members, const model::NumberTable& table) {
   std::array<bool, 12> has{};
-  for (int n : members) has[model::attributes(n).zodiac] = true;
+  for (int n : members) has[table.zodiacOf(n)] = true;
   std::string s;
   for (model::Animal a = 0; a < 12; ++a) {
     if (!has[a]) continue;
@@ -158,25 +159,37 @@ struct Tables {
   std::map<std::string, std::size_t, std::less<>> index;
 };
 
-const Tables& tables() {
-  static const Tables t = [] {
-    Tables t;
-    auto add = [&t](std::string control, std::string text) {
-      t.index.emplace(control, t.entries.size());
-      t.entries.push_back({std::move(control), std::move(text)});
-    };
-    auto classTip = [](const std::string& gbkClass) {
-      const auto* cls = model::findClass(gbkClass);
-      if (!cls) throw std::logic_error("tip for a class that does not exist");
-      return tipBody(classTipContent(*cls)) + tipFooter();
-    };
-    for (const auto& f : killFilters()) add(f.control, classTip(f.className));
-    const std::string statsPrefix = gbk("T按钮_");
-    for (const auto& [caption, cls] : statsButtons()) add(statsPrefix + gbk(caption), classTip(gbk(cls)));
-    for (const auto& h : kHints) add(gbk(h.control), tipBody(gbk(h.content)) + tipFooter());
-    return t;
-  }();
+Tables buildTables(const model::NumberTable& table) {
+  Tables t;
+  auto add = [&t](std::string control, std::string text) {
+    t.index.emplace(control, t.entries.size());
+    t.entries.push_back({std::move(control), std::move(text)});
+  };
+  auto classTip = [&table](const std::string& gbkClass) {
+    const auto* cls = table.findClass(gbkClass);
+    if (!cls) throw std::logic_error("tip for a class that does not exist");
+    return tipBody(classTipContent(*cls, table)) + tipFooter();
+  };
+  for (const auto& f : killFilters(table)) add(f.control, classTip(f.className));
+  const std::string statsPrefix = gbk("T按钮_");
+  for (const auto& [caption, cls] : statsButtons()) add(statsPrefix + gbk(caption), classTip(gbk(cls)));
+  for (const auto& h : kHints) add(gbk(h.control), tipBody(gbk(h.content)) + tipFooter());
   return t;
+}
+
+const Tables& tables(const model::NumberTable& table) {
+  static model::YearCache<Tables> byYear;
+  return byYear.get(table.year(), [&table] { return buildTables(table); });
+}
+
+const Tables& tables() {
+  static const Tables& t = tables(model::standardTable());
+  return t;
+}
+
+const TipEntry* find(const Tables& t, std::string_view gbkControl) {
+  auto it = t.index.find(gbkControl);
+  return it == t.index.end() ? nullptr : &t.entries[it->second];
 }
 
 }  // namespace
@@ -192,6 +205,10 @@ std::string tipBody(std::string_view gbkContent) {
 }
 
 std::string classTipContent(const model::NumberClass& cls) {
+  return classTipContent(cls, model::standardTable());
+}
+
+std::string classTipContent(const model::NumberClass& cls, const model::NumberTable& table) {
   static const std::string colon = gbk("："), yearly = gbk("（每年一变）"), fixed = gbk("（固定不变）");
   const Style st = styleOf(cls);
   std::string s = labelOf(cls) + colon;
@@ -208,10 +225,10 @@ std::string classTipContent(const model::NumberClass& cls) {
       s += ' ' + numberList(cls.members) + "   " + countText(cls.members) + yearly;
       break;
     case Form::ZodiacElement:
-      s += animalList(cls.members) + fixed;
+      s += animalList(cls.members, table) + fixed;
       break;
     case Form::ZodiacHalf:
-      s += animalList(cls.members);
+      s += animalList(cls.members, table);
       break;
     case Form::Animal:
       for (int n : cls.members) s += ' ' + text::twoDigits(n);
@@ -222,11 +239,11 @@ std::string classTipContent(const model::NumberClass& cls) {
 }
 
 const std::vector<TipEntry>& tipTable() { return tables().entries; }
+const std::vector<TipEntry>& tipTable(const model::NumberTable& table) { return tables(table).entries; }
 
-const TipEntry* findTip(std::string_view gbkControl) {
-  const auto& t = tables();
-  auto it = t.index.find(gbkControl);
-  return it == t.index.end() ? nullptr : &t.entries[it->second];
+const TipEntry* findTip(std::string_view gbkControl) { return find(tables(), gbkControl); }
+const TipEntry* findTip(std::string_view gbkControl, const model::NumberTable& table) {
+  return find(tables(table), gbkControl);
 }
 
 }  // namespace corvanta::board

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <stdexcept>
 
 #include "text/Gbk.h"
@@ -38,7 +39,9 @@ constexpr std::array<Element, 12> kAnimalElement{
     Element::Water, Element::Earth, Element::Wood, Element::Wood,  Element::Earth, Element::Fire,
     Element::Fire,  Element::Earth, Element::Metal, Element::Metal, Element::Earth, Element::Water};
 
-std::array<NumberAttributes, kNumbers + 1> buildTable() {
+using AttributeTable = std::array<NumberAttributes, kNumbers + 1>;
+
+AttributeTable buildTable(int year) {
   std::array<NumberAttributes, kNumbers + 1> t{};
   for (int n = 1; n <= kNumbers; ++n) {
     auto& a = t[n];
@@ -61,19 +64,15 @@ std::array<NumberAttributes, kNumbers + 1> buildTable() {
     else if (std::find(kBlue.begin(), kBlue.end(), n) != kBlue.end()) a.wave = Wave::Blue;
     else a.wave = Wave::Green;
     a.zodiacSlot = (n - 1) % kSlots + 1;
-    a.zodiac = animalOfSlot(a.zodiacSlot);
-    a.fiveElement = numberElement(n, kTableYear);
+    a.zodiac = zodiacOfNumberInLunarYear(n, year);
+    a.fiveElement = elementOfNumberInLunarYear(n, year);
   }
   return t;
 }
 
 }  // namespace
 
-const NumberAttributes& attributes(int n) {
-  static const auto table = buildTable();
-  if (n < 1 || n > kNumbers) throw std::out_of_range("number outside 1..49");
-  return table[n];
-}
+const NumberAttributes& attributes(int n) { return standardTable().attributes(n); }
 
 const std::string& waveName(Wave w) {
   static const auto v = gbkList({"红", "蓝", "绿"});
@@ -105,13 +104,9 @@ Animal animalOfYear(int year) {
   return ((year - 1984) % 12 + 12) % 12;
 }
 
-Animal animalOfSlot(int slot) { return animalOfYear(kTableYear - slot + 1); }
+Animal animalOfSlot(int slot) { return standardTable().animalOfSlot(slot); }
 
-int slotOfAnimal(Animal a) {
-  for (int k = 1; k <= kSlots; ++k)
-    if (animalOfSlot(k) == a) return k;
-  return 0;
-}
+int slotOfAnimal(Animal a) { return standardTable().slotOfAnimal(a); }
 
 std::vector<int> numbersOfSlot(int slot) {
   std::vector<int> v;
@@ -134,11 +129,12 @@ Element elementOfNumberInLunarYear(int n, int lunarYear) { return numberElement(
 
 namespace {
 
+// The numbers whose attributes (of the table being built) satisfy pred.
 template <typename Pred>
-std::vector<int> numbersWhere(Pred pred) {
+std::vector<int> membersWhere(const AttributeTable& table, Pred pred) {
   std::vector<int> v;
   for (int n = 1; n <= kNumbers; ++n)
-    if (pred(attributes(n))) v.push_back(n);
+    if (pred(table[n])) v.push_back(n);
   return v;
 }
 
@@ -162,7 +158,8 @@ bool inHalf(const AnimalHalves& h, Animal a) {
   return std::find(h.firstAnimals.begin(), h.firstAnimals.end(), a) != h.firstAnimals.end();
 }
 
-std::vector<NumberClass> buildCatalogue() {
+std::vector<NumberClass> buildCatalogue(const AttributeTable& table) {
+  auto numbersWhere = [&table](auto pred) { return membersWhere(table, pred); };
   std::vector<NumberClass> c;
   auto add = [&](const std::string& family, const std::string& name, std::vector<int> members) {
     c.push_back({name, family, std::move(members)});
@@ -279,32 +276,71 @@ std::vector<NumberClass> buildCatalogue() {
 
 }  // namespace
 
-const std::vector<NumberClass>& catalogue() {
-  static const auto c = buildCatalogue();
-  return c;
+const std::vector<NumberClass>& catalogue() { return standardTable().catalogue(); }
+
+const NumberClass* findClass(std::string_view gbkName) { return standardTable().findClass(gbkName); }
+
+const NumberClass& classNamed(std::string_view utf8Name) { return standardTable().classNamed(utf8Name); }
+
+std::vector<const NumberClass*> classesOfFamily(std::string_view gbkFamily) {
+  return standardTable().classesOfFamily(gbkFamily);
 }
 
-const NumberClass* findClass(std::string_view gbkName) {
-  static const auto index = [] {
-    std::map<std::string, const NumberClass*, std::less<>> m;
-    for (const auto& c : catalogue()) m.emplace(c.name, &c);
-    return m;
-  }();
-  auto it = index.find(gbkName);
-  return it == index.end() ? nullptr : it->second;
+NumberTable::NumberTable(int year) : year_(year), attributes_(buildTable(year)), catalogue_(buildCatalogue(attributes_)) {}
+
+const NumberAttributes& NumberTable::attributes(int n) const {
+  if (n < 1 || n > kNumbers) throw std::out_of_range("number outside 1..49");
+  return attributes_[n];
 }
 
-const NumberClass& classNamed(std::string_view utf8Name) {
+Animal NumberTable::animalOfSlot(int slot) const {
+  if (slot < 1 || slot > kSlots) throw std::out_of_range("zodiac slot outside 1..12");
+  return attributes_[slot].zodiac;
+}
+
+int NumberTable::slotOfAnimal(Animal a) const {
+  for (int k = 1; k <= kSlots; ++k)
+    if (attributes_[k].zodiac == a) return k;
+  return 0;
+}
+
+const NumberClass* NumberTable::findClass(std::string_view gbkName) const {
+  // The catalogue is small (about 180 classes) and looked up by name a few
+  // hundred times when a page is built: a plain search is enough.
+  for (const auto& c : catalogue_)
+    if (c.name == gbkName) return &c;
+  return nullptr;
+}
+
+const NumberClass& NumberTable::classNamed(std::string_view utf8Name) const {
   const auto* c = findClass(gbk(utf8Name));
   if (!c) throw std::out_of_range("no number class named " + std::string(utf8Name));
   return *c;
 }
 
-std::vector<const NumberClass*> classesOfFamily(std::string_view gbkFamily) {
+std::vector<const NumberClass*> NumberTable::classesOfFamily(std::string_view gbkFamily) const {
   std::vector<const NumberClass*> v;
-  for (const auto& c : catalogue())
+  for (const auto& c : catalogue_)
     if (c.family == gbkFamily) v.push_back(&c);
   return v;
+}
+
+const NumberTable& numberTable(int year) {
+  static std::mutex lock;
+  static std::map<int, std::unique_ptr<const NumberTable>> tables;
+  std::lock_guard guard(lock);
+  auto& t = tables[year];
+  if (!t) t = std::make_unique<const NumberTable>(year);
+  return *t;
+}
+
+std::string tableName(int year) {
+  return std::to_string(year) + gbk("年（") + animalName(animalOfYear(year)) + gbk("年）号码表");
+}
+
+const NumberTable& standardTable() {
+  static const NumberTable& t = numberTable(kTableYear);
+  return t;
 }
 
 }  // namespace corvanta::model

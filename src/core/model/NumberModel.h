@@ -1,8 +1,11 @@
 #pragma once
 // The constant knowledge about the 49 numbers: their attributes, the zodiac order
-// of the table year 2018, and the catalogue of named number classes.
+// of a table year, and the catalogue of named number classes. The free
+// functions answer for the program's standard table year 2018; a NumberTable
+// answers the same questions for any other lunar year.
 // Every text here (class names, families) is GBK bytes.
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,5 +78,50 @@ std::string numberList(const std::vector<int>& numbers);
 
 // The fixed multi-line reference text of the number-attributes page (GBK, CR LF).
 const std::string& referenceText();
+
+// The number table of one lunar year (named by the Gregorian year in which it
+// began): every number's zodiac animal and five-element class by the rules
+// above (01 is the year's own animal, each next slot the animal one year
+// earlier; the element of n is the nayin class of year - n + 1), and the
+// catalogue of classes built on them. Only the zodiac animals, the number
+// elements and the classes made of them differ from year to year; slots,
+// waves, digits and the 码类 groupings never do. numberTable(2018) gives
+// exactly the values of the free functions above.
+class NumberTable {
+ public:
+  explicit NumberTable(int year);
+  NumberTable(const NumberTable&) = delete;
+  NumberTable& operator=(const NumberTable&) = delete;
+
+  int year() const { return year_; }
+  const NumberAttributes& attributes(int n) const;  // n in 1..49
+  Animal animalOfSlot(int slot) const;               // slot in 1..12
+  int slotOfAnimal(Animal a) const;
+  Animal zodiacOf(int n) const { return attributes(n).zodiac; }
+  Element elementOf(int n) const { return attributes(n).fiveElement; }
+
+  const std::vector<NumberClass>& catalogue() const { return catalogue_; }
+  const NumberClass* findClass(std::string_view gbkName) const;
+  const NumberClass& classNamed(std::string_view utf8Name) const;
+  std::vector<const NumberClass*> classesOfFamily(std::string_view gbkFamily) const;
+
+ private:
+  int year_;
+  std::array<NumberAttributes, kNumbers + 1> attributes_{};
+  std::vector<NumberClass> catalogue_;
+};
+
+// The table of a year, built on first use and kept for the life of the program
+// (safe to call from several threads).
+const NumberTable& numberTable(int year);
+// The table of the standard table year 2018.
+const NumberTable& standardTable();
+// How the program names the table of a year in its window: "2025年（蛇年）号码表" (GBK).
+std::string tableName(int year);
+
+// The reference text laid out from a year's table: identical to referenceText()
+// for 2018. Its 五行类 section lists the number elements of the table year and
+// of the fourteen years before it.
+std::string referenceText(const NumberTable& table);
 
 }  // namespace corvanta::model

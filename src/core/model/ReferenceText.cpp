@@ -21,7 +21,6 @@ std::string classLine(const std::string& label, const NumberClass& c) {
   return classLine(label, numberList(c.members));
 }
 
-const NumberClass& cls(const char* utf8) { return classNamed(utf8); }
 
 struct Block {
   std::vector<std::string> lines;
@@ -44,20 +43,20 @@ std::vector<std::string> withCounts(const Block& b, std::size_t column = 0) {
   return out;
 }
 
-Block countedBlock(std::initializer_list<std::pair<const char*, const char*>> labelAndClass) {
+Block countedBlock(const NumberTable& t, std::initializer_list<std::pair<const char*, const char*>> labelAndClass) {
   Block b;
   for (auto [label, name] : labelAndClass) {
-    const auto& c = cls(name);
+    const auto& c = t.classNamed(name);
     b.lines.push_back(classLine(gbk(label), c));
     b.counts.push_back(static_cast<int>(c.members.size()));
   }
   return b;
 }
 
-Block countedBlock(std::initializer_list<const char*> names) {
+Block countedBlock(const NumberTable& t, std::initializer_list<const char*> names) {
   Block b;
   for (const char* name : names) {
-    const auto& c = cls(name);
+    const auto& c = t.classNamed(name);
     b.lines.push_back(classLine(gbk(name), c));
     b.counts.push_back(static_cast<int>(c.members.size()));
   }
@@ -79,7 +78,10 @@ std::string animalList(const std::vector<Animal>& animals) {
   return s;
 }
 
-std::string build() {
+std::string build(const NumberTable& t) {
+  // The number elements of the table year and the fourteen years before it
+  // (2004 .. 2018 for the standard table).
+  constexpr int kElementYears = 15;
   constexpr std::size_t kFixedColumn = 85;
   std::vector<std::vector<std::string>> sections;
 
@@ -87,26 +89,27 @@ std::string build() {
     std::vector<std::string> s{title("尾数类")};
     for (int k = 0; k <= 9; ++k) {
       const auto name = std::to_string(k) + gbk("尾");
-      s.push_back(classLine(name, *findClass(name)));
+      s.push_back(classLine(name, *t.findClass(name)));
     }
     sections.push_back(s);
     s = {title("合尾类")};
     for (int k = 0; k <= 9; ++k) {
       const auto name = std::to_string(k) + gbk("合尾");
-      s.push_back(classLine(name, *findClass(name)));
+      s.push_back(classLine(name, *t.findClass(name)));
     }
     sections.push_back(s);
     s = {title("合数类")};
     for (int k = 1; k <= 13; ++k) {
       const auto name = text::twoDigits(k) + gbk("合");
-      s.push_back(classLine(name, *findClass(name)));
+      s.push_back(classLine(name, *t.findClass(name)));
     }
     sections.push_back(s);
   }
   {  // 五行类: number elements for 2004..2018, then the fixed animal elements
     std::vector<std::string> s{title("五行类"), " " + gbk("号码（每年一变）："), ""};
-    for (int year = 2004; year <= kTableYear; ++year) {
-      if (year != 2004) s.push_back("");
+    const int firstYear = t.year() - kElementYears + 1;
+    for (int year = firstYear; year <= t.year(); ++year) {
+      if (year != firstYear) s.push_back("");
       s.push_back(" [" + std::to_string(year) + gbk("年五行") + "]");
       for (auto e : allElements()) {
         std::vector<int> members;
@@ -129,7 +132,7 @@ std::string build() {
     std::vector<std::string> s{title("生肖类"), " " + gbk("生肖（01、02、03……肖。固定不变）：")};
     for (int k = 1; k <= kSlots; ++k) {
       const auto name = text::twoDigits(k) + gbk("肖");
-      s.push_back(classLine(name, *findClass(name)));
+      s.push_back(classLine(name, *t.findClass(name)));
     }
     const char* halves[][2] = {{"天肖", "地肖"}, {"前肖", "后肖"}, {"家畜", "野兽"},
                                {"阴肖", "阳肖"}, {"吉肖", "凶肖"}, {"单笔画生肖", "双笔画生肖"}};
@@ -137,10 +140,10 @@ std::string build() {
       s.push_back("");
       for (const char* half : pair) {
         // The animals of a half are those whose slot numbers all lie in it.
-        const auto& members = cls(half).members;
+        const auto& members = t.classNamed(half).members;
         std::vector<Animal> animals;
         for (Animal a = 0; a < 12; ++a)
-          if (std::find(members.begin(), members.end(), slotOfAnimal(a)) != members.end())
+          if (std::find(members.begin(), members.end(), t.slotOfAnimal(a)) != members.end())
             animals.push_back(a);
         s.push_back(classLine(gbk(half), animalList(animals)));
       }
@@ -151,21 +154,21 @@ std::string build() {
     std::vector<std::string> s{title("段数类")};
     for (int k = 1; k <= 7; ++k) {
       const auto name = std::to_string(k) + gbk("段");
-      s.push_back(classLine(name, *findClass(name)));
+      s.push_back(classLine(name, *t.findClass(name)));
     }
     sections.push_back(s);
     const char* doors[] = {"一门", "二门", "三门", "四门", "五门"};
     s = {title("头数（门数）类")};
     for (int k = 0; k <= 4; ++k) {
       const auto name = std::to_string(k) + gbk("头");
-      s.push_back(classLine(name + gbk("（") + gbk(doors[k]) + gbk("）"), *findClass(name)));
+      s.push_back(classLine(name + gbk("（") + gbk(doors[k]) + gbk("）"), *t.findClass(name)));
     }
     sections.push_back(s);
     s = {title("半头类")};
     for (int k = 0; k <= 4; ++k) {
       for (const char* half : {"头双", "头单"}) {
         const auto name = std::to_string(k) + gbk(half);
-        s.push_back(classLine(name, *findClass(name)));
+        s.push_back(classLine(name, *t.findClass(name)));
       }
     }
     sections.push_back(s);
@@ -176,25 +179,25 @@ std::string build() {
       append(s, withCounts(b, column));
       sections.push_back(s);
     };
-    counted("波色类", countedBlock({{"红", "红波"}, {"蓝", "蓝波"}, {"绿", "绿波"}}));
-    counted("半波类", countedBlock({"红双", "红单", "蓝双", "蓝单", "绿双", "绿单"}));
-    counted("半单双", countedBlock({"小双", "小单", "大双", "大单"}));
-    counted("模三类", countedBlock({"3余0", "3余1", "3余2"}));
-    counted("模四类", countedBlock({"4余0", "4余1", "4余2", "4余3"}));
-    counted("模六类", countedBlock({"6余0", "6余1", "6余2", "6余3", "6余4", "6余5"}));
-    counted("模七类", countedBlock({"7余0", "7余1", "7余2", "7余3", "7余4", "7余5", "7余6"}));
-    counted("单双类", countedBlock({"单", "双"}), kFixedColumn);
-    counted("合单双", countedBlock({"合单", "合双"}), kFixedColumn);
-    counted("大小类", countedBlock({"小", "大"}), kFixedColumn);
-    counted("大小尾", countedBlock({"小尾", "大尾"}), kFixedColumn);
-    counted("合大小", countedBlock({"合小", "合大"}), kFixedColumn);
+    counted("波色类", countedBlock(t, {{"红", "红波"}, {"蓝", "蓝波"}, {"绿", "绿波"}}));
+    counted("半波类", countedBlock(t, {"红双", "红单", "蓝双", "蓝单", "绿双", "绿单"}));
+    counted("半单双", countedBlock(t, {"小双", "小单", "大双", "大单"}));
+    counted("模三类", countedBlock(t, {"3余0", "3余1", "3余2"}));
+    counted("模四类", countedBlock(t, {"4余0", "4余1", "4余2", "4余3"}));
+    counted("模六类", countedBlock(t, {"6余0", "6余1", "6余2", "6余3", "6余4", "6余5"}));
+    counted("模七类", countedBlock(t, {"7余0", "7余1", "7余2", "7余3", "7余4", "7余5", "7余6"}));
+    counted("单双类", countedBlock(t, {"单", "双"}), kFixedColumn);
+    counted("合单双", countedBlock(t, {"合单", "合双"}), kFixedColumn);
+    counted("大小类", countedBlock(t, {"小", "大"}), kFixedColumn);
+    counted("大小尾", countedBlock(t, {"小尾", "大尾"}), kFixedColumn);
+    counted("合大小", countedBlock(t, {"合小", "合大"}), kFixedColumn);
 
     std::vector<std::string> s{title("码　类")};
-    append(s, withCounts(countedBlock({"东　码", "南　码", "西　码", "北　码"})));
+    append(s, withCounts(countedBlock(t, {"东　码", "南　码", "西　码", "北　码"})));
     for (auto pair : {std::pair{"前落码", "后落码"}, std::pair{"内围码", "外围码"},
                       std::pair{"楼上码", "楼下码"}, std::pair{"左边码", "右边码"}}) {
       s.push_back("");
-      append(s, withCounts(countedBlock({pair.first, pair.second}), kFixedColumn));
+      append(s, withCounts(countedBlock(t, {pair.first, pair.second}), kFixedColumn));
     }
     sections.push_back(s);
   }
@@ -210,8 +213,10 @@ std::string build() {
 }  // namespace
 
 const std::string& referenceText() {
-  static const std::string t = build();
+  static const std::string t = build(standardTable());
   return t;
 }
+
+std::string referenceText(const NumberTable& table) { return build(table); }
 
 }  // namespace corvanta::model

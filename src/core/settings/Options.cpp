@@ -1,5 +1,7 @@
 #include "settings/Options.h"
 
+#include "predict/LunarDate.h"
+#include "model/NumberModel.h"
 #include "text/Gbk.h"
 
 namespace corvanta::settings {
@@ -8,7 +10,23 @@ constexpr const char* kMain = "软件设置参数";
 constexpr const char* kRecords = "开奖记录参数";
 constexpr const char* kStats = "统计器";
 constexpr const char* kSites = "开奖网址";
+constexpr const char* kTableYearKey = "号码表年份";
 }  // namespace
+
+std::string tableYearValue(TableYearChoice choice) {
+  return choice == TableYearChoice::CurrentLunarYear ? text::gbk("当前农历年") : std::to_string(model::kTableYear);
+}
+
+TableYearChoice parseTableYear(std::string_view gbkValue) {
+  return gbkValue == tableYearValue(TableYearChoice::CurrentLunarYear) ? TableYearChoice::CurrentLunarYear
+                                                                      : TableYearChoice::Standard;
+}
+
+int tableYearOn(TableYearChoice choice, const text::LocalDateTime& now) {
+  if (choice == TableYearChoice::Standard) return model::kTableYear;
+  const int year = predict::lunarYearOf({now.year, now.month, now.day});
+  return year == 0 ? model::kTableYear : year;
+}
 
 const std::array<StyleEntry, kStyles>& styles() {
   static const std::array<StyleEntry, kStyles> t{{
@@ -32,9 +50,12 @@ SettingsFile::Entry flag(const char* section, const char* key, bool on) {
 }  // namespace
 
 bool writeDefaults(const SettingsFile& file) {
-  return file.writeSettings({flag(kMain, "置顶", true), entry(kMain, "风格", text::gbk(styles()[0].value)),
-                             entry(kMain, "排列", text::gbk("号码")), flag(kMain, "显示", false),
-                             flag(kRecords, "开奖记录显示详细项目", false), flag(kStats, "统计时过滤括号内容", true)});
+  std::vector<SettingsFile::Entry> entries{
+      flag(kMain, "置顶", true), entry(kMain, "风格", text::gbk(styles()[0].value)), entry(kMain, "排列", text::gbk("号码")),
+      flag(kMain, "显示", false), flag(kRecords, "开奖记录显示详细项目", false), flag(kStats, "统计时过滤括号内容", true)};
+  if (!file.read(kMain, kTableYearKey).empty())
+    entries.push_back(entry(kMain, kTableYearKey, tableYearValue(TableYearChoice::Standard)));
+  return file.writeSettings(entries);
 }
 
 bool savePageOptions(const SettingsFile& file, const PageOptions& o) {
@@ -47,6 +68,8 @@ bool savePageOptions(const SettingsFile& file, const PageOptions& o) {
   entries.push_back(flag(kMain, "显示", o.numbersOnly));
   entries.push_back(flag(kRecords, "开奖记录显示详细项目", o.detailColumns));
   entries.push_back(flag(kStats, "统计时过滤括号内容", o.filterBrackets));
+  if (o.tableYear != TableYearChoice::Standard || !file.read(kMain, kTableYearKey).empty())
+    entries.push_back(entry(kMain, kTableYearKey, tableYearValue(o.tableYear)));
   return file.writeSettings(entries);
 }
 
@@ -61,6 +84,7 @@ StartupOptions readStartupOptions(const SettingsFile& file) {
   o.numbersOnly = file.readBool(kMain, "显示");
   o.detailColumns = file.readBool(kRecords, "开奖记录显示详细项目");
   o.filterBrackets = file.readBool(kStats, "统计时过滤括号内容");
+  o.tableYear = parseTableYear(file.read(kMain, kTableYearKey));
   for (int i = 0; i < 3; ++i) o.addresses[i] = file.read(kSites, "网址" + std::to_string(i + 1));
   return o;
 }

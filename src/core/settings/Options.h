@@ -7,8 +7,23 @@
 #include <string>
 
 #include "settings/SettingsFile.h"
+#include "text/DateTime.h"
 
 namespace corvanta::settings {
+
+// 号码表年份 (section 软件设置参数): which number table the board, the tips, the
+// attributes page and the statistics counter use. "2018" (the default) keeps
+// the program's standard table; "当前农历年" takes the table of the lunar year
+// of today's date. Any other value, an empty one included, reads as "2018".
+enum class TableYearChoice { Standard, CurrentLunarYear };
+// The stored value of a choice, GBK.
+std::string tableYearValue(TableYearChoice choice);
+TableYearChoice parseTableYear(std::string_view gbkValue);
+// The year of the table the choice gives on the date of `now`: 2018, or the
+// Gregorian year in which the lunar year of that date began (so the table
+// changes at the lunar new year). A date outside the program's lunar table
+// gets the standard 2018 table.
+int tableYearOn(TableYearChoice choice, const text::LocalDateTime& now);
 
 // The four colour styles, in the order of their check boxes and of the style
 // cycle (a click on the style in use moves to the next one).
@@ -33,18 +48,23 @@ struct PageOptions {
   bool numbersOnly = false;        // F选择框_挑码结果只显示号码
   bool detailColumns = false;      // F选择框_开奖记录显示详细项目
   bool filterBrackets = true;      // F选择框_统计时过滤括号内容
+  TableYearChoice tableYear = TableYearChoice::Standard;  // F选择框_号码表年份
 };
 
 // What restore-defaults ticks.
 PageOptions defaultOptions();
 // Writes the six default keys in one write of the file; every other key keeps
-// what the file holds. False when the file could not be written.
+// what the file holds. 号码表年份 is set back to 2018 when the file holds it; a
+// file that never had it stays without it (it reads as 2018 anyway).
+// False when the file could not be written.
 bool writeDefaults(const SettingsFile& file);
 // The save button: writes the keys of the page's check boxes. A style is
 // written only when one is ticked; the arrangement is written as 生肖 when that
 // box is ticked and then as 号码 when that one is (so 号码 wins if both are).
-// All keys go in one write of the file; false when it could not be written
-// (the file is then as it was).
+// 号码表年份 is written when the current lunar year is chosen or the file
+// already holds the key, so the file of a user who never chose it stays as it
+// always was. All keys go in one write of the file; false when it could not be
+// written (the file is then as it was).
 bool savePageOptions(const SettingsFile& file, const PageOptions& options);
 
 // What start-up applies from an existing file.
@@ -57,6 +77,7 @@ struct StartupOptions {
   bool numbersOnly = false;
   bool detailColumns = false;
   bool filterBrackets = false;
+  TableYearChoice tableYear = TableYearChoice::Standard;
   std::array<std::string, 3> addresses;  // 网址1..3, GBK
 };
 StartupOptions readStartupOptions(const SettingsFile& file);

@@ -273,8 +273,8 @@ void forEachToken(std::string_view w, F f) {
 // The places of the tokens are put in order of step, then position: by a
 // plain sort for the few of a short word, by one counting pass for many (a
 // giant word's places are kept as 4 bytes each).
-void countNumbers(std::string_view w, long long times, std::array<long long, 50>& counts, Scratch& s) {
-  const auto& ex = expansions();
+void countNumbers(std::string_view w, long long times, std::array<long long, 50>& counts, Scratch& s,
+                  const std::vector<Expansion>& ex) {
   constexpr std::size_t kFew = 64;
   std::array<std::uint64_t, kFew> few;  // step << 32 | position
   std::size_t found = 0;
@@ -587,6 +587,11 @@ std::string groupMark(long long count) {
 }
 
 std::string statisticsReport(std::string_view gbkInput, bool filter) {
+  return statisticsReport(gbkInput, filter, model::standardTable());
+}
+
+std::string statisticsReport(std::string_view gbkInput, bool filter, const model::NumberTable& table) {
+  const auto& ex = expansions(table);
   const std::string_view input = text::cutAtZero(gbkInput);
   // Words are kept as 32-bit places in the text.
   if (input.size() >= std::numeric_limits<std::uint32_t>::max() / 2)
@@ -616,7 +621,7 @@ std::string statisticsReport(std::string_view gbkInput, bool filter) {
   Scratch scratch;
   std::array<long long, 50> numbers{};
   auto countWord = [&](std::string_view w, long long times, CharMask mask, bool wideText) {
-    if (wideText) countNumbers(w, times, numbers, scratch);
+    if (wideText) countNumbers(w, times, numbers, scratch, ex);
     bool symbolsRead = false;
     for (std::size_t k = 0; k < plans.size(); ++k) {
       if ((widened && plans[k].section->fullWidth != wideText) || !(mask & plans[k].mask)) continue;

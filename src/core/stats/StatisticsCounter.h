@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace corvanta::model { class NumberTable; }
+
 namespace corvanta::stats {
 
 // The report of `gbkInput` (GBK, CR LF): the number section 【综合统计】, then
@@ -11,6 +13,9 @@ namespace corvanta::stats {
 // `filterBrackets` removes bracketed spans first (see BracketFilter.h).
 // Reading stops at a zero byte, as reading the input as text does.
 std::string statisticsReport(std::string_view gbkInput, bool filterBrackets);
+// The same with the animals and elements of the number section expanded into
+// their numbers by the given table (the report above uses the 2018 table).
+std::string statisticsReport(std::string_view gbkInput, bool filterBrackets, const model::NumberTable& table);
 
 // The group mark of a count: "〖００次〗", "〖０９次〗", "〖１０次〗", "〖１２５次〗".
 std::string groupMark(long long count);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "model/NumberModel.h"
+#include "model/YearCache.h"
 #include "text/Gbk.h"
 
 namespace corvanta::stats {
@@ -30,11 +31,11 @@ std::vector<std::string> remainders() {
   return v;
 }
 
-std::vector<Expansion> buildExpansions() {
+std::vector<Expansion> buildExpansions(const model::NumberTable& table) {
   std::vector<Expansion> v;
   // Token spelled as in the input, expanded into the class of the catalogue named `className`.
-  auto add = [&v](const std::string& token, const std::string& className) {
-    const auto* c = model::findClass(className);
+  auto add = [&v, &table](const std::string& token, const std::string& className) {
+    const auto* c = table.findClass(className);
     v.push_back({token, c ? c->members : std::vector<int>{}});
   };
   auto same = [&add](const std::vector<std::string>& tokens) {
@@ -103,8 +104,13 @@ std::vector<ClassSection> buildSections() {
 }  // namespace
 
 const std::vector<Expansion>& expansions() {
-  static const auto v = buildExpansions();
+  static const auto& v = expansions(model::standardTable());
   return v;
+}
+
+const std::vector<Expansion>& expansions(const model::NumberTable& table) {
+  static model::YearCache<std::vector<Expansion>> byYear;
+  return byYear.get(table.year(), [&table] { return buildExpansions(table); });
 }
 
 const std::vector<ClassSection>& classSections() {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace corvanta::model { class NumberTable; }
+
 namespace corvanta::stats {
 
 struct Expansion {
@@ -16,6 +18,9 @@ struct Expansion {
 // The 115 tokens, in expansion order: every token comes before any shorter token
 // it contains ("红单" before "红" and "单", "11合" before "1合").
 const std::vector<Expansion>& expansions();
+// The same tokens in the same order, the animals and the elements standing for
+// their numbers in the given table's year (built once per year and kept).
+const std::vector<Expansion>& expansions(const model::NumberTable& table);
 
 struct ClassSection {
   std::string title;                 // heading title, e.g. "生肖统计"

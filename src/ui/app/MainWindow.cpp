@@ -82,6 +82,15 @@ MainWindow::MainWindow(Platform platform, QWidget* parent)
   titleLabel_->setAlignment(Qt::AlignCenter);
   titleLabel_->setStyleSheet(QStringLiteral("color:white; font-size:11px;"));
 
+  // Under the painted caption: the number table in use when it is not 2018's.
+  tableLabel_ = new QLabel(this);
+  tableLabel_->setObjectName(QStringLiteral("AA标签_号码表"));
+  tableLabel_->setGeometry(520, 70, 340, 20);
+  tableLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  tableLabel_->setStyleSheet(QStringLiteral("color:white; font-size:12px;"));
+  tableLabel_->hide();
+  connect(&ctx_.tableInUse, &TableInUse::changed, this, &MainWindow::showTableInUse);
+
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(QStringLiteral("AAAAA高级选择夹"));
   tabs_->setGeometry(30, 94, 964, 644);
@@ -196,7 +205,7 @@ void MainWindow::applyStartupSettings() {
 void MainWindow::registerTips() {
   // Controls of any page carry their tip by existing: each is found by name in
   // the whole window.
-  for (const auto& tip : board::tipTable()) {
+  for (const auto& tip : board::tipTable(ctx_.tableInUse.table())) {
     auto* target = findChild<QWidget*>(fromGbk(tip.control));
     if (target) board_->tips()->setTip(target, tip.text, -1);
   }
@@ -205,6 +214,17 @@ void MainWindow::registerTips() {
 void MainWindow::onBoardTick() {
   board_->updateLiveCount();
   refreshPageTitle();
+  // The current lunar year's table changes at the lunar new year.
+  ctx_.tableInUse.refresh();
+}
+
+void MainWindow::showTableInUse() {
+  const bool standard = ctx_.tableInUse.isStandard();
+  setWindowTitle(fromGbk(ctx_.tableInUse.caption()));
+  tableLabel_->setText(ctx_.tableInUse.name());
+  tableLabel_->setVisible(!standard);
+  // Tips registered at start-up follow the table; before it they wait for it.
+  if (board_->tips()->tipCount() > 0) registerTips();
 }
 
 void MainWindow::onUpdateCheckTick() {

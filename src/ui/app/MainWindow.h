@@ -81,6 +81,9 @@ class MainWindow : public QWidget, public MemoKeeper, public UserQuestions, publ
   // A second start on the same folder: the window comes back from the task
   // bar and to the front.
   void bringToFront();
+  // The label under the painted caption that names the number table in use
+  // when it is not 2018's (the window title names it too).
+  QLabel* tableLabel() const { return tableLabel_; }  // AA标签_号码表
 
   NavButton* navButton(int k) const { return nav_.at(k - 1); }
   QTabWidget* pageTabs() const { return tabs_; }
@@ -114,6 +117,8 @@ class MainWindow : public QWidget, public MemoKeeper, public UserQuestions, publ
   // Shows the page of navigation button k with only that button selected.
   void showPage(int k);
   void onBoardTick();
+  // The table in use changed: the title, the label and the tips name and show it.
+  void showTableInUse();
   void onUpdateCheckTick();
   void showHover(int k);
   // Makes the home browser's view and loads its page on the next turn of the event loop.
@@ -125,6 +130,7 @@ class MainWindow : public QWidget, public MemoKeeper, public UserQuestions, publ
   AppContext ctx_;
   std::array<NavButton*, 9> nav_{};
   QLabel* titleLabel_ = nullptr;
+  QLabel* tableLabel_ = nullptr;
   QTabWidget* tabs_ = nullptr;
   WindowButton* minimise_ = nullptr;
   WindowButton* close_ = nullptr;

@@ -7,12 +7,14 @@
 
 #include "settings/SettingsFile.h"
 #include "ui/base/LiveOptions.h"
+#include "ui/base/TableInUse.h"
 #include "ui/platform/Platform.h"
 
 namespace corvanta::ui {
 
 // The window's caption, which the board's copy, the statistics export and the
-// prediction put into their texts.
+// prediction put into their texts (the first two with the number table when it
+// is not 2018's: TableInUse::caption).
 inline constexpr const char* kWindowCaption = "Corvanta2018";
 
 class AppContext {
@@ -22,6 +24,7 @@ class AppContext {
   Platform platform;
   settings::SettingsFile settings;  // Corvanta.ini in the program folder
   LiveOptions options;              // the settings page's options, saved or not
+  TableInUse tableInUse{options, platform};  // the number table 号码表年份 gives today
 
   // A file in the program folder, by its UTF-8 name.
   std::filesystem::path file(const QString& name) const;

@@ -10,6 +10,7 @@
 #include "board/PastedNumbers.h"
 #include "model/NumberModel.h"
 #include "text/Gbk.h"
+#include "ui/base/AppContext.h"
 #include "ui/base/Artwork.h"
 #include "ui/board/TipBalloon.h"
 #include "ui/settings/Skin.h"
@@ -44,7 +45,6 @@ BoardPage::BoardPage(AppContext& context) : Page(context, QStringLiteral("挑码
     auto* b = new QToolButton(this);
     b->setObjectName(QStringLiteral("肖") + QString::fromStdString(text::twoDigits(slot)));
     b->setCheckable(true);
-    b->setText(fromGbk(model::animalName(model::animalOfSlot(slot))));
     b->setFixedSize(36, 36);
     b->setCursor(Qt::PointingHandCursor);
     connect(b, &QToolButton::clicked, this, [this, slot](bool checked) {
@@ -88,7 +88,20 @@ BoardPage::BoardPage(AppContext& context) : Page(context, QStringLiteral("挑码
     noteBoardChanged();
   });
   board_.setZodiacObserver([this](int slot) { showZodiac(slot); });
+  showZodiacCaptions();
   useArrangement(board::Arrangement::Number);
+  // Another number table: the captions and the zodiac arrangement follow at
+  // once; the cells keep their states (a switch kills or revives nothing).
+  connect(&ctx().tableInUse, &TableInUse::changed, this, [this] {
+    showZodiacCaptions();
+    useArrangement(arrangement_);
+  });
+}
+
+void BoardPage::showZodiacCaptions() {
+  const auto& table = ctx().tableInUse.table();
+  for (int slot = 1; slot <= model::kSlots; ++slot)
+    zodiac_[slot - 1]->setText(fromGbk(model::animalName(table.animalOfSlot(slot))));
 }
 
 namespace {
@@ -164,9 +177,10 @@ void BoardPage::buildKillFilters() {
         cb->setObjectName(fromGbk(f.control));
         cb->setFont(font);
         cell = std::max(cell, cb->sizeHint().width() + kCellGap);
-        connect(cb, &QCheckBox::clicked, this, [this, cb, &f] {
+        connect(cb, &QCheckBox::clicked, this, [this, cb, index = next] {
           QCoreApplication::processEvents();
-          board::applyKillFilter(board_, f, cb->isChecked());
+          // The filter of the table in use at the click.
+          board::applyKillFilter(board_, board::killFilters(ctx().tableInUse.table())[index], cb->isChecked());
         });
         connect(cb, &QCheckBox::toggled, this, &BoardPage::noteBoardChanged);
         row.push_back(cb);
@@ -314,7 +328,7 @@ void BoardPage::arrangeByNumber() { arrange(board::Arrangement::Number); }
 void BoardPage::arrangeByZodiac() { arrange(board::Arrangement::Zodiac); }
 
 void BoardPage::useArrangement(board::Arrangement a) {
-  const auto lefts = board::companionLefts(a);
+  const auto lefts = board::companionLefts(a, ctx().tableInUse.table());
   copy_->move(lefts.copyButton, copy_->y());
   reset_->move(lefts.resetButton, reset_->y());
   countLabel_->move(lefts.countLabel, countLabel_->y());
@@ -324,7 +338,7 @@ void BoardPage::useArrangement(board::Arrangement a) {
 void BoardPage::arrange(board::Arrangement a) {
   arrangement_ = a;
   for (int slot = 1; slot <= model::kSlots; ++slot) {
-    const int left = board::columnLeft(board::columnOfSlot(slot, a));
+    const int left = board::columnLeft(board::columnOfSlot(slot, a, ctx().tableInUse.table()));
     zodiac_[slot - 1]->move(left, 10);
     for (int n : model::numbersOfSlot(slot)) balls_[n - 1]->move(left, board::ballTop(n));
   }

@@ -111,6 +111,8 @@ class BoardPage : public Page, public PastedNumbersTarget {
 
  private:
   void arrange(board::Arrangement a);
+  // The animals of the table in use on the zodiac buttons.
+  void showZodiacCaptions();
   void showBall(int n);
   void showZodiac(int slot);
   void buildKillFilters();

@@ -3,6 +3,7 @@
 #include <QFont>
 
 #include "model/NumberModel.h"
+#include "ui/base/AppContext.h"
 #include "ui/platform/Gbk.h"
 
 namespace corvanta::ui {
@@ -20,7 +21,14 @@ AttributesPage::AttributesPage(AppContext& context) : Page(context, QStringLiter
   font.setStyleHint(QFont::Monospace);
   font.setPixelSize(14);
   text_->setFont(font);
-  text_->setPlainText(fromGbkText(model::referenceText()));
+  // The reference text of the number table in use (2018's until another is chosen).
+  showReferenceText();
+  connect(&ctx().tableInUse, &TableInUse::changed, this, &AttributesPage::showReferenceText);
+}
+
+void AttributesPage::showReferenceText() {
+  const auto& in = ctx().tableInUse;
+  text_->setPlainText(fromGbkText(in.isStandard() ? model::referenceText() : model::referenceText(in.table())));
 }
 
 }  // namespace corvanta::ui

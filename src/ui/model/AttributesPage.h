@@ -13,6 +13,9 @@ class AttributesPage : public Page {
   QPlainTextEdit* text() const { return text_; }
 
  private:
+  void showReferenceText();
+
+ private:
   QPlainTextEdit* text_;
 };
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTimer>
 
+#include "ui/base/AppContext.h"
 #include "ui/platform/Gbk.h"
 
 namespace corvanta::ui {
@@ -51,7 +52,7 @@ SettingsPage::SettingsPage(AppContext& context) : Page(context, QStringLiteral("
   detailColumns_ = checkBox("F选择框_开奖记录显示详细项目", "开奖记录显示详细项目", records, 20, 66, 390);
   filterBrackets_->setChecked(settings::defaultOptions().filterBrackets);  // until start-up reads the file
 
-  info_ = groupBox("F分组框1", "软件信息", this, QRect(484, 20, 450, 450));
+  info_ = groupBox("F分组框1", "软件信息", this, QRect(484, 20, 450, 330));
   info_->setFocusPolicy(Qt::StrongFocus);
   auto* versionLabel = new QLabel(u8("软件版本："), info_);
   versionLabel->setGeometry(24, 36, 90, 28);
@@ -73,9 +74,28 @@ SettingsPage::SettingsPage(AppContext& context) : Page(context, QStringLiteral("
                                whereAndUpdates + u8("本软件仅供娱乐与学习参考。"),
                            info_);
   about->setObjectName(QStringLiteral("F标签_软件说明"));
-  about->setGeometry(24, 76, 410, 300);
+  about->setGeometry(24, 76, 410, 244);
   about->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   about->setWordWrap(true);
+
+  // Which number table the board, the tips, the attributes page and the
+  // counter use: the two boxes always hold opposite values, the table follows
+  // a click at once (as every option, through the published options), and the
+  // save button keeps the choice.
+  auto* table = groupBox("F分组框5", "号码表年份", this, QRect(484, 360, 450, 110));
+  tableStandard_ = checkBox("F选择框_号码表年份2018", "2018", table, 20, 30, 180);
+  tableCurrent_ = checkBox("F选择框_号码表年份当前农历年", "当前农历年", table, 220, 30, 200);
+  tableInUse_ = makeControl<QLabel>(table, "F标签_号码表", QRect(20, 66, 410, 28), QString());
+  tableStandard_->setChecked(true);
+  connect(tableStandard_, &QCheckBox::clicked, this, [this](bool on) {
+    tickTableYear(on ? settings::TableYearChoice::Standard : settings::TableYearChoice::CurrentLunarYear);
+  });
+  connect(tableCurrent_, &QCheckBox::clicked, this, [this](bool on) {
+    tickTableYear(on ? settings::TableYearChoice::CurrentLunarYear : settings::TableYearChoice::Standard);
+  });
+  auto showTableInUse = [this] { tableInUse_->setText(u8("正在使用：") + ctx().tableInUse.name()); };
+  showTableInUse();
+  connect(&ctx().tableInUse, &TableInUse::changed, this, showTableInUse);
 
   save_ = new QPushButton(u8("保\u3000存"), this);
   save_->setObjectName(QStringLiteral("F按钮_保存"));
@@ -120,7 +140,17 @@ settings::PageOptions SettingsPage::pageOptions() const {
   o.numbersOnly = numbersOnly_->isChecked();
   o.detailColumns = detailColumns_->isChecked();
   o.filterBrackets = filterBrackets_->isChecked();
+  o.tableYear = tableYearChoice();
   return o;
+}
+
+settings::TableYearChoice SettingsPage::tableYearChoice() const {
+  return tableCurrent_->isChecked() ? settings::TableYearChoice::CurrentLunarYear : settings::TableYearChoice::Standard;
+}
+
+void SettingsPage::tickTableYear(settings::TableYearChoice choice) {
+  tableStandard_->setChecked(choice == settings::TableYearChoice::Standard);
+  tableCurrent_->setChecked(choice == settings::TableYearChoice::CurrentLunarYear);
 }
 
 void SettingsPage::saveSettingsPage() {
@@ -141,6 +171,9 @@ void SettingsPage::restoreDefaultSettings(bool fromButton) {
   numbersOnly_->setChecked(d.numbersOnly);
   detailColumns_->setChecked(d.detailColumns);
   filterBrackets_->setChecked(d.filterBrackets);
+  // Unlike the arrangement, the table follows the boxes at once: boxes that
+  // say 2018 while the board shows another year's animals would mislead.
+  tickTableYear(d.tableYear);
   if (fromButton) showSettingsMessage(written ? u8("恢复成默认设置成功！＾_＾") : u8(kSaveFailed) + QDir::toNativeSeparators(ctx().platform.programDir));
 }
 
@@ -154,6 +187,7 @@ void SettingsPage::showStartupOptions(const settings::StartupOptions& o) {
   numbersOnly_->setChecked(o.numbersOnly);
   detailColumns_->setChecked(o.detailColumns);
   filterBrackets_->setChecked(o.filterBrackets);
+  tickTableYear(o.tableYear);
 }
 
 void SettingsPage::tickOnly(int style) {

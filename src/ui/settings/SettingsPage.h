@@ -7,6 +7,7 @@
 // and follow the options; a choice the window or the board acts on is a signal.
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <array>
 #include <memory>
@@ -42,6 +43,10 @@ class SettingsPage : public Page {
   bool detailColumnsTicked() const;      // F选择框_开奖记录显示详细项目
   // The ticked style box (0..3), if any.
   std::optional<int> tickedStyle() const;
+  // 号码表年份: F选择框_号码表年份当前农历年 ticked, else the standard 2018 table.
+  settings::TableYearChoice tableYearChoice() const;
+  // The line under the two 号码表年份 boxes that names the table in use.
+  QLabel* tableInUseLabel() const { return tableInUse_; }
 
   QCheckBox* styleBox(int style) const { return styleBoxes_.at(style); }
   QPushButton* saveButton() const { return save_; }
@@ -65,6 +70,7 @@ class SettingsPage : public Page {
   void onKeepOnTopClicked(bool nowChecked);
   void onZodiacArrangementClicked(bool nowChecked);
   void onNumberArrangementClicked(bool nowChecked);
+  void tickTableYear(settings::TableYearChoice choice);
 
   QGroupBox* info_ = nullptr;
   QCheckBox* keepOnTop_ = nullptr;
@@ -74,6 +80,9 @@ class SettingsPage : public Page {
   QCheckBox* zodiacArrangement_ = nullptr;
   QCheckBox* filterBrackets_ = nullptr;
   QCheckBox* detailColumns_ = nullptr;
+  QCheckBox* tableStandard_ = nullptr;  // F选择框_号码表年份2018
+  QCheckBox* tableCurrent_ = nullptr;   // F选择框_号码表年份当前农历年
+  QLabel* tableInUse_ = nullptr;        // F标签_号码表
   QPushButton* save_ = nullptr;
   QPushButton* restore_ = nullptr;
   std::unique_ptr<MessageLine> message_;

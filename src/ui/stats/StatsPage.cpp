@@ -268,10 +268,12 @@ void StatsPage::runStatistics() {
   // more before the count starts.
   const QString text = plainTextOf(input_);
   const bool filter = bracketFilterOn();
+  // The animals and elements expand by the table in use (tables live as long as the program).
+  const model::NumberTable* table = &ctx().tableInUse.table();
   const int generation = ++generation_;
   if (static_cast<std::size_t>(text.size()) < kBackgroundChars) {
     pending_ = false;
-    result_->setPlainText(fromGbkText(stats::statisticsReport(toGbkText(text), filter)));
+    result_->setPlainText(fromGbkText(stats::statisticsReport(toGbkText(text), filter, *table)));
     return;
   }
   // A large input: convert and count in a worker thread and show the report
@@ -280,8 +282,8 @@ void StatsPage::runStatistics() {
   // its thread but the reading of the box and the showing of the report.
   pending_ = true;
   auto report = std::make_shared<QString>();
-  QThread* worker = QThread::create([report, text, filter] {
-    *report = fromGbkText(stats::statisticsReport(toGbkText(text), filter));
+  QThread* worker = QThread::create([report, text, filter, table] {
+    *report = fromGbkText(stats::statisticsReport(toGbkText(text), filter, *table));
   });
   workers_.append(worker);
   connect(worker, &QThread::finished, this, [this, worker, report, generation] {
@@ -308,7 +310,7 @@ void StatsPage::dropCountingHint() {
 }
 
 std::string StatsPage::exportText() const {
-  return stats::statisticsExportText(kWindowCaption,
+  return stats::statisticsExportText(ctx().tableInUse.caption(),
                                      stats::siteLine(toGbk(ctx().siteBase().toString())),
                                      toGbkText(result_->toPlainText()), ctx().platform.clock->now());
 }

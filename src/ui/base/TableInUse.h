@@ -1,0 +1,43 @@
+#pragma once
+// The number table the pages use: the one 号码表年份 gives on the clock's date
+// (2018, or the current lunar year). It follows the option at once and the
+// date whenever refresh() runs (the window's board refresh), so the table
+// changes at the lunar new year while the program runs.
+#include <QObject>
+#include <QString>
+#include <string>
+
+#include "model/NumberModel.h"
+#include "ui/base/LiveOptions.h"
+#include "ui/platform/Platform.h"
+
+namespace corvanta::ui {
+
+class TableInUse : public QObject {
+  Q_OBJECT
+ public:
+  TableInUse(const LiveOptions& options, const Platform& platform);
+
+  const model::NumberTable& table() const { return *table_; }
+  int year() const { return table_->year(); }
+  bool isStandard() const { return year() == model::kTableYear; }
+  // "2025年（蛇年）号码表".
+  QString name() const;
+  // The window's caption with the table: "Corvanta2018" for the standard
+  // table, else "Corvanta2018 2025年（蛇年）号码表" (GBK). The texts that
+  // carry the table (the board's copy, the statistics export) put it in.
+  std::string caption() const;
+
+  // Looks at the option and the date again; tells the listeners when the table changed.
+  void refresh();
+
+ signals:
+  void changed(const model::NumberTable& table);
+
+ private:
+  const LiveOptions& options_;
+  const Platform& platform_;
+  const model::NumberTable* table_ = &model::standardTable();
+};
+
+}  // namespace corvanta::ui
