@@ -8,6 +8,7 @@
 #include "analysis/Backtest.h"
 #include "analysis/DrawAnalysis.h"
 #include "cli/Command.h"
+#include "model/NumberModel.h"
 #include "records/DrawRecords.h"
 #include "text/Gbk.h"
 
@@ -15,7 +16,7 @@ namespace corvanta::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: backtest FILE [--last N] [--kill CLASS ...] [--keep NUMBERS] [--csv board|filters] [--gbk] [--ini INI]";
+    "usage: backtest FILE [--last N] [--kill CLASS ...] [--keep NUMBERS] [--year YYYY] [--csv board|filters] [--gbk] [--ini INI]";
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "corvanta-cli backtest: %s\n", message.c_str());
@@ -48,6 +49,9 @@ int backtest(const Args& in) {
   std::vector<std::string> kills;
   bool keepGiven = false;
   if (!takeRecordKey(args, key, error)) return fail(error);
+  int year = 0;
+  if (!takeTableYear(args, year, error)) return fail(error);
+  const model::NumberTable& numberTable = model::numberTable(year);
   if (!takeValue(args, "--last", last)) return fail("--last needs a number of draws");
   if (!takeValue(args, "--csv", table)) return fail("--csv needs a table name (board or filters)");
   if (!takeKills(args, kills)) return fail("--kill needs the class of a kill filter, e.g. 红波 or 1尾");
@@ -70,7 +74,7 @@ int backtest(const Args& in) {
   if (keepGiven && !inputAsGbk(keep, false, gbkKeep)) return fail("the numbers of --keep are neither UTF-8 nor GBK");
   analysis::BoardChoice choice;
   std::string unknown;
-  if (!analysis::boardChoiceOf(gbkKills, keepGiven ? &gbkKeep : nullptr, choice, unknown))
+  if (!analysis::boardChoiceOf(gbkKills, keepGiven ? &gbkKeep : nullptr, choice, unknown, numberTable))
     return fail("no kill filter is named '" + text::utf8(unknown) +
                 "' (name a filter by its class as the board shows it, e.g. 红波, 1尾, 01合, 家畜, 7余0)");
 
@@ -79,7 +83,7 @@ int backtest(const Args& in) {
   const auto draws = analysis::parseDraws(records::decodeRecordFile(bytes, key));
   if (draws.empty()) return fail(args[0] + " holds no draw records (another pass phrase? see --ini)");
   const auto range = analysis::lastDraws(draws, count);
-  const analysis::Backtest b = analysis::backtest(range, choice);
+  const analysis::Backtest b = analysis::backtest(range, choice, numberTable);
   if (!table.empty()) {
     // CSV is UTF-8 with a byte-order mark whatever --gbk says: it is for
     // spreadsheets and scripts, so it holds the header and one row per line only.
@@ -96,7 +100,7 @@ int backtest(const Args& in) {
 }  // namespace
 
 CORVANTA_CLI_COMMAND("backtest",
-                     "backtest FILE [--last N] [--kill CLASS ...] [--keep NUMBERS] [--csv board|filters] [--gbk] "
+                     "backtest FILE [--last N] [--kill CLASS ...] [--keep NUMBERS] [--year YYYY] [--csv board|filters] [--gbk] "
                      "[--ini INI]   how the board's kills and each of the 120 kill filters would have done on the "
                      "special numbers, against what their size alone explains",
                      backtest);

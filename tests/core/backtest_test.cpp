@@ -273,6 +273,40 @@ TEST(Backtest, TheBoardsLiveSetAndItsRunningTotals) {
   EXPECT_EQ(backtest({}, choice).verdict, Verdict::TooFewDraws);
 }
 
+TEST(Backtest, ZodiacAndElementFiltersKillByTheTableInUse) {
+  // 家畜 is six animals and 金号 the numbers of the element 金: by the table
+  // of 2025 they are other numbers than by 2018's, and the filter table, its
+  // note and the board's choice all follow the table they are given.
+  const model::NumberTable& y2025 = model::numberTable(2025);
+  const model::NumberTable& y2018 = model::standardTable();
+  auto byTable = [](const model::NumberTable& t, const char* className) {
+    NumberSet s = 0;
+    const model::NumberClass& c = t.classNamed(className);
+    for (int n : c.members) s |= NumberSet{1} << n;
+    return s;
+  };
+  for (const char* name : {"家畜", "金号"}) {
+    SCOPED_TRACE(name);
+    const NumberSet set2025 = killedByFilter(filterNamed(name), y2025);
+    EXPECT_EQ(set2025, byTable(y2025, name));
+    EXPECT_EQ(killedByFilter(filterNamed(name), y2018), byTable(y2018, name));
+    EXPECT_NE(set2025, killedByFilter(filterNamed(name)));
+  }
+  // 2025 is a 蛇 year: 01 is 蛇, so 家畜 (牛马羊鸡狗猪) spares 01 by 2025's table.
+  EXPECT_FALSE(killedByFilter(filterNamed("家畜"), y2025) >> 1 & 1);
+
+  const Backtest b2025 = backtest(oddSmallHistory(), {}, y2025);
+  EXPECT_EQ(b2025.tableYear, 2025);
+  EXPECT_EQ(b2025.filters[filterNamed("家畜")].set, byTable(y2025, "家畜"));
+  EXPECT_NE(text::utf8(backtestNote(b2025)).find("2025年（蛇年）号码表"), std::string::npos);
+  EXPECT_EQ(text::utf8(backtestNote(backtest(oddSmallHistory(), {}))).find("号码表"), std::string::npos);
+
+  BoardChoice choice;
+  std::string unknown;
+  ASSERT_TRUE(boardChoiceOf({text::gbk("家畜")}, nullptr, choice, unknown, y2025));
+  EXPECT_EQ(kAllNumbers & ~choice.live, byTable(y2025, "家畜"));
+}
+
 TEST(CliBacktest, TablesCsvAndErrors) {
   using corvanta::testing::runCli;
   corvanta::testing::TempDir dir;
@@ -312,8 +346,14 @@ TEST(CliBacktest, TablesCsvAndErrors) {
   EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
   EXPECT_NE(csv.find(",双,24,0,4.90,0.00,0.0024,"), std::string::npos);
 
+  // --year: the zodiac and element filters kill by that lunar year's table.
+  const std::string csv2025 = runCli("backtest " + file + " --csv filters --year 2025", &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(csv2025, csv);
+  EXPECT_NE(runCli("backtest " + file + " --year 2025").find("2025年（蛇年）号码表"), std::string::npos);
+
   for (const std::string& bad :
-       {"backtest " + file + " --kill 紫波", "backtest " + file + " --kill", "backtest " + file + " --keep",
+       {"backtest " + file + " --kill 紫波", "backtest " + file + " --year 1700", "backtest " + file + " --year", "backtest " + file + " --kill", "backtest " + file + " --keep",
         "backtest " + file + " --last 0", "backtest " + file + " --csv pairs", "backtest " + (dir / "missing").string(),
         std::string("backtest"), "backtest " + file + " extra"}) {
     SCOPED_TRACE(bad);

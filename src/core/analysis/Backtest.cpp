@@ -202,9 +202,9 @@ std::string setText(NumberSet s) {
   return out;
 }
 
-NumberSet killedByFilter(std::size_t filter) {
+NumberSet killedByFilter(std::size_t filter, const model::NumberTable& table) {
   board::NumberBoard scratch;
-  board::applyKillFilter(scratch, board::killFilters().at(filter), true);
+  board::applyKillFilter(scratch, board::killFilters(table).at(filter), true);
   NumberSet s = 0;
   for (int n = 1; n <= kNumbers; ++n)
     if (scratch.ballState(n) == board::BallState::Killed) s |= NumberSet{1} << n;
@@ -212,8 +212,8 @@ NumberSet killedByFilter(std::size_t filter) {
 }
 
 bool boardChoiceOf(const std::vector<std::string>& killClasses, const std::string* keepText, BoardChoice& choice,
-                   std::string& unknown) {
-  const auto& filters = board::killFilters();
+                   std::string& unknown, const model::NumberTable& table) {
+  const auto& filters = board::killFilters(table);
   board::NumberBoard scratch;
   if (keepText) board::applyPastedNumbers(scratch, *keepText, board::PasteMode::Keep, false);
   choice.ticked.assign(filters.size(), false);
@@ -260,7 +260,8 @@ BoardBacktest backtestBoard(std::span<const Draw> range, NumberSet live) {
   return b;
 }
 
-void backtestFilters(std::span<const Draw> range, const std::vector<bool>& ticked, Backtest& out) {
+void backtestFilters(std::span<const Draw> range, const std::vector<bool>& ticked, Backtest& out,
+                     const model::NumberTable& table) {
   const RangeCounts counts = countRange(range);
   out.draws = range.size();
   out.firstPeriod = range.empty() ? std::string() : range.front().period;
@@ -273,7 +274,8 @@ void backtestFilters(std::span<const Draw> range, const std::vector<bool>& ticke
       out.smallestTop = std::min(out.smallestTop, top);
     }
   out.mixedRanges = tops > 1;
-  const std::size_t m = board::killFilters().size();
+  out.tableYear = table.year();
+  const std::size_t m = board::killFilters(table).size();
   out.filters.assign(m, {});
   std::vector<double> p;
   std::vector<std::size_t> tested;
@@ -281,7 +283,7 @@ void backtestFilters(std::span<const Draw> range, const std::vector<bool>& ticke
   for (std::size_t i = 0; i < m; ++i) {
     FilterBacktest& f = out.filters[i];
     f.filter = i;
-    f.set = killedByFilter(i);
+    f.set = killedByFilter(i, table);
     f.test = testCounted(counts, f.set, &cache);
     if (f.test.tested) {
       p.push_back(f.test.pValue);
@@ -309,9 +311,9 @@ void markTicked(Backtest& b, const std::vector<bool>& ticked) {
   for (std::size_t i = 0; i < b.filters.size(); ++i) b.filters[i].ticked = i < ticked.size() && ticked[i];
 }
 
-Backtest backtest(std::span<const Draw> range, const BoardChoice& choice) {
+Backtest backtest(std::span<const Draw> range, const BoardChoice& choice, const model::NumberTable& table) {
   Backtest b;
-  backtestFilters(range, choice.ticked, b);
+  backtestFilters(range, choice.ticked, b, table);
   b.board = backtestBoard(range, choice.live);
   return b;
 }
@@ -366,7 +368,12 @@ std::string backtestNote(const Backtest& b) {
   if (b.mixedRanges || b.smallestTop < kNumbers)
     s += gbk("（这段记录中有的期只开01至") + text::twoDigits(b.smallestTop) + gbk("，更大的号码不计入那一期）");
   s += gbk("。p值是双侧的精确检验（各期机会相同时为二项分布，否则把各号码范围的二项分布合起来），"
-           "校正p值按Holm方法把所有过滤项合起来。过滤项按挑码面板现在杀的号码计算。");
+           "校正p值按Holm方法把所有过滤项合起来。过滤项按挑码面板现在杀的号码计算");
+  // The zodiac and element filters kill the numbers of the table in use for
+  // every draw of the range, whatever year the draw was in.
+  if (b.tableYear != model::kTableYear)
+    s += gbk("（生肖和五行按") + model::tableName(b.tableYear) + gbk("，每一期都一样）");
+  s += gbk("。");
   return s;
 }
 
@@ -386,7 +393,7 @@ Table backtestFilterTable(const Backtest& b) {
   t.title = gbk("杀码过滤项");
   for (const char* h : {"标记", "分组", "过滤项", "号码数", "杀中期数", "期望期数", "比值", "p值", "校正p值"})
     t.header.push_back(gbk(h));
-  const auto& filters = board::killFilters();
+  const auto& filters = board::killFilters(model::numberTable(b.tableYear));
   const auto& groups = board::filterGroups();
   for (const FilterBacktest& f : b.filters) {
     const auto& k = filters[f.filter];

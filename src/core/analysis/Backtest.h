@@ -32,6 +32,7 @@
 
 #include "analysis/AnalysisTables.h"
 #include "analysis/DrawAnalysis.h"
+#include "model/NumberModel.h"
 
 namespace corvanta::analysis {
 
@@ -53,14 +54,15 @@ struct BoardChoice {
 // The numbers kill filter `filter` (index into board::killFilters()) kills,
 // worked out by ticking it on an empty board, so that they are always the
 // board's own.
-NumberSet killedByFilter(std::size_t filter);
+// The zodiac and element filters kill by `table` (the board's table in use).
+NumberSet killedByFilter(std::size_t filter, const model::NumberTable& table = model::standardTable());
 
 // The board of the command line: --keep NUMBERS keeps only the numbers found
 // in the text (出码 without 累计), then each named filter is ticked in turn.
 // Filters are named by their class (红波, 1尾, 01合) or check box (A选择框_红波),
 // GBK. False with `unknown` set to the first name that names no filter.
 bool boardChoiceOf(const std::vector<std::string>& killClasses, const std::string* keepText, BoardChoice& choice,
-                   std::string& unknown);
+                   std::string& unknown, const model::NumberTable& table = model::standardTable());
 
 // The count of draws a set catches and its exact test against a fair draw.
 struct CountTest {
@@ -102,6 +104,7 @@ struct Backtest {
   std::string firstPeriod, lastPeriod;
   bool mixedRanges = false;  // the draws had different number ranges
   int smallestTop = kNumbers;
+  int tableYear = model::kTableYear;  // the number table the filters killed by
   BoardBacktest board;
   std::vector<FilterBacktest> filters;  // in board::killFilters() order
   int tested = 0;        // filters whose count can vary
@@ -113,8 +116,10 @@ struct Backtest {
 
 BoardBacktest backtestBoard(std::span<const Draw> range, NumberSet live);
 // The filter table; the board part is left as it is.
-void backtestFilters(std::span<const Draw> range, const std::vector<bool>& ticked, Backtest& out);
-Backtest backtest(std::span<const Draw> range, const BoardChoice& choice);
+void backtestFilters(std::span<const Draw> range, const std::vector<bool>& ticked, Backtest& out,
+                     const model::NumberTable& table = model::standardTable());
+Backtest backtest(std::span<const Draw> range, const BoardChoice& choice,
+                  const model::NumberTable& table = model::standardTable());
 // Marks the ticked filters anew (the board changed, the range did not).
 void markTicked(Backtest& b, const std::vector<bool>& ticked);
 

@@ -297,6 +297,12 @@ AnalysisWindow::AnalysisWindow(AppContext& ctx, const records::DrawRecordStore& 
     if (index == kBacktestTab) refreshBacktest();
     ctx_.settings.write(kSection, kTabKey, std::to_string(index));
   });
+  // The zodiac and element filters kill by the board's table in use: a new
+  // table (号码表年份, or the lunar new year) makes every filter's set anew.
+  connect(&ctx_.tableInUse, &TableInUse::changed, this, [this] {
+    backtestStale_ = true;
+    if (tabs_->currentIndex() == kBacktestTab) refreshBacktest();
+  });
 }
 
 AnalysisWindow::~AnalysisWindow() = default;
@@ -739,7 +745,7 @@ const analysis::Backtest& AnalysisWindow::backtest() {
 
 void AnalysisWindow::refreshBacktest() {
   if (backtestStale_) {
-    backtest_ = analysis::backtest(analysis_->draws, board_);
+    backtest_ = analysis::backtest(analysis_->draws, board_, ctx_.tableInUse.table());
     backtestStale_ = boardStale_ = false;
     showBacktest(true);
   } else if (boardStale_) {
