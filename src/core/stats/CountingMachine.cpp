@@ -1,0 +1,197 @@
+#include "stats/CountingMachine.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace corvanta::stats {
+namespace {
+
+constexpr std::uint32_t kUnmade = std::numeric_limits<std::uint32_t>::max();
+
+}  // namespace
+
+// The chain run step by step from one state on one symbol: what each stage
+// holds back afterwards, and what was counted meanwhile.
+struct CountingMachine::Simulation {
+  const CountingRule& rule;
+  std::uint8_t* lens;  // per stage, then the digit counter's state
+  std::vector<std::pair<int, int>>& adds;
+
+  void add(int counter) {
+    for (auto& a : adds)
+      if (a.first == counter) {
+        ++a.second;
+        return;
+      }
+    adds.emplace_back(counter, 1);
+  }
+
+  // A stage that holds back `held` symbols (the start of its text) reads
+  // `sym`. Returns whether its text was completed; `lost` gets the symbols
+  // that no longer can start an occurrence, in order, and `held` what it
+  // holds back now.
+  static bool take(const std::vector<std::uint8_t>& text, std::uint8_t& held, std::uint8_t sym,
+                   std::array<std::uint8_t, 16>& lost, std::size_t& lostCount) {
+    std::array<std::uint8_t, 16> buf;
+    std::size_t len = held;
+    std::copy(text.begin(), text.begin() + held, buf.begin());
+    buf[len++] = sym;
+    held = 0;
+    lostCount = 0;
+    for (std::size_t from = 0; len > 0; ++from, --len) {
+      if (std::equal(buf.begin() + static_cast<std::ptrdiff_t>(from),
+                     buf.begin() + static_cast<std::ptrdiff_t>(from + len), text.begin())) {
+        if (len == text.size()) return true;
+        held = static_cast<std::uint8_t>(len);
+        return false;
+      }
+      lost[lostCount++] = buf[from];
+    }
+    return false;
+  }
+
+  void feed(std::size_t i, std::uint8_t sym) {
+    for (; i < rule.stages.size(); ++i) {
+      const RuleStage& st = rule.stages[i];
+      std::uint8_t& held = lens[i];
+      if (sym == 0) {
+        // A break: nothing held back can be completed any more.
+        const std::uint8_t h = held;
+        held = 0;
+        if (st.kind != RuleStage::Kind::Count)
+          for (std::uint8_t j = 0; j < h; ++j) feed(i + 1, st.text[j]);
+        continue;
+      }
+      std::array<std::uint8_t, 16> lost;
+      std::size_t lostCount = 0;
+      const bool done = take(st.text, held, sym, lost, lostCount);
+      if (st.kind == RuleStage::Kind::Count) {
+        if (done) add(st.counter);
+        continue;  // lets everything through
+      }
+      for (std::size_t j = 0; j < lostCount; ++j) feed(i + 1, lost[j]);
+      if (done && st.kind == RuleStage::Kind::Replace) {
+        add(st.counter);
+        feed(i + 1, 0);
+      }
+      return;
+    }
+    if (!rule.digitOf.empty()) digit(sym);
+  }
+
+  // Two-digit numbers: the state is 0 after a non-digit, else 1 + 2 * the last
+  // digit + 1 when the run of equal digits ending there is odd.
+  void digit(std::uint8_t sym) {
+    std::uint8_t& s = lens[rule.stages.size()];
+    const int d = sym < rule.digitOf.size() ? rule.digitOf[sym] : -1;
+    if (d < 0) {
+      s = 0;
+      return;
+    }
+    if (s == 0) {
+      s = static_cast<std::uint8_t>(1 + 2 * d + 1);
+      return;
+    }
+    const int prev = (s - 1) / 2;
+    const bool odd = (s - 1) % 2;
+    if (prev == d) {
+      // Every second digit of a run completes one more pair.
+      if (odd && d >= 1 && d <= 4) add(d * 11);
+      s = static_cast<std::uint8_t>(1 + 2 * d + (odd ? 0 : 1));
+      return;
+    }
+    const int num = prev * 10 + d;
+    if (num >= 1 && num <= 49) add(num);
+    s = static_cast<std::uint8_t>(1 + 2 * d + 1);
+  }
+};
+
+CountingMachine::CountingMachine(const CountingRule& rule, std::size_t budget)
+    : rule_(rule), stageCount_(rule.stages.size() + 1), width_(static_cast<std::uint32_t>(rule.width)), budget_(budget) {
+  adds_.emplace_back(-1, 0);  // place 0: no counts
+  stateOf(std::vector<std::uint8_t>(stageCount_, 0));
+}
+
+std::uint32_t CountingMachine::stateOf(const std::vector<std::uint8_t>& lens) {
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  for (auto b : lens) h = (h ^ b) * 0x100000001b3ULL;
+  h |= 1;  // 0 marks a free place
+  const std::size_t count = states();
+  if ((count + 1) * 2 > index_.size()) {
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> old(std::max<std::size_t>(64, index_.size() * 2));
+    old.swap(index_);
+    for (const auto& e : old) {
+      if (!e.first) continue;
+      std::size_t i = e.first & (index_.size() - 1);
+      while (index_[i].first) i = (i + 1) & (index_.size() - 1);
+      index_[i] = e;
+    }
+  }
+  std::size_t i = h & (index_.size() - 1);
+  for (; index_[i].first; i = (i + 1) & (index_.size() - 1)) {
+    if (index_[i].first == h &&
+        std::memcmp(&stateLens_[index_[i].second * stageCount_], lens.data(), stageCount_) == 0)
+      return index_[i].second;
+  }
+  const auto id = static_cast<std::uint32_t>(count);
+  index_[i] = {h, id};
+  stateLens_.insert(stateLens_.end(), lens.begin(), lens.end());
+  next_.resize(next_.size() + width_, kUnmade);
+  taken_.resize(taken_.size() + width_, 0);
+  addsAt_.resize(addsAt_.size() + width_, 0);
+  return id;
+}
+
+std::uint32_t CountingMachine::make(std::uint32_t at) {
+  const std::uint32_t state = at / width_;
+  const auto sym = static_cast<std::uint8_t>(at % width_);
+  std::vector<std::uint8_t> lens(stateLens_.begin() + static_cast<std::ptrdiff_t>(state * stageCount_),
+                                 stateLens_.begin() + static_cast<std::ptrdiff_t>((state + 1) * stageCount_));
+  std::vector<std::pair<int, int>> adds;
+  Simulation sim{rule_, lens.data(), adds};
+  sim.feed(0, sym);
+  const std::uint32_t to = stateOf(lens) * width_;
+  next_[at] = to;
+  if (!adds.empty()) {
+    addsAt_[at] = static_cast<std::uint32_t>(adds_.size());
+    adds_.insert(adds_.end(), adds.begin(), adds.end());
+    adds_.emplace_back(-1, 0);
+  }
+  return to;
+}
+
+bool CountingMachine::read(const std::uint8_t* symbols, std::size_t n, const std::uint8_t* symbolOf) {
+  std::uint32_t at = at_;
+  for (std::size_t p = 0; p < n; ++p) {
+    const std::uint32_t move = at + symbolOf[symbols[p]];
+    std::uint32_t to = next_[move];
+    if (to == kUnmade) {
+      if (budget_ == 0) return false;
+      --budget_;
+      to = make(move);
+    }
+    ++taken_[move];
+    at = to;
+  }
+  at_ = at;
+  return true;
+}
+
+void CountingMachine::finish(std::vector<long long>& counts) {
+  const std::uint8_t brk = 0;
+  const std::uint8_t self = 0;
+  const std::size_t budget = budget_;
+  budget_ = 1;  // the break from any state is a move of its own
+  read(&brk, 1, &self);
+  budget_ = budget;
+  for (std::size_t move = 0; move < next_.size(); ++move) {
+    if (!taken_[move] || !addsAt_[move]) continue;
+    for (std::size_t k = addsAt_[move]; adds_[k].first >= 0; ++k)
+      counts[static_cast<std::size_t>(adds_[k].first)] += static_cast<long long>(taken_[move]) * adds_[k].second;
+  }
+}
+
+}  // namespace corvanta::stats

@@ -1,0 +1,80 @@
+#pragma once
+// A section's counting rule as a machine that reads a text once, left to right,
+// one character at a time.
+//
+// A rule is a chain of stages, each reading what the stage before it lets
+// through: a Delete stage removes every occurrence of its text (found left to
+// right, never overlapping, in the text as it reaches the stage), a Replace
+// stage does the same but counts each occurrence and puts a break in its
+// place, and a Count stage counts the occurrences of its text and lets
+// everything through. After the last stage the two-digit numbers of what is
+// left can be counted, as the number section does. Every stage holds back at
+// most the start of its own text, so the whole chain is in one of finitely
+// many states; the machine makes each state and each move between states the
+// first time the text needs it, and from then on a character costs one table
+// look-up.
+//
+// Characters are the machine's own symbols 1 .. width-1; symbol 0 is a break
+// (any character no stage's text holds, the end of the text): nothing is
+// deleted or counted across it.
+#include <cstdint>
+#include <vector>
+
+namespace corvanta::stats {
+
+struct RuleStage {
+  enum class Kind : std::uint8_t { Delete, Replace, Count };
+  Kind kind = Kind::Delete;
+  std::vector<std::uint8_t> text;  // symbols, never 0
+  int counter = -1;                // Replace and Count: the counter it adds to
+};
+
+struct CountingRule {
+  std::vector<RuleStage> stages;
+  int width = 1;     // symbols 0 .. width-1
+  int counters = 0;  // counters 0 .. counters-1
+  // When not empty: the digit of each symbol (-1 for the others), and the
+  // two-digit numbers 01..49 of what the last stage lets through are counted
+  // into counters 1..49, each number read left to right without overlap
+  // ("2018001" holds 01 twice, "111" holds 11 once).
+  std::vector<int> digitOf;
+};
+
+class CountingMachine {
+ public:
+  // The machine makes at most `budget` moves: each costs a step-by-step run
+  // of the chain, and a text whose characters follow no pattern (a giant word
+  // of random tokens) would make a new one at nearly every character.
+  CountingMachine(const CountingRule& rule, std::size_t budget);
+
+  // Reads `n` symbols (`symbolOf` maps the caller's symbols to the machine's),
+  // going on from where the last call ended. False when the budget ran out:
+  // the counts are then incomplete.
+  bool read(const std::uint8_t* symbols, std::size_t n, const std::uint8_t* symbolOf);
+  // Reads a break and adds what was counted to `counts` (of rule.counters).
+  void finish(std::vector<long long>& counts);
+
+  // States made so far (for tests and the benchmark's notes).
+  std::size_t states() const { return stateLens_.size() / stageCount_; }
+
+ private:
+  struct Simulation;
+  std::uint32_t make(std::uint32_t at);
+  std::uint32_t stateOf(const std::vector<std::uint8_t>& lens);
+
+  const CountingRule& rule_;
+  std::size_t stageCount_;  // stages, and one more for the digit counter's state
+  std::uint32_t width_;
+  // Per move (state * width + symbol): the next state times width (kUnmade
+  // until made), how often it was taken, and where its counts start in
+  // `adds_` (0: it counts nothing).
+  std::vector<std::uint32_t> next_, taken_, addsAt_;
+  // Counts of moves: (counter, amount) pairs, each move's list ended by (-1, 0).
+  std::vector<std::pair<int, int>> adds_;
+  std::vector<std::uint8_t> stateLens_;  // per state: what each stage holds back
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> index_;  // hash -> state, open addressing
+  std::uint32_t at_ = 0;                 // current state times width
+  std::size_t budget_;                   // moves it may still make
+};
+
+}  // namespace corvanta::stats
