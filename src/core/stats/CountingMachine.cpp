@@ -163,30 +163,24 @@ std::uint32_t CountingMachine::make(std::uint32_t at) {
   return to;
 }
 
-bool CountingMachine::read(const std::uint8_t* symbols, std::size_t n, const std::uint8_t* symbolOf) {
-  std::uint32_t at = at_;
-  for (std::size_t p = 0; p < n; ++p) {
-    const std::uint32_t move = at + symbolOf[symbols[p]];
+bool CountingMachine::readWord(const std::uint8_t* symbols, std::size_t n, const std::uint8_t* symbolOf,
+                               std::uint64_t times) {
+  std::uint32_t at = 0;
+  for (std::size_t p = 0; p <= n; ++p) {
+    const std::uint32_t move = at + (p < n ? symbolOf[symbols[p]] : 0);
     std::uint32_t to = next_[move];
     if (to == kUnmade) {
       if (budget_ == 0) return false;
       --budget_;
       to = make(move);
     }
-    ++taken_[move];
+    taken_[move] += times;
     at = to;
   }
-  at_ = at;
   return true;
 }
 
-void CountingMachine::finish(std::vector<long long>& counts) {
-  const std::uint8_t brk = 0;
-  const std::uint8_t self = 0;
-  const std::size_t budget = budget_;
-  budget_ = 1;  // the break from any state is a move of its own
-  read(&brk, 1, &self);
-  budget_ = budget;
+void CountingMachine::finish(std::vector<long long>& counts) const {
   for (std::size_t move = 0; move < next_.size(); ++move) {
     if (!taken_[move] || !addsAt_[move]) continue;
     for (std::size_t k = addsAt_[move]; adds_[k].first >= 0; ++k)

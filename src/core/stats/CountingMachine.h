@@ -47,12 +47,12 @@ class CountingMachine {
   // of random tokens) would make a new one at nearly every character.
   CountingMachine(const CountingRule& rule, std::size_t budget);
 
-  // Reads `n` symbols (`symbolOf` maps the caller's symbols to the machine's),
-  // going on from where the last call ended. False when the budget ran out:
-  // the counts are then incomplete.
-  bool read(const std::uint8_t* symbols, std::size_t n, const std::uint8_t* symbolOf);
-  // Reads a break and adds what was counted to `counts` (of rule.counters).
-  void finish(std::vector<long long>& counts);
+  // Reads the `n` symbols of a word and a break after it, as if it occurred
+  // `times` times (`symbolOf` maps the caller's symbols to the machine's).
+  // False when the budget ran out: the counts are then incomplete.
+  bool readWord(const std::uint8_t* symbols, std::size_t n, const std::uint8_t* symbolOf, std::uint64_t times);
+  // Adds what was counted to `counts` (of rule.counters).
+  void finish(std::vector<long long>& counts) const;
 
   // States made so far (for tests and the benchmark's notes).
   std::size_t states() const { return stateLens_.size() / stageCount_; }
@@ -68,12 +68,12 @@ class CountingMachine {
   // Per move (state * width + symbol): the next state times width (kUnmade
   // until made), how often it was taken, and where its counts start in
   // `adds_` (0: it counts nothing).
-  std::vector<std::uint32_t> next_, taken_, addsAt_;
+  std::vector<std::uint32_t> next_, addsAt_;
+  std::vector<std::uint64_t> taken_;
   // Counts of moves: (counter, amount) pairs, each move's list ended by (-1, 0).
   std::vector<std::pair<int, int>> adds_;
   std::vector<std::uint8_t> stateLens_;  // per state: what each stage holds back
   std::vector<std::pair<std::uint64_t, std::uint32_t>> index_;  // hash -> state, open addressing
-  std::uint32_t at_ = 0;                 // current state times width
   std::size_t budget_;                   // moves it may still make
 };
 

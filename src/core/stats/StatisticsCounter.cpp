@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -119,6 +120,7 @@ struct SectionMachine {
   // The sets of text symbols each counted text needs: a section none of whose
   // texts can occur in a text is not read.
   std::vector<SymbolMask> needs;
+  SymbolMask reads = 0;  // the text symbols it reads: a word without any is not read
 };
 
 // Gives the machine's symbols of a GBK text of the section, making new ones.
@@ -127,7 +129,11 @@ std::vector<std::uint8_t> ruleText(SectionMachine& m, std::string_view gbkText, 
   for (std::uint8_t sym : symbolsOf(gbkText, need)) {
     if (!m.symbolOf[sym]) {
       m.symbolOf[sym] = static_cast<std::uint8_t>(m.rule.width++);
-      if (wide && sym >= kFirstDigit && sym < kFirstDigit + 10) m.symbolOf[kFirstWideDigit + sym - kFirstDigit] = m.symbolOf[sym];
+      m.reads |= SymbolMask{1} << sym;
+      if (wide && sym >= kFirstDigit && sym < kFirstDigit + 10) {
+        m.symbolOf[kFirstWideDigit + sym - kFirstDigit] = m.symbolOf[sym];
+        m.reads |= SymbolMask{1} << (kFirstWideDigit + sym - kFirstDigit);
+      }
     }
     out.push_back(m.symbolOf[sym]);
   }
@@ -196,15 +202,73 @@ const Machines& machines() {
 // word instead.
 constexpr std::size_t kMachineBudget = 3000;
 
-// Counts of the rule's counters in the text's symbols, or false when the
-// machine ran out of its budget.
-bool run(const SectionMachine& m, const std::vector<std::uint8_t>& symbols, std::vector<long long>& counts) {
-  counts.assign(static_cast<std::size_t>(m.rule.counters), 0);
-  CountingMachine machine(m.rule, kMachineBudget);
-  if (!machine.read(symbols.data(), symbols.size(), m.symbolOf.data())) return false;
-  machine.finish(counts);
-  return true;
-}
+// Words seen and how often, in a table of bounded size: when it is half full
+// every word in it is handed on with its number of occurrences and the table
+// starts empty again. A text that repeats a few words hands each on once; a
+// text of words that never repeat hands each on as it comes, and the table
+// never holds more than a few thousand of them. A word is a run of symbols
+// between two breaks.
+class WordTable {
+ public:
+  explicit WordTable(std::size_t symbols) {
+    std::size_t cap = 64;
+    while (cap < kMaxSlots && cap * 16 < symbols) cap <<= 1;
+    slots_.assign(cap, Entry{});
+  }
+  // Adds one occurrence of the word [at, at + len) of `text`; `f(at, len,
+  // times, mask)` is called for the words handed on.
+  template <typename F>
+  void add(const std::uint8_t* text, std::uint32_t at, std::uint32_t len, SymbolMask mask, F&& f) {
+    const std::uint32_t h = hashOf(text + at, len) | 1u;  // 0 marks a free slot
+    const std::size_t m = slots_.size() - 1;
+    for (std::size_t i = h & m;; i = (i + 1) & m) {
+      Entry& e = slots_[i];
+      if (e.hash == 0) {
+        e = {at, len, 1, h, mask};
+        if (++used_ * 2 >= slots_.size()) flush(f);
+        return;
+      }
+      if (e.hash == h && e.len == len && std::memcmp(text + e.at, text + at, len) == 0) {
+        ++e.times;
+        return;
+      }
+    }
+  }
+  template <typename F>
+  void flush(F&& f) {
+    if (used_ == 0) return;
+    for (Entry& e : slots_) {
+      if (e.hash == 0) continue;
+      f(e.at, e.len, e.times, e.mask);
+      e = Entry{};
+    }
+    used_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kMaxSlots = 8192;
+  struct Entry {
+    std::uint32_t at = 0, len = 0, times = 0, hash = 0;
+    SymbolMask mask = 0;
+  };
+  static std::uint32_t hashOf(const std::uint8_t* p, std::size_t n) {
+    std::uint64_t h = n * 0x9E3779B97F4A7C15ULL;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t x;
+      std::memcpy(&x, p + i, 8);
+      h = (h ^ x) * 0xBF58476D1CE4E5B9ULL;
+      h ^= h >> 31;
+    }
+    std::uint64_t x = 0;
+    std::memcpy(&x, p + i, n - i);
+    h = (h ^ x) * 0x94D049BB133111EBULL;
+    h ^= h >> 29;
+    return static_cast<std::uint32_t>(h >> 32);
+  }
+  std::vector<Entry> slots_;
+  std::size_t used_ = 0;
+};
 
 // The counts of the numbers 01..49: the two-digit numbers read in the text
 // and the members of every token replaced. The one place where the tokens'
@@ -301,32 +365,59 @@ std::string statisticsReport(std::string_view gbkInput, bool filter) {
   SymbolMask present = 0;
   const std::vector<std::uint8_t> symbols = textSymbols(work, present);
 
-  // Each section is counted by its machine; the sections whose machines run
-  // out of budget are counted word by word, together.
+  // Each distinct word is read by the machine of every section that reads one
+  // of its symbols; the sections whose machines run out of budget are
+  // counted word by word, together, from the text.
   const auto& all = machines();
   const auto& sections = classSections();
-  std::vector<long long> numbers;
-  const bool numbersDone = run(all.numbers, symbols, numbers);
-  std::vector<std::vector<long long>> counts(sections.size());
-  std::uint32_t byWords = 0;
+  std::vector<const SectionMachine*> rules{&all.numbers};
   for (std::size_t k = 0; k < sections.size(); ++k) {
     const SectionMachine& m = all.classes[k];
     // A name can occur only where all its symbols do (full-width digits count
     // as digits in the sections that read them so).
     SymbolMask seen = present;
     if (sections[k].fullWidth) seen |= (present >> (kFirstWideDigit - kFirstDigit)) & (SymbolMask{0x3FF} << kFirstDigit);
-    if (std::none_of(m.needs.begin(), m.needs.end(), [seen](SymbolMask need) { return !(need & ~seen); })) {
-      counts[k].assign(sections[k].names.size(), 0);
+    const bool possible = std::any_of(m.needs.begin(), m.needs.end(), [seen](SymbolMask need) { return !(need & ~seen); });
+    rules.push_back(possible ? &m : nullptr);
+  }
+  std::vector<std::unique_ptr<CountingMachine>> running(rules.size());
+  for (std::size_t k = 0; k < rules.size(); ++k)
+    if (rules[k]) running[k] = std::make_unique<CountingMachine>(rules[k]->rule, kMachineBudget);
+  std::uint32_t failed = 0;  // bit k: rules[k] ran out of budget
+  auto readWord = [&](std::uint32_t at, std::uint32_t len, std::uint32_t times, SymbolMask mask) {
+    for (std::size_t k = 0; k < rules.size(); ++k) {
+      if (!running[k] || !(mask & rules[k]->reads)) continue;
+      if (!running[k]->readWord(symbols.data() + at, len, rules[k]->symbolOf.data(), times)) {
+        running[k].reset();
+        failed |= std::uint32_t{1} << k;
+      }
+    }
+  };
+  WordTable table(symbols.size());
+  const std::uint8_t* d = symbols.data();
+  for (std::size_t i = 0, n = symbols.size(); i < n;) {
+    if (!d[i]) {
+      ++i;
       continue;
     }
-    if (!run(m, symbols, counts[k])) byWords |= std::uint32_t{1} << k;
+    const std::size_t start = i;
+    SymbolMask mask = 0;
+    for (; i < n && d[i]; ++i) mask |= SymbolMask{1} << d[i];
+    table.add(d, static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(i - start), mask, readWord);
   }
-  if (!numbersDone || byWords) {
+  table.flush(readWord);
+
+  std::vector<long long> numbers(static_cast<std::size_t>(all.numbers.rule.counters), 0);
+  std::vector<std::vector<long long>> counts(sections.size());
+  for (std::size_t k = 0; k < sections.size(); ++k) counts[k].assign(sections[k].names.size(), 0);
+  for (std::size_t k = 0; k < rules.size(); ++k)
+    if (running[k]) running[k]->finish(k == 0 ? numbers : counts[k - 1]);
+  if (failed) {
     WordCounts words;
-    countByWords(work, !numbersDone, byWords, words);
-    if (!numbersDone) numbers = std::move(words.numbers);
+    countByWords(work, failed & 1, failed >> 1, words);
+    if (failed & 1) numbers = std::move(words.numbers);
     for (std::size_t k = 0; k < sections.size(); ++k)
-      if ((byWords >> k) & 1) counts[k] = std::move(words.sections[k]);
+      if ((failed >> (k + 1)) & 1) counts[k] = std::move(words.sections[k]);
   }
   std::string report = numberSection(numberCounts(numbers));
   for (std::size_t k = 0; k < sections.size(); ++k) report += classSectionText(sections[k], counts[k]);
