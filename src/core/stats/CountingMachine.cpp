@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 #include <string>
 
 namespace corvanta::stats {
@@ -12,6 +13,30 @@ namespace {
 constexpr std::uint32_t kUnmade = std::numeric_limits<std::uint32_t>::max();
 
 }  // namespace
+
+RuleStage::RuleStage(Kind k, std::vector<std::vector<std::uint8_t>> t, std::vector<int> c)
+    : kind(k), texts(std::move(t)), counters(std::move(c)) {
+  starts.push_back({});
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    std::size_t node = 0;
+    for (std::uint8_t sym : texts[i]) {
+      std::size_t next = 0;
+      for (const auto& [s, n] : starts[node].children)
+        if (s == sym) next = n;
+      if (!next) {
+        if (starts.size() > 255) throw std::length_error("too many texts in one counting stage");
+        next = starts.size();
+        Node child;
+        child.text = starts[node].text;
+        child.text.push_back(sym);
+        starts[node].children.emplace_back(sym, static_cast<std::uint8_t>(next));
+        starts.push_back(std::move(child));
+      }
+      node = next;
+    }
+    starts[node].ends = static_cast<int>(i);
+  }
+}
 
 // The chain run step by step from one state on one symbol: what each stage
 // holds back afterwards, and what was counted meanwhile.
@@ -29,28 +54,36 @@ struct CountingMachine::Simulation {
     adds.emplace_back(counter, 1);
   }
 
-  // A stage that holds back `held` symbols (the start of its text) reads
-  // `sym`. Returns whether its text was completed; `lost` gets the symbols
-  // that no longer can start an occurrence, in order, and `held` what it
-  // holds back now.
-  static bool take(const std::vector<std::uint8_t>& text, std::uint8_t& held, std::uint8_t sym,
-                   std::array<std::uint8_t, 16>& lost, std::size_t& lostCount) {
+  // A stage that holds back the node `held` (the start of some of its texts)
+  // reads `sym`. Returns the text it completed, or -1; `lost` gets the
+  // symbols that no longer can start an occurrence, in order, and `held`
+  // what it holds back now.
+  static int take(const RuleStage& st, std::uint8_t& held, std::uint8_t sym, std::array<std::uint8_t, 16>& lost,
+                  std::size_t& lostCount) {
     std::array<std::uint8_t, 16> buf;
-    std::size_t len = held;
-    std::copy(text.begin(), text.begin() + held, buf.begin());
+    const auto& heldText = st.starts[held].text;
+    std::size_t len = heldText.size();
+    std::copy(heldText.begin(), heldText.end(), buf.begin());
     buf[len++] = sym;
     held = 0;
     lostCount = 0;
-    for (std::size_t from = 0; len > 0; ++from, --len) {
-      if (std::equal(buf.begin() + static_cast<std::ptrdiff_t>(from),
-                     buf.begin() + static_cast<std::ptrdiff_t>(from + len), text.begin())) {
-        if (len == text.size()) return true;
-        held = static_cast<std::uint8_t>(len);
-        return false;
+    for (std::size_t from = 0; from < len; ++from) {
+      std::size_t node = 0;
+      for (std::size_t j = from; j < len && (j == from || node); ++j) {
+        std::size_t next = 0;
+        for (const auto& [s, n] : st.starts[node].children)
+          if (s == buf[j]) next = n;
+        node = next;
+        if (!node) break;
+      }
+      if (node) {
+        if (st.starts[node].ends >= 0) return st.starts[node].ends;
+        held = static_cast<std::uint8_t>(node);
+        return -1;
       }
       lost[lostCount++] = buf[from];
     }
-    return false;
+    return -1;
   }
 
   void feed(std::size_t i, std::uint8_t sym) {
@@ -62,19 +95,19 @@ struct CountingMachine::Simulation {
         const std::uint8_t h = held;
         held = 0;
         if (st.kind != RuleStage::Kind::Count)
-          for (std::uint8_t j = 0; j < h; ++j) feed(i + 1, st.text[j]);
+          for (std::uint8_t held : st.starts[h].text) feed(i + 1, held);
         continue;
       }
       std::array<std::uint8_t, 16> lost;
       std::size_t lostCount = 0;
-      const bool done = take(st.text, held, sym, lost, lostCount);
+      const int done = take(st, held, sym, lost, lostCount);
       if (st.kind == RuleStage::Kind::Count) {
-        if (done) add(st.counter);
+        if (done >= 0) add(st.counters[static_cast<std::size_t>(done)]);
         continue;  // lets everything through
       }
       for (std::size_t j = 0; j < lostCount; ++j) feed(i + 1, lost[j]);
-      if (done && st.kind == RuleStage::Kind::Replace) {
-        add(st.counter);
+      if (done >= 0 && st.kind == RuleStage::Kind::Replace) {
+        add(st.counters[static_cast<std::size_t>(done)]);
         feed(i + 1, 0);
       }
       return;

@@ -25,8 +25,21 @@ namespace corvanta::stats {
 struct RuleStage {
   enum class Kind : std::uint8_t { Delete, Replace, Count };
   Kind kind = Kind::Delete;
-  std::vector<std::uint8_t> text;  // symbols, never 0
-  int counter = -1;                // Replace and Count: the counter it adds to
+  // Its texts (symbols, never 0) and the counter each adds to (Replace and
+  // Count). Only a Replace stage has more than one, and none of them can
+  // overlap another in any text: they are then found in one scan, as well
+  // as one after the other.
+  std::vector<std::vector<std::uint8_t>> texts;
+  std::vector<int> counters;
+  // The starts of its texts as a tree: what the stage holds back is a node.
+  struct Node {
+    std::vector<std::uint8_t> text;
+    int ends = -1;  // the text it completes, or -1
+    std::vector<std::pair<std::uint8_t, std::uint8_t>> children;
+  };
+  std::vector<Node> starts;
+
+  RuleStage(Kind k, std::vector<std::vector<std::uint8_t>> t, std::vector<int> c);
 };
 
 struct CountingRule {

@@ -143,12 +143,45 @@ std::vector<std::uint8_t> ruleText(SectionMachine& m, std::string_view gbkText, 
 // The number section: every token replaced (its counter kTokenCounters + its
 // step), then the two-digit numbers of the rest (counters 1..49).
 
+// Whether a and b can overlap in some text: at some shift, the symbols they
+// share agree.
+bool canOverlap(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  const auto na = static_cast<std::ptrdiff_t>(a.size()), nb = static_cast<std::ptrdiff_t>(b.size());
+  for (std::ptrdiff_t shift = 1 - nb; shift < na; ++shift) {
+    bool agree = true;
+    for (std::ptrdiff_t i = std::max<std::ptrdiff_t>(0, shift); i < std::min(na, shift + nb) && agree; ++i)
+      agree = a[static_cast<std::size_t>(i)] == b[static_cast<std::size_t>(i - shift)];
+    if (agree) return true;
+  }
+  return false;
+}
+
+// The tokens are replaced one after the other, and a replaced token leaves a
+// break, never a new token. So a token can be replaced together with earlier
+// ones, or before them, when it can overlap none of the tokens it would pass:
+// it takes the earliest stage after every stage holding a token it can
+// overlap. Fewer stages hold back fewer symbols at once, and the machine
+// stays small where a run of digits would pass through many stages.
 SectionMachine numberMachine() {
   SectionMachine m;
   const auto& ex = expansions();
-  for (std::size_t k = 0; k < ex.size(); ++k)
-    m.rule.stages.push_back({RuleStage::Kind::Replace, ruleText(m, ex[k].token, true, nullptr),
-                             kTokenCounters + static_cast<int>(k)});
+  std::vector<std::vector<std::vector<std::uint8_t>>> groups;
+  std::vector<std::vector<int>> counters;
+  for (std::size_t k = 0; k < ex.size(); ++k) {
+    auto token = ruleText(m, ex[k].token, true, nullptr);
+    std::size_t g = groups.size();
+    while (g > 0 && std::none_of(groups[g - 1].begin(), groups[g - 1].end(),
+                                 [&token](const auto& other) { return canOverlap(token, other); }))
+      --g;
+    if (g == groups.size()) {
+      groups.emplace_back();
+      counters.emplace_back();
+    }
+    groups[g].push_back(std::move(token));
+    counters[g].push_back(kTokenCounters + static_cast<int>(k));
+  }
+  for (std::size_t g = 0; g < groups.size(); ++g)
+    m.rule.stages.emplace_back(RuleStage::Kind::Replace, std::move(groups[g]), std::move(counters[g]));
   std::string digits = "0123456789";
   ruleText(m, digits, true, nullptr);
   m.rule.digitOf.assign(static_cast<std::size_t>(m.rule.width), -1);
@@ -157,24 +190,27 @@ SectionMachine numberMachine() {
   return m;
 }
 
+using Texts = std::vector<std::vector<std::uint8_t>>;
+
 SectionMachine classMachine(const ClassSection& s) {
   SectionMachine m;
   using K = RuleStage::Kind;
-  for (const auto& t : s.deleted) m.rule.stages.push_back({K::Delete, ruleText(m, t, s.fullWidth, nullptr), -1});
+  for (const auto& t : s.deleted) m.rule.stages.emplace_back(K::Delete, Texts{ruleText(m, t, s.fullWidth, nullptr)}, std::vector<int>{});
   auto nameIndex = [&s](const std::string& t) {
     return static_cast<int>(std::find(s.names.begin(), s.names.end(), t) - s.names.begin());
   };
   // All of them are counted before any is deleted: deleting "11合" from
   // "1311合" makes a "13合" that was not there.
   for (const auto& t : s.countedThenDeleted)
-    m.rule.stages.push_back({K::Count, ruleText(m, t, s.fullWidth, nullptr), nameIndex(t)});
-  for (const auto& t : s.countedThenDeleted) m.rule.stages.push_back({K::Delete, ruleText(m, t, s.fullWidth, nullptr), -1});
+    m.rule.stages.emplace_back(K::Count, Texts{ruleText(m, t, s.fullWidth, nullptr)}, std::vector{nameIndex(t)});
+  for (const auto& t : s.countedThenDeleted)
+    m.rule.stages.emplace_back(K::Delete, Texts{ruleText(m, t, s.fullWidth, nullptr)}, std::vector<int>{});
   for (const auto& t : s.names) {
     SymbolMask need = 0;
     auto symbols = ruleText(m, t, s.fullWidth, &need);
     m.needs.push_back(need);
     if (std::find(s.countedThenDeleted.begin(), s.countedThenDeleted.end(), t) == s.countedThenDeleted.end())
-      m.rule.stages.push_back({K::Count, std::move(symbols), nameIndex(t)});
+      m.rule.stages.emplace_back(K::Count, Texts{std::move(symbols)}, std::vector{nameIndex(t)});
   }
   m.rule.counters = static_cast<int>(s.names.size());
   return m;
