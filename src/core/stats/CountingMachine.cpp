@@ -172,8 +172,7 @@ std::uint32_t CountingMachine::stateOf(const std::vector<std::uint8_t>& lens) {
   const auto id = static_cast<std::uint32_t>(count);
   index_[i] = {h, id};
   stateLens_.insert(stateLens_.end(), lens.begin(), lens.end());
-  next_.resize(next_.size() + width_, kUnmade);
-  taken_.resize(taken_.size() + width_, 0);
+  moves_.resize(moves_.size() + width_, Move{kUnmade, 0});
   addsAt_.resize(addsAt_.size() + width_, 0);
   return id;
 }
@@ -187,7 +186,7 @@ std::uint32_t CountingMachine::make(std::uint32_t at) {
   Simulation sim{rule_, lens.data(), adds};
   sim.feed(0, sym);
   const std::uint32_t to = stateOf(lens) * width_;
-  next_[at] = to;
+  moves_[at].next = to;
   if (!adds.empty()) {
     addsAt_[at] = static_cast<std::uint32_t>(adds_.size());
     adds_.insert(adds_.end(), adds.begin(), adds.end());
@@ -197,27 +196,31 @@ std::uint32_t CountingMachine::make(std::uint32_t at) {
 }
 
 bool CountingMachine::readWord(const std::uint8_t* symbols, std::size_t n, const std::uint8_t* symbolOf,
-                               std::uint64_t times) {
+                               std::uint32_t times) {
+  // Each count fits in 32 bits: the counter refuses texts of 2^31 bytes.
   std::uint32_t at = 0;
-  for (std::size_t p = 0; p <= n; ++p) {
-    const std::uint32_t move = at + (p < n ? symbolOf[symbols[p]] : 0);
-    std::uint32_t to = next_[move];
-    if (to == kUnmade) {
+  Move* moves = moves_.data();
+  auto step = [&](std::uint32_t move) {
+    if (moves[move].next == kUnmade) {
       if (budget_ == 0) return false;
       --budget_;
-      to = make(move);
+      make(move);
+      moves = moves_.data();
     }
-    taken_[move] += times;
-    at = to;
-  }
-  return true;
+    moves[move].taken += times;
+    at = moves[move].next;
+    return true;
+  };
+  for (const std::uint8_t* p = symbols; p != symbols + n; ++p)
+    if (!step(at + symbolOf[*p])) return false;
+  return step(at);  // the break after the word
 }
 
 void CountingMachine::finish(std::vector<long long>& counts) const {
-  for (std::size_t move = 0; move < next_.size(); ++move) {
-    if (!taken_[move] || !addsAt_[move]) continue;
+  for (std::size_t move = 0; move < moves_.size(); ++move) {
+    if (!moves_[move].taken || !addsAt_[move]) continue;
     for (std::size_t k = addsAt_[move]; adds_[k].first >= 0; ++k)
-      counts[static_cast<std::size_t>(adds_[k].first)] += static_cast<long long>(taken_[move]) * adds_[k].second;
+      counts[static_cast<std::size_t>(adds_[k].first)] += static_cast<long long>(moves_[move].taken) * adds_[k].second;
   }
 }
 

@@ -63,7 +63,7 @@ class CountingMachine {
   // Reads the `n` symbols of a word and a break after it, as if it occurred
   // `times` times (`symbolOf` maps the caller's symbols to the machine's).
   // False when the budget ran out: the counts are then incomplete.
-  bool readWord(const std::uint8_t* symbols, std::size_t n, const std::uint8_t* symbolOf, std::uint64_t times);
+  bool readWord(const std::uint8_t* symbols, std::size_t n, const std::uint8_t* symbolOf, std::uint32_t times);
   // Adds what was counted to `counts` (of rule.counters).
   void finish(std::vector<long long>& counts) const;
 
@@ -79,10 +79,13 @@ class CountingMachine {
   std::size_t stageCount_;  // stages, and one more for the digit counter's state
   std::uint32_t width_;
   // Per move (state * width + symbol): the next state times width (kUnmade
-  // until made), how often it was taken, and where its counts start in
-  // `adds_` (0: it counts nothing).
-  std::vector<std::uint32_t> next_, addsAt_;
-  std::vector<std::uint64_t> taken_;
+  // until made) and how often it was taken, side by side, and where its
+  // counts start in `adds_` (0: it counts nothing).
+  struct Move {
+    std::uint32_t next, taken;
+  };
+  std::vector<Move> moves_;
+  std::vector<std::uint32_t> addsAt_;
   // Counts of moves: (counter, amount) pairs, each move's list ended by (-1, 0).
   std::vector<std::pair<int, int>> adds_;
   std::vector<std::uint8_t> stateLens_;  // per state: what each stage holds back
