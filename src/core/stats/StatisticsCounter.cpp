@@ -22,12 +22,15 @@ namespace corvanta::stats {
 namespace {
 
 // Counting works on "words": runs of the characters any counted text is made
-// of (ASCII digits and the Chinese characters of the class names). Every
-// other character is a separator that no deletion removes and no match
-// crosses, so each word counts on its own, and a word that comes back (a
-// composed input repeats the same few tokens) is worked out once per fill of
-// the word table and weighed by how often it occurs. A word of digits only holds no class name; in the
-// number section it counts its digit pairs.
+// of (digits and the Chinese characters of the class names). Every other
+// character is a break that no deletion removes and no match crosses, so each
+// word counts on its own, and a word that comes back (a composed input repeats
+// the same few tokens) is counted once per fill of the word table and weighed
+// by how often it occurs. Each section's rule (the tokens it replaces, the
+// texts it deletes, the names it counts) is a counting machine
+// (CountingMachine.h) that reads a word in one pass, a table look-up per
+// character; a section whose machine would grow too large is counted word by
+// word instead (WordCounter.h).
 
 constexpr const char* kWordChars = "鼠牛虎兔龙蛇马羊猴鸡狗猪金木水火土尾红绿蓝单双大小合头段余";
 
