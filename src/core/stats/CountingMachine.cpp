@@ -115,6 +115,45 @@ struct CountingMachine::Simulation {
     if (!rule.digitOf.empty()) digit(sym);
   }
 
+  // In a chain of Replace stages a stage learns the symbol after what it holds
+  // back only when the stage before lets it through, one symbol later per
+  // stage: a run of digits would be held back a digit at each stage, and the
+  // machine would tell apart every sequence of the last few digits. But the
+  // symbol after what stage g holds is already known when a stage before it
+  // holds something (the first symbol held by the nearest such stage), and
+  // what reaches stage g next is that symbol or a break (a replacement). What
+  // cannot start a text followed by either is let through at once.
+  void settle() {
+    const auto& stages = rule.stages;
+    for (std::size_t g = 1; g < stages.size(); ++g) {
+      const RuleStage& st = stages[g];
+      if (!lens[g]) continue;
+      std::size_t h = g;
+      while (h > 0 && !lens[h - 1]) --h;
+      if (h == 0) return;  // nothing before it holds a symbol: the next one is unknown
+      const std::uint8_t next = stages[h - 1].starts[lens[h - 1]].text[0];
+      std::uint8_t held = lens[g];
+      const std::vector<std::uint8_t> heldText = st.starts[held].text;
+      std::array<std::uint8_t, 16> lost;
+      std::size_t lostCount = 0;
+      const int done = take(st, held, next, lost, lostCount);
+      // Only symbols held now can go; `next` itself is read in its turn.
+      std::size_t go = std::min(lostCount, heldText.size());
+      if (done >= 0) go = 0;
+      if (go == 0) continue;
+      lens[g] = 0;
+      std::uint8_t keep = 0;
+      for (std::size_t j = go; j < heldText.size(); ++j) {
+        std::uint8_t node = 0;
+        for (const auto& [s, n] : st.starts[keep].children)
+          if (s == heldText[j]) node = n;
+        keep = node;
+      }
+      lens[g] = keep;
+      for (std::size_t j = 0; j < go; ++j) feed(g + 1, heldText[j]);
+    }
+  }
+
   // Two-digit numbers: the state is 0 after a non-digit, else 1 + 2 * the last
   // digit + 1 when the run of equal digits ending there is odd.
   void digit(std::uint8_t sym) {
@@ -144,6 +183,8 @@ struct CountingMachine::Simulation {
 
 CountingMachine::CountingMachine(const CountingRule& rule, std::size_t budget)
     : rule_(rule), stageCount_(rule.stages.size() + 1), width_(static_cast<std::uint32_t>(rule.width)), budget_(budget) {
+  settles_ = std::all_of(rule.stages.begin(), rule.stages.end(),
+                         [](const RuleStage& s) { return s.kind == RuleStage::Kind::Replace; });
   adds_.emplace_back(-1, 0);  // place 0: no counts
   stateOf(std::vector<std::uint8_t>(stageCount_, 0));
 }
@@ -185,6 +226,7 @@ std::uint32_t CountingMachine::make(std::uint32_t at) {
   std::vector<std::pair<int, int>> adds;
   Simulation sim{rule_, lens.data(), adds};
   sim.feed(0, sym);
+  if (settles_) sim.settle();
   const std::uint32_t to = stateOf(lens) * width_;
   moves_[at].next = to;
   if (!adds.empty()) {

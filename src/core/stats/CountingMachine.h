@@ -91,6 +91,7 @@ class CountingMachine {
   std::vector<std::uint8_t> stateLens_;  // per state: what each stage holds back
   std::vector<std::pair<std::uint64_t, std::uint32_t>> index_;  // hash -> state, open addressing
   std::size_t budget_;                   // moves it may still make
+  bool settles_ = false;                 // a chain of Replace stages only (see Simulation::settle)
 };
 
 }  // namespace corvanta::stats
