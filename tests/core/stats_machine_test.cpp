@@ -3,6 +3,7 @@
 // and it stops when its budget of moves runs out.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -142,6 +143,64 @@ TEST(CountingMachine, StopsWhenItsBudgetRunsOut) {
   std::vector<long long> once = stepByStep(rule, word);
   for (auto& c : once) c *= 3;
   EXPECT_EQ(counts, once);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MachineProduct, ReadsAsItsMachinesAndHandsOnWhenItsBudgetRunsOut) {
+  using corvanta::stats::MachineProduct;
+  const CountingRule a = joinsRule();
+  CountingRule b;
+  b.width = 4;
+  b.counters = 2;
+  b.stages.emplace_back(K::Delete, Texts{sym("ca")}, std::vector<int>{});
+  b.stages.emplace_back(K::Count, Texts{sym("cb")}, std::vector{0});
+  b.stages.emplace_back(K::Count, Texts{sym("b")}, std::vector{1});
+  std::vector<std::uint8_t> identity(256);
+  for (std::size_t i = 0; i < identity.size(); ++i) identity[i] = static_cast<std::uint8_t>(i);
+
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int> letter(1, 3), length(1, 12);
+  std::vector<std::vector<std::uint8_t>> words(400);
+  for (auto& w : words) {
+    w.resize(static_cast<std::size_t>(length(rng)));
+    for (auto& c : w) c = static_cast<std::uint8_t>(letter(rng));
+  }
+  // Alone, each machine reads every word.
+  CountingMachine aloneA(a, 100000), aloneB(b, 100000);
+  for (const auto& w : words) {
+    ASSERT_TRUE(aloneA.readWord(w.data(), w.size(), identity.data(), 2));
+    ASSERT_TRUE(aloneB.readWord(w.data(), w.size(), identity.data(), 2));
+  }
+  // As one, until the product's budget runs out; then alone.
+  for (std::size_t budget : {std::size_t{100000}, std::size_t{40}}) {
+    CountingMachine partA(a, 100000), partB(b, 100000);
+    auto product = std::make_unique<MachineProduct>(std::vector<CountingMachine*>{&partA, &partB},
+                                                    std::vector<const std::uint8_t*>{identity.data(), identity.data()},
+                                                    4, budget);
+    bool ranOut = false;
+    for (const auto& w : words) {
+      if (product && product->readWord(w.data(), w.size(), 2)) continue;
+      if (product) {
+        product->handOn();
+        product.reset();
+        ranOut = true;
+      }
+      ASSERT_TRUE(partA.readWord(w.data(), w.size(), identity.data(), 2));
+      ASSERT_TRUE(partB.readWord(w.data(), w.size(), identity.data(), 2));
+    }
+    if (product) product->handOn();
+    EXPECT_EQ(ranOut, budget < 1000);
+    std::vector<long long> countsA(3, 0), countsB(2, 0), expectedA(3, 0), expectedB(2, 0);
+    partA.finish(countsA);
+    partB.finish(countsB);
+    aloneA.finish(expectedA);
+    aloneB.finish(expectedB);
+    EXPECT_EQ(countsA, expectedA) << budget;
+    EXPECT_EQ(countsB, expectedB) << budget;
+  }
 }
 
 }  // namespace

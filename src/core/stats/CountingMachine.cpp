@@ -237,6 +237,16 @@ std::uint32_t CountingMachine::make(std::uint32_t at) {
   return to;
 }
 
+bool CountingMachine::move(std::uint32_t at, std::uint8_t sym, std::uint32_t& moveIndex, std::uint32_t& to) {
+  moveIndex = at + sym;
+  to = moves_[moveIndex].next;
+  if (to != kUnmade) return true;
+  if (budget_ == 0) return false;
+  --budget_;
+  to = make(moveIndex);
+  return true;
+}
+
 bool CountingMachine::readWord(const std::uint8_t* symbols, std::size_t n, const std::uint8_t* symbolOf,
                                std::uint32_t times) {
   // Each count fits in 32 bits: the counter refuses texts of 2^31 bytes.
@@ -263,6 +273,78 @@ void CountingMachine::finish(std::vector<long long>& counts) const {
     if (!moves_[move].taken || !addsAt_[move]) continue;
     for (std::size_t k = addsAt_[move]; adds_[k].first >= 0; ++k)
       counts[static_cast<std::size_t>(adds_[k].first)] += static_cast<long long>(moves_[move].taken) * adds_[k].second;
+  }
+}
+
+MachineProduct::MachineProduct(std::vector<CountingMachine*> parts, std::vector<const std::uint8_t*> symbolOf,
+                               int textSymbols, std::size_t budget)
+    : parts_(std::move(parts)), symbolOf_(std::move(symbolOf)), width_(static_cast<std::uint32_t>(textSymbols)),
+      budget_(budget) {
+  stateOf(std::vector<std::uint32_t>(parts_.size(), 0));
+}
+
+std::uint32_t MachineProduct::stateOf(const std::vector<std::uint32_t>& parts) {
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  for (auto p : parts) h = (h ^ p) * 0x100000001b3ULL;
+  h |= 1;  // 0 marks a free place
+  const std::size_t k = parts_.size();
+  const std::size_t count = k ? states_.size() / k : 1;
+  if ((count + 1) * 2 > index_.size()) {
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> old(std::max<std::size_t>(64, index_.size() * 2));
+    old.swap(index_);
+    for (const auto& e : old) {
+      if (!e.first) continue;
+      std::size_t i = e.first & (index_.size() - 1);
+      while (index_[i].first) i = (i + 1) & (index_.size() - 1);
+      index_[i] = e;
+    }
+  }
+  std::size_t i = h & (index_.size() - 1);
+  for (; index_[i].first; i = (i + 1) & (index_.size() - 1))
+    if (index_[i].first == h && std::equal(parts.begin(), parts.end(), states_.begin() + static_cast<std::ptrdiff_t>(index_[i].second * k)))
+      return index_[i].second;
+  const auto id = static_cast<std::uint32_t>(states_.size() / std::max<std::size_t>(k, 1));
+  index_[i] = {h, id};
+  states_.insert(states_.end(), parts.begin(), parts.end());
+  moves_.resize(moves_.size() + width_, Move{kUnmade, 0});
+  partMoves_.resize(partMoves_.size() + width_ * k, kUnmade);
+  return id;
+}
+
+bool MachineProduct::make(std::uint32_t at) {
+  if (budget_ == 0) return false;
+  const std::size_t k = parts_.size();
+  const std::uint32_t state = at / width_;
+  const std::uint32_t sym = at % width_;
+  std::vector<std::uint32_t> next(k), made(k);
+  for (std::size_t j = 0; j < k; ++j)
+    if (!parts_[j]->move(states_[state * k + j], symbolOf_[j][sym], made[j], next[j])) return false;
+  --budget_;
+  const std::uint32_t to = stateOf(next) * width_;
+  moves_[at].next = to;
+  std::copy(made.begin(), made.end(), partMoves_.begin() + static_cast<std::ptrdiff_t>(at * k));
+  return true;
+}
+
+bool MachineProduct::readWord(const std::uint8_t* symbols, std::size_t n, std::uint32_t times) {
+  path_.clear();
+  std::uint32_t at = 0;
+  for (std::size_t p = 0; p <= n; ++p) {
+    const std::uint32_t move = at + (p < n ? symbols[p] : 0);
+    if (moves_[move].next == kUnmade && !make(move)) return false;
+    path_.push_back(move);
+    at = moves_[move].next;
+  }
+  for (std::uint32_t move : path_) moves_[move].taken += times;
+  return true;
+}
+
+void MachineProduct::handOn() {
+  const std::size_t k = parts_.size();
+  for (std::size_t move = 0; move < moves_.size(); ++move) {
+    if (!moves_[move].taken) continue;
+    for (std::size_t j = 0; j < k; ++j) parts_[j]->take(partMoves_[move * k + j], moves_[move].taken);
+    moves_[move].taken = 0;
   }
 }
 

@@ -70,6 +70,12 @@ class CountingMachine {
   // States made so far (for tests and the benchmark's notes).
   std::size_t states() const { return stateLens_.size() / stageCount_; }
 
+  // For MachineProduct: the move from state `at` (times width) on the
+  // machine's symbol `sym`, made if needed (false when the budget ran out),
+  // its next state in `to`; and taking a move `times` times.
+  bool move(std::uint32_t at, std::uint8_t sym, std::uint32_t& moveIndex, std::uint32_t& to);
+  void take(std::uint32_t moveIndex, std::uint32_t times) { moves_[moveIndex].taken += times; }
+
  private:
   struct Simulation;
   std::uint32_t make(std::uint32_t at);
@@ -92,6 +98,41 @@ class CountingMachine {
   std::vector<std::pair<std::uint64_t, std::uint32_t>> index_;  // hash -> state, open addressing
   std::size_t budget_;                   // moves it may still make
   bool settles_ = false;                 // a chain of Replace stages only (see Simulation::settle)
+};
+
+// Several machines read the same words as one machine whose state is the
+// states of all of them: a character then costs one look-up instead of one per
+// machine. Its moves are made from theirs (within their budgets and its own);
+// what it took is handed to them at the end. A text whose words lead the
+// machines into many different combinations of states makes it run out of
+// budget: the words it read are handed on and the machines go on alone.
+class MachineProduct {
+ public:
+  // `symbolOf[k]` maps the text's symbols (0 .. textSymbols-1) to machine k's.
+  MachineProduct(std::vector<CountingMachine*> parts, std::vector<const std::uint8_t*> symbolOf, int textSymbols,
+                 std::size_t budget);
+  // As CountingMachine::readWord, with the text's own symbols. When false,
+  // nothing of this word was taken.
+  bool readWord(const std::uint8_t* symbols, std::size_t n, std::uint32_t times);
+  // Hands what was taken to the machines.
+  void handOn();
+
+ private:
+  bool make(std::uint32_t at);
+  std::uint32_t stateOf(const std::vector<std::uint32_t>& parts);
+
+  std::vector<CountingMachine*> parts_;
+  std::vector<const std::uint8_t*> symbolOf_;
+  std::uint32_t width_;
+  std::size_t budget_;
+  struct Move {
+    std::uint32_t next, taken;
+  };
+  std::vector<Move> moves_;
+  std::vector<std::uint32_t> partMoves_;   // per move, the move of each machine
+  std::vector<std::uint32_t> states_;      // per state, each machine's state (times its width)
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> index_;
+  std::vector<std::uint32_t> path_;        // the moves of the word being read
 };
 
 }  // namespace corvanta::stats

@@ -240,6 +240,8 @@ const Machines& machines() {
 // would need a new one at nearly every character, and is counted word by
 // word instead.
 constexpr std::size_t kMachineBudget = 3000;
+// Moves of all machines read as one (MachineProduct).
+constexpr std::size_t kProductBudget = 4000;
 
 // Words seen and how often, in a table of bounded size: when it is half full
 // every word in it is handed on with its number of occurrences and the table
@@ -423,7 +425,25 @@ std::string statisticsReport(std::string_view gbkInput, bool filter) {
   for (std::size_t k = 0; k < rules.size(); ++k)
     if (rules[k]) running[k] = std::make_unique<CountingMachine>(rules[k]->rule, kMachineBudget);
   std::uint32_t failed = 0;  // bit k: rules[k] ran out of budget
+  // All machines read a word as one while the combinations of their states
+  // stay few (a giant word that repeats a stretch, a text of a few words).
+  std::unique_ptr<MachineProduct> product;
+  {
+    std::vector<CountingMachine*> parts;
+    std::vector<const std::uint8_t*> maps;
+    for (std::size_t k = 0; k < rules.size(); ++k)
+      if (running[k]) {
+        parts.push_back(running[k].get());
+        maps.push_back(rules[k]->symbolOf.data());
+      }
+    product = std::make_unique<MachineProduct>(std::move(parts), std::move(maps), kTextSymbols, kProductBudget);
+  }
   auto readWord = [&](std::uint32_t at, std::uint32_t len, std::uint32_t times, SymbolMask mask) {
+    if (product) {
+      if (product->readWord(symbols.data() + at, len, times)) return;
+      product->handOn();
+      product.reset();
+    }
     for (std::size_t k = 0; k < rules.size(); ++k) {
       if (!running[k] || !(mask & rules[k]->reads)) continue;
       if (!running[k]->readWord(symbols.data() + at, len, rules[k]->symbolOf.data(), times)) {
@@ -445,6 +465,7 @@ std::string statisticsReport(std::string_view gbkInput, bool filter) {
     table.add(d, static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(i - start), mask, readWord);
   }
   table.flush(readWord);
+  if (product) product->handOn();
 
   std::vector<long long> numbers(static_cast<std::size_t>(all.numbers.rule.counters), 0);
   std::vector<std::vector<long long>> counts(sections.size());
