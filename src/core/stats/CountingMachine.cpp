@@ -327,15 +327,18 @@ bool MachineProduct::make(std::uint32_t at) {
 }
 
 bool MachineProduct::readWord(const std::uint8_t* symbols, std::size_t n, std::uint32_t times) {
-  path_.clear();
-  std::uint32_t at = 0;
-  for (std::size_t p = 0; p <= n; ++p) {
-    const std::uint32_t move = at + (p < n ? symbols[p] : 0);
-    if (moves_[move].next == kUnmade && !make(move)) return false;
-    path_.push_back(move);
-    at = moves_[move].next;
+  // Once to make the moves the word needs, once to take them: nothing is
+  // taken of a word the budget does not reach the end of, and a giant word
+  // needs no list of its moves.
+  for (int pass = 0; pass < 2; ++pass) {
+    std::uint32_t at = 0;
+    for (std::size_t p = 0; p <= n; ++p) {
+      const std::uint32_t move = at + (p < n ? symbols[p] : 0);
+      if (pass == 0 && moves_[move].next == kUnmade && !make(move)) return false;
+      if (pass == 1) moves_[move].taken += times;
+      at = moves_[move].next;
+    }
   }
-  for (std::uint32_t move : path_) moves_[move].taken += times;
   return true;
 }
 

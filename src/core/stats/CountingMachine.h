@@ -132,7 +132,6 @@ class MachineProduct {
   std::vector<std::uint32_t> partMoves_;   // per move, the move of each machine
   std::vector<std::uint32_t> states_;      // per state, each machine's state (times its width)
   std::vector<std::pair<std::uint64_t, std::uint32_t>> index_;
-  std::vector<std::uint32_t> path_;        // the moves of the word being read
 };
 
 }  // namespace corvanta::stats
