@@ -307,7 +307,7 @@ std::uint32_t MachineProduct::stateOf(const std::vector<std::uint32_t>& parts) {
   index_[i] = {h, id};
   states_.insert(states_.end(), parts.begin(), parts.end());
   moves_.resize(moves_.size() + width_, Move{kUnmade, 0});
-  partMoves_.resize(partMoves_.size() + width_ * k, kUnmade);
+  partsAt_.resize(partsAt_.size() + width_, 0);
   return id;
 }
 
@@ -322,7 +322,8 @@ bool MachineProduct::make(std::uint32_t at) {
   --budget_;
   const std::uint32_t to = stateOf(next) * width_;
   moves_[at].next = to;
-  std::copy(made.begin(), made.end(), partMoves_.begin() + static_cast<std::ptrdiff_t>(at * k));
+  partsAt_[at] = static_cast<std::uint32_t>(partMoves_.size());
+  partMoves_.insert(partMoves_.end(), made.begin(), made.end());
   return true;
 }
 
@@ -346,7 +347,7 @@ void MachineProduct::handOn() {
   const std::size_t k = parts_.size();
   for (std::size_t move = 0; move < moves_.size(); ++move) {
     if (!moves_[move].taken) continue;
-    for (std::size_t j = 0; j < k; ++j) parts_[j]->take(partMoves_[move * k + j], moves_[move].taken);
+    for (std::size_t j = 0; j < k; ++j) parts_[j]->take(partMoves_[partsAt_[move] + j], moves_[move].taken);
     moves_[move].taken = 0;
   }
 }

@@ -129,7 +129,8 @@ class MachineProduct {
     std::uint32_t next, taken;
   };
   std::vector<Move> moves_;
-  std::vector<std::uint32_t> partMoves_;   // per move, the move of each machine
+  // Per made move, the move of each machine: partMoves_[partsAt_[move] + k].
+  std::vector<std::uint32_t> partsAt_, partMoves_;
   std::vector<std::uint32_t> states_;      // per state, each machine's state (times its width)
   std::vector<std::pair<std::uint64_t, std::uint32_t>> index_;
 };
