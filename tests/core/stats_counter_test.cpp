@@ -204,10 +204,13 @@ TEST(StatisticsReport, MatchesTheStepByStepCounterOnManyDistinctWords) {
   // Far more distinct words, and stretches of each section, than the counter
   // keeps at once: words are handed on from a full table and come back
   // later, stretches push each other out of a section's memory. Giant words of
-  // random tokens and characters have almost no stretch twice.
+  // random tokens and characters have almost no stretch twice, and make the
+  // sections' counting machines run out of budget (the noisy end only after
+  // they have read most of the text), so those sections are counted word by
+  // word.
   using corvanta::testing::StatsInput;
   for (StatsInput kind : {StatsInput::DistinctWords, StatsInput::ShortWords, StatsInput::TokenWord,
-                          StatsInput::RandomCharWord}) {
+                          StatsInput::RandomCharWord, StatsInput::DrawLinesNoisyEnd}) {
     std::string input = corvanta::testing::makeStatsInput(kind, 48 << 10);
     // The same words again, so that words handed on earlier come back.
     input += input.substr(0, input.size() / 3);

@@ -233,6 +233,7 @@ const std::vector<StatsInputKind>& statsInputKinds() {
       {StatsInput::GappedOpenerRun, "gapped_opener_run"}, {StatsInput::DistinctWords, "distinct_words"},
       {StatsInput::ShortWords, "short_words"},     {StatsInput::TokenWord, "token_word"},
       {StatsInput::RandomCharWord, "random_char_word"},
+      {StatsInput::DrawLinesNoisyEnd, "draw_lines_noisy_end"},
   };
   return kinds;
 }
@@ -260,6 +261,7 @@ std::string makeStatsInput(StatsInput kind, std::size_t bytes) {
     case StatsInput::ShortWords: return randomWords(bytes, charsOf("合尾头余段单双", true), 1, 5, 10);
     case StatsInput::TokenWord: return tokenWord(bytes);
     case StatsInput::RandomCharWord: return randomCharWord(bytes);
+    case StatsInput::DrawLinesNoisyEnd: return drawLines(bytes - bytes / 20) + tokenWord(bytes / 20);
   }
   return {};
 }

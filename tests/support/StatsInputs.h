@@ -32,6 +32,7 @@ enum class StatsInput {
   ShortWords,      // short random words of 合尾头余段单双 and digits, space-separated
   TokenWord,       // one giant word of random class tokens, no separator
   RandomCharWord,  // one giant word of random word characters and digits
+  DrawLinesNoisyEnd, // draw lines, then a word of random tokens at the very end (a twentieth of the text)
 };
 
 struct StatsInputKind {

@@ -147,7 +147,8 @@ class SpanTable {
     // after the span's last one, with a jump pointer further back.
     Span& s = spans_[slots_[i].index];
     const std::uint32_t p = s.last;
-    Step node{step, p, kNone, 0};
+    Step node{step, p, kNone, 0, kNone};
+    if (p != kNone) steps_[p].next = static_cast<std::uint32_t>(steps_.size());
     if (p != kNone) {
       node.depth = steps_[p].depth + 1;
       const std::uint32_t j1 = steps_[p].jump;
@@ -171,9 +172,26 @@ class SpanTable {
     if (s.first > after) return s.first;
     std::uint32_t v = s.last;
     if (v == kNone || steps_[v].step <= after) return kNone;
+    // The searches of a nest's closing brackets ask for later and later
+    // steps: from the answer of the last search a few moves forward along the
+    // list find the next one.
+    if (s.cursor != kNone && s.cursorAfter <= after) {
+      std::uint32_t u = s.cursor;
+      for (int moves = 0; moves < 8 && u != kNone; ++moves, u = steps_[u].next) {
+        if (steps_[u].step > after) {
+          s.cursor = u;
+          s.cursorAfter = after;
+          return steps_[u].step;
+        }
+      }
+    }
     for (;;) {
       const Step& node = steps_[v];
-      if (node.prev == kNone || steps_[node.prev].step <= after) return node.step;
+      if (node.prev == kNone || steps_[node.prev].step <= after) {
+        s.cursor = v;
+        s.cursorAfter = after;
+        return node.step;
+      }
       v = (node.jump != kNone && steps_[node.jump].step > after) ? node.jump : node.prev;
     }
   }
@@ -186,12 +204,16 @@ class SpanTable {
   struct Span {
     std::uint64_t a;
     std::uint32_t b, len, first, last;  // last: its last later step, or kNone
+    // The answer of the last search among its later steps (a node, or kNone)
+    // and the step it was asked for.
+    mutable std::uint32_t cursor = kNone, cursorAfter = 0;
   };
   // A later step of a span: the one before it (kNone: the span's first), a
   // step further back for searches (each node's jump spans as many nodes as
-  // its predecessor's two jumps together, or one), and its place in the list.
+  // its predecessor's two jumps together, or one), its place in the list, and
+  // the one after it (kNone: the last).
   struct Step {
-    std::uint32_t step, prev, jump, depth;
+    std::uint32_t step, prev, jump, depth, next;
   };
   static std::uint64_t slotHash(std::uint64_t a, std::uint32_t b, std::size_t len) {
     std::uint64_t x = a ^ (b * 0x9E3779B97F4A7C15ULL) ^ (len * 0xC2B2AE3D27D4EB4FULL);

@@ -6,114 +6,267 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
 #include "model/NumberModel.h"
 #include "stats/BracketFilter.h"
+#include "stats/CountingMachine.h"
 #include "stats/TextForms.h"
 #include "stats/Vocabulary.h"
+#include "stats/WordCounter.h"
 #include "text/Gbk.h"
 
 namespace corvanta::stats {
 namespace {
 
 // Counting works on "words": runs of the characters any counted text is made
-// of (ASCII digits and the Chinese characters of the class names). Every
-// other character is a separator that no deletion removes and no match
-// crosses, so each word counts on its own, and a word that comes back (a
-// composed input repeats the same few tokens) is worked out once per fill of
-// the word table and weighed by how often it occurs. A word of digits only holds no class name; in the
-// number section it counts its digit pairs.
+// of (digits and the Chinese characters of the class names). Every other
+// character is a break that no deletion removes and no match crosses, so each
+// word counts on its own, and a word that comes back (a composed input repeats
+// the same few tokens) is counted once per fill of the word table and weighed
+// by how often it occurs. Each section's rule (the tokens it replaces, the
+// texts it deletes, the names it counts) is a counting machine
+// (CountingMachine.h) that reads a word in one pass, a table look-up per
+// character; a section whose machine would grow too large is counted word by
+// word instead (WordCounter.h).
 
 constexpr const char* kWordChars = "鼠牛虎兔龙蛇马羊猴鸡狗猪金木水火土尾红绿蓝单双大小合头段余";
 
-struct Alphabet {
-  // Index (1-based) of each two-byte word character by its code, 0 for others.
-  std::vector<std::uint8_t> index = std::vector<std::uint8_t>(65536, 0);
-  int size = 0;
-};
+// The text as the sections read it, one symbol per character: 1..10 the
+// digits, 11.. the word characters (the Chinese characters of the counted
+// texts), then the full-width digits "０".."９" (digits in the sections that
+// count on the text with full-width forms made ASCII, breaks in the others),
+// and 0 for every other character, a break that no deletion removes and no
+// match crosses. A run of breaks is read as one.
+constexpr std::uint8_t kFirstDigit = 1, kFirstWordChar = 11;
+constexpr int kWordCharCount = 29;
+constexpr std::uint8_t kFirstWideDigit = kFirstWordChar + kWordCharCount;
+constexpr int kTextSymbols = kFirstWideDigit + 10;
 
-const Alphabet& alphabet() {
-  static const Alphabet a = [] {
-    Alphabet a;
+// Symbol of each two-byte character by its code.
+const std::vector<std::uint8_t>& twoByteSymbols() {
+  static const std::vector<std::uint8_t> table = [] {
+    std::vector<std::uint8_t> t(65536, 0);
     const std::string chars = text::gbk(kWordChars);
-    for (std::size_t i = 0; i + 1 < chars.size(); i += 2) {
-      const auto code = static_cast<unsigned char>(chars[i]) << 8 | static_cast<unsigned char>(chars[i + 1]);
-      a.index[code] = static_cast<std::uint8_t>(++a.size);
-    }
-    return a;
+    for (std::size_t i = 0; i + 1 < chars.size(); i += 2)
+      t[static_cast<unsigned char>(chars[i]) << 8 | static_cast<unsigned char>(chars[i + 1])] =
+          static_cast<std::uint8_t>(kFirstWordChar + i / 2);
+    for (int d = 0; d < 10; ++d) t[0xA3B0 + d] = static_cast<std::uint8_t>(kFirstWideDigit + d);
+    return t;
   }();
-  return a;
+  return table;
 }
 
-using CharMask = std::uint64_t;
+using SymbolMask = std::uint64_t;
 
-// Bits of the word characters in a text.
-CharMask maskOf(std::string_view s) {
-  const auto& a = alphabet();
-  CharMask m = 0;
-  for (std::size_t i = 0; i + 1 < s.size();) {
+// The symbols of `s` (GBK), with the set of them.
+std::vector<std::uint8_t> symbolsOf(std::string_view s, SymbolMask* mask = nullptr) {
+  const auto& two = twoByteSymbols();
+  std::vector<std::uint8_t> out;
+  for (std::size_t i = 0; i < s.size();) {
     const auto b0 = static_cast<unsigned char>(s[i]);
-    if (!text::isLeadByte(b0)) {
+    std::uint8_t sym = 0;
+    if (b0 >= '0' && b0 <= '9') {
+      sym = static_cast<std::uint8_t>(kFirstDigit + (b0 - '0'));
       ++i;
-      continue;
+    } else if (text::isLeadByte(b0) && i + 1 < s.size()) {
+      sym = two[b0 << 8 | static_cast<unsigned char>(s[i + 1])];
+      i += 2;
+    } else {
+      ++i;
     }
-    if (const int k = a.index[b0 << 8 | static_cast<unsigned char>(s[i + 1])]) m |= CharMask{1} << k;
-    i += 2;
+    if (mask) *mask |= SymbolMask{1} << sym;
+    out.push_back(sym);
   }
+  return out;
+}
+
+// The symbols of a whole text, runs of breaks read as one, and the set of
+// symbols it holds.
+std::vector<std::uint8_t> textSymbols(const std::string& s, SymbolMask& present) {
+  const auto& two = twoByteSymbols();
+  const std::size_t n = s.size();
+  const auto* d = reinterpret_cast<const unsigned char*>(s.data());
+  std::vector<std::uint8_t> out(n + 1);
+  std::size_t w = 0;
+  std::uint8_t last = 0;
+  SymbolMask mask = 0;
+  for (std::size_t i = 0; i < n;) {
+    const unsigned char b0 = d[i];
+    std::uint8_t sym = 0;
+    if (b0 < 0x81) {
+      ++i;
+      if (static_cast<unsigned>(b0 - '0') < 10u) sym = static_cast<std::uint8_t>(kFirstDigit + (b0 - '0'));
+    } else if (b0 < 0xFF && i + 1 < n) {
+      sym = two[b0 << 8 | d[i + 1]];
+      i += 2;
+    } else {
+      ++i;
+    }
+    if ((sym | last) == 0) continue;
+    out[w++] = sym;
+    last = sym;
+    mask |= SymbolMask{1} << sym;
+  }
+  out.resize(w);
+  present = mask;
+  return out;
+}
+
+// One section's rule as a counting machine, with its own symbols: every text
+// symbol the rule does not read is a break for it.
+struct SectionMachine {
+  CountingRule rule;
+  std::array<std::uint8_t, kTextSymbols> symbolOf{};
+  // The sets of text symbols each counted text needs: a section none of whose
+  // texts can occur in a text is not read.
+  std::vector<SymbolMask> needs;
+  SymbolMask reads = 0;  // the text symbols it reads: a word without any is not read
+};
+
+// Gives the machine's symbols of a GBK text of the section, making new ones.
+std::vector<std::uint8_t> ruleText(SectionMachine& m, std::string_view gbkText, bool wide, SymbolMask* need) {
+  std::vector<std::uint8_t> out;
+  for (std::uint8_t sym : symbolsOf(gbkText, need)) {
+    if (!m.symbolOf[sym]) {
+      m.symbolOf[sym] = static_cast<std::uint8_t>(m.rule.width++);
+      m.reads |= SymbolMask{1} << sym;
+      if (wide && sym >= kFirstDigit && sym < kFirstDigit + 10) {
+        m.symbolOf[kFirstWideDigit + sym - kFirstDigit] = m.symbolOf[sym];
+        m.reads |= SymbolMask{1} << (kFirstWideDigit + sym - kFirstDigit);
+      }
+    }
+    out.push_back(m.symbolOf[sym]);
+  }
+  return out;
+}
+
+// The number section: every token replaced (its counter kTokenCounters + its
+// step), then the two-digit numbers of the rest (counters 1..49).
+
+// Whether a and b can overlap in some text: at some shift, the symbols they
+// share agree.
+bool canOverlap(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  const auto na = static_cast<std::ptrdiff_t>(a.size()), nb = static_cast<std::ptrdiff_t>(b.size());
+  for (std::ptrdiff_t shift = 1 - nb; shift < na; ++shift) {
+    bool agree = true;
+    for (std::ptrdiff_t i = std::max<std::ptrdiff_t>(0, shift); i < std::min(na, shift + nb) && agree; ++i)
+      agree = a[static_cast<std::size_t>(i)] == b[static_cast<std::size_t>(i - shift)];
+    if (agree) return true;
+  }
+  return false;
+}
+
+// The tokens are replaced one after the other, and a replaced token leaves a
+// break, never a new token. So a token can be replaced together with earlier
+// ones, or before them, when it can overlap none of the tokens it would pass:
+// it takes the earliest stage after every stage holding a token it can
+// overlap. Fewer stages hold back fewer symbols at once, and the machine
+// stays small where a run of digits would pass through many stages.
+SectionMachine numberMachine() {
+  SectionMachine m;
+  const auto& ex = expansions();
+  std::vector<std::vector<std::vector<std::uint8_t>>> groups;
+  std::vector<std::vector<int>> counters;
+  for (std::size_t k = 0; k < ex.size(); ++k) {
+    auto token = ruleText(m, ex[k].token, true, nullptr);
+    std::size_t g = groups.size();
+    while (g > 0 && std::none_of(groups[g - 1].begin(), groups[g - 1].end(),
+                                 [&token](const auto& other) { return canOverlap(token, other); }))
+      --g;
+    if (g == groups.size()) {
+      groups.emplace_back();
+      counters.emplace_back();
+    }
+    groups[g].push_back(std::move(token));
+    counters[g].push_back(kTokenCounters + static_cast<int>(k));
+  }
+  for (std::size_t g = 0; g < groups.size(); ++g)
+    m.rule.stages.emplace_back(RuleStage::Kind::Replace, std::move(groups[g]), std::move(counters[g]));
+  std::string digits = "0123456789";
+  ruleText(m, digits, true, nullptr);
+  m.rule.digitOf.assign(static_cast<std::size_t>(m.rule.width), -1);
+  for (int d = 0; d < 10; ++d) m.rule.digitOf[m.symbolOf[kFirstDigit + d]] = d;
+  m.rule.counters = kTokenCounters + static_cast<int>(ex.size());
   return m;
 }
 
-// Adds the two-digit numbers in `w` (positions marked in `skip` hold no digit),
-// weighed by `times`. Each number is searched on its own, left to right
-// without overlap: "2018001" holds 01 twice and 20 and 18 once; "111" holds 11
-// once (a run of r equal digits holds floor(r / 2) of them).
-void countDigitPairs(std::string_view w, const char* skip, long long times, std::array<long long, 50>& counts) {
-  auto digit = [&](std::size_t i) { return (!skip || !skip[i]) && w[i] >= '0' && w[i] <= '9'; };
-  std::size_t run = 0;  // length of the run of equal digits ending at i
-  for (std::size_t i = 0; i < w.size(); ++i) {
-    if (!digit(i)) {
-      run = 0;
-      continue;
-    }
-    if (run > 0 && w[i] == w[i - 1]) {
-      ++run;
-      // Every second digit of a run completes one more non-overlapping pair.
-      if (run % 2 == 0 && w[i] >= '1' && w[i] <= '4') counts[(w[i] - '0') * 11] += times;
-      continue;
-    }
-    if (run > 0) {
-      const int num = (w[i - 1] - '0') * 10 + (w[i] - '0');
-      if (num >= 1 && num <= model::kNumbers) counts[num] += times;
-    }
-    run = 1;
+using Texts = std::vector<std::vector<std::uint8_t>>;
+
+SectionMachine classMachine(const ClassSection& s) {
+  SectionMachine m;
+  using K = RuleStage::Kind;
+  for (const auto& t : s.deleted) m.rule.stages.emplace_back(K::Delete, Texts{ruleText(m, t, s.fullWidth, nullptr)}, std::vector<int>{});
+  auto nameIndex = [&s](const std::string& t) {
+    return static_cast<int>(std::find(s.names.begin(), s.names.end(), t) - s.names.begin());
+  };
+  // All of them are counted before any is deleted: deleting "11合" from
+  // "1311合" makes a "13合" that was not there.
+  for (const auto& t : s.countedThenDeleted)
+    m.rule.stages.emplace_back(K::Count, Texts{ruleText(m, t, s.fullWidth, nullptr)}, std::vector{nameIndex(t)});
+  for (const auto& t : s.countedThenDeleted)
+    m.rule.stages.emplace_back(K::Delete, Texts{ruleText(m, t, s.fullWidth, nullptr)}, std::vector<int>{});
+  for (const auto& t : s.names) {
+    SymbolMask need = 0;
+    auto symbols = ruleText(m, t, s.fullWidth, &need);
+    m.needs.push_back(need);
+    if (std::find(s.countedThenDeleted.begin(), s.countedThenDeleted.end(), t) == s.countedThenDeleted.end())
+      m.rule.stages.emplace_back(K::Count, Texts{std::move(symbols)}, std::vector{nameIndex(t)});
   }
+  m.rule.counters = static_cast<int>(s.names.size());
+  return m;
 }
+
+struct Machines {
+  SectionMachine numbers;
+  std::vector<SectionMachine> classes;
+};
+
+const Machines& machines() {
+  static const Machines all = [] {
+    Machines a;
+    a.numbers = numberMachine();
+    for (const auto& s : classSections()) a.classes.push_back(classMachine(s));
+    return a;
+  }();
+  return all;
+}
+
+// Moves a section's machine may make in one count. Texts a user writes or
+// pastes (draw lines, forum posts, composed tokens, one word repeated) need a
+// few hundred; a giant word of random tokens or a million distinct words
+// would need a new one at nearly every character, and is counted word by
+// word instead.
+constexpr std::size_t kMachineBudget = 3000;
+// Moves of all machines read as one (MachineProduct).
+constexpr std::size_t kProductBudget = 4000;
 
 // Words seen and how often, in a table of bounded size: when it is half full
 // every word in it is handed on with its number of occurrences and the table
 // starts empty again. A text that repeats a few words hands each on once; a
 // text of words that never repeat hands each on as it comes, and the table
-// never holds more than a few thousand of them.
+// never holds more than a few thousand of them. A word is a run of symbols
+// between two breaks.
 class WordTable {
  public:
-  explicit WordTable(std::size_t textBytes) {
+  explicit WordTable(std::size_t symbols) {
     std::size_t cap = 64;
-    while (cap < kMaxSlots && cap * 16 < textBytes) cap <<= 1;
+    while (cap < kMaxSlots && cap * 16 < symbols) cap <<= 1;
     slots_.assign(cap, Entry{});
   }
-  // Adds one occurrence of the word [at, at + len) of `text`; `f(word, times,
-  // mask)` is called for the words handed on.
+  // Adds one occurrence of the word [at, at + len) of `text`; `f(at, len,
+  // times, mask)` is called for the words handed on.
   template <typename F>
-  void add(const char* text, std::uint32_t at, std::uint32_t len, CharMask mask, F&& f) {
+  void add(const std::uint8_t* text, std::uint32_t at, std::uint32_t len, SymbolMask mask, F&& f) {
     const std::uint32_t h = hashOf(text + at, len) | 1u;  // 0 marks a free slot
     const std::size_t m = slots_.size() - 1;
     for (std::size_t i = h & m;; i = (i + 1) & m) {
       Entry& e = slots_[i];
       if (e.hash == 0) {
         e = {at, len, 1, h, mask};
-        if (++used_ * 2 >= slots_.size()) flush(text, f);
+        if (++used_ * 2 >= slots_.size()) flush(f);
         return;
       }
       if (e.hash == h && e.len == len && std::memcmp(text + e.at, text + at, len) == 0) {
@@ -123,11 +276,11 @@ class WordTable {
     }
   }
   template <typename F>
-  void flush(const char* text, F&& f) {
+  void flush(F&& f) {
     if (used_ == 0) return;
     for (Entry& e : slots_) {
       if (e.hash == 0) continue;
-      f(std::string_view(text + e.at, e.len), static_cast<long long>(e.times), e.mask);
+      f(e.at, e.len, e.times, e.mask);
       e = Entry{};
     }
     used_ = 0;
@@ -137,9 +290,9 @@ class WordTable {
   static constexpr std::size_t kMaxSlots = 8192;
   struct Entry {
     std::uint32_t at = 0, len = 0, times = 0, hash = 0;
-    CharMask mask = 0;
+    SymbolMask mask = 0;
   };
-  static std::uint32_t hashOf(const char* p, std::size_t n) {
+  static std::uint32_t hashOf(const std::uint8_t* p, std::size_t n) {
     std::uint64_t h = n * 0x9E3779B97F4A7C15ULL;
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
@@ -158,364 +311,18 @@ class WordTable {
   std::size_t used_ = 0;
 };
 
-// Splits `s` into words and hands each word holding a Chinese word character
-// to `f(word, times, mask)` (see WordTable). Digit pairs of digit-only words
-// are added to `digitPairs` when it is given.
-template <typename F>
-void forEachWord(const std::string& s, std::array<long long, 50>* digitPairs, F&& f) {
-  const auto& a = alphabet();
-  const std::size_t n = s.size();
-  const char* d = s.data();
-  WordTable table(n);
-  std::size_t i = 0;
-  while (i < n) {
-    // Skip separators.
-    const auto b0 = static_cast<unsigned char>(d[i]);
-    if (!text::isLeadByte(b0)) {
-      if (b0 < '0' || b0 > '9') {
-        ++i;
-        continue;
-      }
-    } else if (i + 1 >= n || !a.index[b0 << 8 | static_cast<unsigned char>(d[i + 1])]) {
-      i += (i + 1 < n) ? 2 : 1;
-      continue;
-    }
-    const std::size_t start = i;
-    CharMask mask = 0;
-    while (i < n) {
-      const auto c = static_cast<unsigned char>(d[i]);
-      if (!text::isLeadByte(c)) {
-        if (c < '0' || c > '9') break;
-        ++i;
-      } else {
-        if (i + 1 >= n) break;
-        const int k = a.index[c << 8 | static_cast<unsigned char>(d[i + 1])];
-        if (!k) break;
-        mask |= CharMask{1} << k;
-        i += 2;
-      }
-    }
-    if (mask) {
-      table.add(d, static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(i - start), mask, f);
-    } else if (digitPairs) {
-      countDigitPairs(std::string_view(d + start, i - start), nullptr, 1, *digitPairs);
-    }
-  }
-  table.flush(d, f);
-}
-
-// --- Number section -------------------------------------------------------
-
-struct ExpansionIndex {
-  // Tokens by their first character (its byte, or its two bytes as one code),
-  // each with its step in the expansion order: steps[start[c] .. start[c + 1]).
-  std::vector<std::uint32_t> start = std::vector<std::uint32_t>(65537, 0);
-  std::vector<int> steps;
-};
-
-std::size_t firstCharCode(std::string_view t, std::size_t p) {
-  const auto b0 = static_cast<unsigned char>(t[p]);
-  return text::isLeadByte(b0) && p + 1 < t.size() ? (b0 << 8 | static_cast<unsigned char>(t[p + 1])) : b0;
-}
-
-const ExpansionIndex& expansionIndex() {
-  static const ExpansionIndex idx = [] {
-    ExpansionIndex x;
-    const auto& ex = expansions();
-    for (const auto& e : ex) ++x.start[firstCharCode(e.token, 0) + 1];
-    for (std::size_t c = 1; c < x.start.size(); ++c) x.start[c] += x.start[c - 1];
-    x.steps.resize(ex.size());
-    std::vector<std::uint32_t> next(x.start.begin(), x.start.end() - 1);
-    for (int s = 0; s < static_cast<int>(ex.size()); ++s) x.steps[next[firstCharCode(ex[s].token, 0)]++] = s;
-    return x;
-  }();
-  return idx;
-}
-
-// Working lists of the counter, reused from word to word within one count.
-struct Scratch {
-  std::vector<std::uint32_t> perStep, next, positions;
-  std::vector<char> replaced;
-  std::vector<std::uint8_t> symbols, segment;
-  std::vector<long long> once;
-};
-
-// Calls f(step, position) for every place where a token of the expansion table
-// starts in `w`, stepping over the word character by character, until f
-// returns false.
-template <typename F>
-void forEachToken(std::string_view w, F f) {
-  const auto& ex = expansions();
-  const auto& idx = expansionIndex();
-  const std::size_t n = w.size();
-  for (std::size_t p = 0; p < n; p += (text::isLeadByte(w[p]) && p + 1 < n) ? 2 : 1) {
-    // A token that starts with a digit has its first Chinese character one or
-    // two bytes on (words hold only digits and Chinese word characters).
-    if (!text::isLeadByte(w[p]) && (p + 1 >= n || !text::isLeadByte(w[p + 1])) &&
-        (p + 2 >= n || !text::isLeadByte(w[p + 2])))
-      continue;
-    const std::size_t c = firstCharCode(w, p);
-    for (std::uint32_t k = idx.start[c]; k < idx.start[c + 1]; ++k) {
-      const std::string& t = ex[idx.steps[k]].token;
-      // Tokens are a few bytes long: a plain loop beats a call of memcmp.
-      if (p + t.size() > n) continue;
-      const char* a = w.data() + p;
-      std::size_t j = 0;
-      while (j < t.size() && a[j] == t[j]) ++j;
-      if (j == t.size() && !f(idx.steps[k], p)) return;
-    }
-  }
-}
-
-// Adds the numbers of word `w`, weighed by `times`: each token replaced by its
-// class (earlier tokens first, never overlapping a replaced one), then the
-// two-digit numbers of what is left, read left to right without overlap.
-// The places of the tokens are put in order of step, then position: by a
-// plain sort for the few of a short word, by one counting pass for many (a
-// giant word's places are kept as 4 bytes each).
-void countNumbers(std::string_view w, long long times, std::array<long long, 50>& counts, Scratch& s,
-                  const std::vector<Expansion>& ex) {
-  constexpr std::size_t kFew = 64;
-  std::array<std::uint64_t, kFew> few;  // step << 32 | position
-  std::size_t found = 0;
-  // The first pass stops at one place more than a short word can hold.
-  forEachToken(w, [&](int step, std::size_t p) {
-    if (found < kFew) few[found] = static_cast<std::uint64_t>(step) << 32 | static_cast<std::uint32_t>(p);
-    return ++found <= kFew;
-  });
-  if (found == 0) {
-    countDigitPairs(w, nullptr, times, counts);
-    return;
-  }
-  s.replaced.assign(w.size(), 0);
-  auto replace = [&](std::size_t step, std::size_t p) {
-    const std::size_t len = ex[step].token.size();
-    if (std::any_of(s.replaced.begin() + p, s.replaced.begin() + p + len, [](char c) { return c != 0; })) return;
-    std::fill(s.replaced.begin() + p, s.replaced.begin() + p + len, 1);
-    for (int m : ex[step].members) counts[m] += times;
-  };
-  if (found <= kFew) {
-    std::sort(few.begin(), few.begin() + found);
-    for (std::size_t k = 0; k < found; ++k) replace(few[k] >> 32, few[k] & 0xFFFFFFFFu);
-  } else {
-    s.perStep.assign(ex.size() + 1, 0);
-    forEachToken(w, [&](int step, std::size_t) {
-      ++s.perStep[step + 1];
-      return true;
-    });
-    for (std::size_t k = 1; k < s.perStep.size(); ++k) s.perStep[k] += s.perStep[k - 1];
-    s.positions.resize(s.perStep.back());
-    s.next.assign(s.perStep.begin(), s.perStep.end() - 1);
-    forEachToken(w, [&](int step, std::size_t p) {
-      s.positions[s.next[step]++] = static_cast<std::uint32_t>(p);
-      return true;
-    });
-    for (std::size_t step = 0; step < ex.size(); ++step)
-      for (std::uint32_t k = s.perStep[step]; k < s.perStep[step + 1]; ++k) replace(step, s.positions[k]);
-  }
-  countDigitPairs(w, s.replaced.data(), times, counts);
-}
-
-// --- Class sections -------------------------------------------------------
-
-// Inside a word every character is a symbol: the digits 0..9 are 0..9, the
-// word characters 10 and up (by their alphabet index). A section's texts are
-// symbol strings; the symbols they use are the section's own.
-using Symbols = std::vector<std::uint8_t>;
-using SymbolMask = std::uint64_t;
-
-void toSymbols(std::string_view w, Symbols& out) {
-  const auto& a = alphabet();
-  out.clear();
-  for (std::size_t i = 0; i < w.size();) {
-    const auto c = static_cast<unsigned char>(w[i]);
-    if (c >= '0' && c <= '9') {
-      out.push_back(static_cast<std::uint8_t>(c - '0'));
-      ++i;
-    } else {
-      out.push_back(static_cast<std::uint8_t>(9 + a.index[c << 8 | static_cast<unsigned char>(w[i + 1])]));
-      i += 2;
-    }
-  }
-}
-
-struct SymbolText {
-  Symbols symbols;
-  SymbolMask mask = 0;
-};
-
-SymbolText symbolText(const std::string& gbkText) {
-  SymbolText t;
-  toSymbols(gbkText, t.symbols);
-  for (auto s : t.symbols) t.mask |= SymbolMask{1} << s;
-  return t;
-}
-
-struct SectionPlan {
-  const ClassSection* section;
-  CharMask mask;        // word characters of its deleted and counted texts
-  SymbolMask symbols;   // every symbol of those texts: the others separate
-  std::vector<SymbolText> deleted, countedThenDeleted, names;
-  std::vector<int> early;  // per name: its place in countedThenDeleted, or -1
-};
-
-const std::vector<SectionPlan>& sectionPlans() {
-  static const std::vector<SectionPlan> plans = [] {
-    std::vector<SectionPlan> v;
-    for (const auto& s : classSections()) {
-      SectionPlan p{&s, 0, 0, {}, {}, {}, {}};
-      for (const auto* list : {&s.deleted, &s.countedThenDeleted, &s.names})
-        for (const auto& t : *list) p.mask |= maskOf(t);
-      for (const auto& t : s.deleted) p.deleted.push_back(symbolText(t));
-      for (const auto& t : s.countedThenDeleted) p.countedThenDeleted.push_back(symbolText(t));
-      for (const auto& t : s.names) {
-        p.names.push_back(symbolText(t));
-        const auto it = std::find(s.countedThenDeleted.begin(), s.countedThenDeleted.end(), t);
-        p.early.push_back(it == s.countedThenDeleted.end() ? -1 : static_cast<int>(it - s.countedThenDeleted.begin()));
-      }
-      for (const auto* list : {&p.deleted, &p.countedThenDeleted, &p.names})
-        for (const auto& t : *list) p.symbols |= t.mask;
-      v.push_back(std::move(p));
-    }
-    return v;
-  }();
-  return plans;
-}
-
-bool startsAt(const Symbols& s, std::size_t i, const Symbols& t) {
-  return i + t.size() <= s.size() && std::equal(t.begin(), t.end(), s.begin() + static_cast<std::ptrdiff_t>(i));
-}
-
-// Deletes every occurrence of t, found left to right without overlap.
-void deleteAll(Symbols& s, const Symbols& t) {
-  std::size_t r = 0, w = 0;
-  while (r < s.size()) {
-    if (s[r] == t[0] && startsAt(s, r, t)) {
-      r += t.size();
-    } else {
-      s[w++] = s[r++];
-    }
-  }
-  s.resize(w);
-}
-
-long long countOf(const Symbols& s, const Symbols& t) {
-  long long c = 0;
-  for (std::size_t r = 0; r + t.size() <= s.size();) {
-    if (s[r] == t[0] && startsAt(s, r, t)) {
-      ++c;
-      r += t.size();
-    } else {
-      ++r;
-    }
-  }
-  return c;
-}
-
-// Counts of a section's names in one stretch of its own symbols, its
-// deletions done first.
-void countSegment(const SectionPlan& plan, Symbols& seg, SymbolMask present, long long times,
-                  std::vector<long long>& counts) {
-  for (const auto& d : plan.deleted)
-    if (!(d.mask & ~present)) deleteAll(seg, d.symbols);
-  // All of them are counted before any is deleted: deleting "11合" from
-  // "1311合" makes a "13合" that was not there.
-  long long early[16] = {};
-  for (std::size_t k = 0; k < plan.countedThenDeleted.size(); ++k) {
-    const auto& x = plan.countedThenDeleted[k];
-    if (!(x.mask & ~present)) early[k] = countOf(seg, x.symbols);
-  }
-  for (const auto& x : plan.countedThenDeleted)
-    if (!(x.mask & ~present)) deleteAll(seg, x.symbols);
-  for (std::size_t k = 0; k < plan.names.size(); ++k) {
-    const auto& name = plan.names[k];
-    const long long c = plan.early[k] >= 0 ? early[plan.early[k]]
-                        : (name.mask & ~present) ? 0
-                                                 : countOf(seg, name.symbols);
-    counts[k] += c * times;
-  }
-}
-
-// Stretches of a section counted lately, by their bytes: a text repeats the
-// same few stretches (tokens, draw lines, one long word made of repeats). A
-// table of a fixed number of places, each holding the last stretch whose bytes
-// hash to it and its counts (a stretch of at most kMemoBytes bytes holds each
-// name fewer than 256 times).
-constexpr std::size_t kMemoBytes = 48;
-
-class SegmentMemo {
- public:
-  // The counts of `bytes` if they are here, or null.
-  const std::uint8_t* find(std::string_view bytes, std::size_t names) {
-    if (places_.empty()) return nullptr;
-    const Place& p = places_[placeOf(bytes)];
-    if (p.len != bytes.size() || !p.at || std::memcmp(p.at, bytes.data(), bytes.size()) != 0) return nullptr;
-    return &counts_[(&p - places_.data()) * names];
-  }
-  void put(std::string_view bytes, const std::vector<long long>& once) {
-    if (places_.empty()) {
-      places_.assign(kPlaces, Place{});
-      counts_.assign(kPlaces * once.size(), 0);
-    }
-    const std::size_t i = placeOf(bytes);
-    places_[i] = {bytes.data(), static_cast<std::uint32_t>(bytes.size())};
-    for (std::size_t j = 0; j < once.size(); ++j) counts_[i * once.size() + j] = static_cast<std::uint8_t>(once[j]);
-  }
-
- private:
-  static constexpr std::size_t kPlaces = 512;
-  struct Place {
-    const char* at = nullptr;
-    std::uint32_t len = 0;
-  };
-  static std::size_t placeOf(std::string_view b) {
-    std::uint64_t h = b.size() * 0x9E3779B97F4A7C15ULL;
-    for (unsigned char c : b) h = (h ^ c) * 0x100000001B3ULL;
-    h ^= h >> 29;
-    h *= 0xBF58476D1CE4E5B9ULL;
-    return static_cast<std::size_t>(h >> 40) & (kPlaces - 1);
-  }
-  std::vector<Place> places_;
-  std::vector<std::uint8_t> counts_;
-};
-
-// Counts of a section's names in one word (its bytes `w`, its symbols `all`).
-// Symbols the section never uses separate it: nothing is deleted or counted
-// across them, so each stretch between them counts on its own.
-void countSection(const SectionPlan& plan, std::string_view w, const Symbols& all, long long times,
-                  std::vector<long long>& counts, Scratch& s, SegmentMemo& memo) {
-  std::size_t byte = 0;
-  for (std::size_t i = 0; i < all.size();) {
-    if (!((plan.symbols >> all[i]) & 1)) {
-      byte += all[i] < 10 ? 1 : 2;
-      ++i;
-      continue;
-    }
-    const std::size_t from = i, fromByte = byte;
-    SymbolMask present = 0;
-    for (; i < all.size() && ((plan.symbols >> all[i]) & 1); ++i) {
-      present |= SymbolMask{1} << all[i];
-      byte += all[i] < 10 ? 1 : 2;
-    }
-    // Deletions only take symbols away: a name none of whose symbols are all
-    // present cannot be counted, whatever is deleted first.
-    if (std::none_of(plan.names.begin(), plan.names.end(),
-                     [present](const SymbolText& n) { return !(n.mask & ~present); }))
-      continue;
-    const std::string_view bytes = w.substr(fromByte, byte - fromByte);
-    const std::size_t k = plan.names.size();
-    if (bytes.size() <= kMemoBytes) {
-      if (const std::uint8_t* known = memo.find(bytes, k)) {
-        for (std::size_t j = 0; j < k; ++j) counts[j] += known[j] * times;
-        continue;
-      }
-    }
-    s.segment.assign(all.begin() + static_cast<std::ptrdiff_t>(from), all.begin() + static_cast<std::ptrdiff_t>(i));
-    s.once.assign(k, 0);
-    countSegment(plan, s.segment, present, 1, s.once);
-    for (std::size_t j = 0; j < k; ++j) counts[j] += s.once[j] * times;
-    if (bytes.size() <= kMemoBytes) memo.put(bytes, s.once);
-  }
+// The counts of the numbers 01..49: the two-digit numbers read in the text
+// and the members of every token replaced. The one place where the tokens'
+// classes (the zodiac and element of each number among them, by the number
+// table `ex` was made from) enter the count. The tokens and their order are
+// the same in every table; only their members differ.
+std::array<long long, 50> numberCounts(const std::vector<long long>& counters, const std::vector<Expansion>& ex) {
+  std::array<long long, 50> numbers{};
+  for (int n = 1; n <= model::kNumbers; ++n) numbers[n] = counters[n];
+  for (std::size_t k = 0; k < ex.size(); ++k)
+    if (const long long times = counters[kTokenCounters + k])
+      for (int n : ex[k].members) numbers[n] += times;
+  return numbers;
 }
 
 // --- Report ---------------------------------------------------------------
@@ -591,9 +398,8 @@ std::string statisticsReport(std::string_view gbkInput, bool filter) {
 }
 
 std::string statisticsReport(std::string_view gbkInput, bool filter, const model::NumberTable& table) {
-  const auto& ex = expansions(table);
   const std::string_view input = text::cutAtZero(gbkInput);
-  // Words are kept as 32-bit places in the text.
+  // Moves of the machines are counted in 32 bits.
   if (input.size() >= std::numeric_limits<std::uint32_t>::max() / 2)
     throw std::length_error("text too long for the statistics counter");
   std::string work;
@@ -602,44 +408,84 @@ std::string statisticsReport(std::string_view gbkInput, bool filter, const model
   work += "\r\n\r\n";
   if (filter) work = filterBrackets(std::move(work));
   simplifyInPlace(work);
-  // The number section and some class sections count on the text with its
-  // full-width forms made ASCII; most texts hold none and share one text.
-  const bool widened = hasFullWidthForms(work);
-  std::string wideOwn;
-  if (widened) {
-    wideOwn = work;
-    fullWidthToAsciiInPlace(wideOwn);
-  }
-  const std::string& wide = widened ? wideOwn : work;
+  SymbolMask present = 0;
+  const std::vector<std::uint8_t> symbols = textSymbols(work, present);
 
-  // Each word is read into symbols once, then counted by every section that
-  // uses one of its characters (the full-width sections on the widened text).
-  const auto& plans = sectionPlans();
-  std::vector<std::vector<long long>> counts(plans.size());
-  std::vector<SegmentMemo> memos(plans.size());
-  for (std::size_t k = 0; k < plans.size(); ++k) counts[k].assign(plans[k].section->names.size(), 0);
-  Scratch scratch;
-  std::array<long long, 50> numbers{};
-  auto countWord = [&](std::string_view w, long long times, CharMask mask, bool wideText) {
-    if (wideText) countNumbers(w, times, numbers, scratch, ex);
-    bool symbolsRead = false;
-    for (std::size_t k = 0; k < plans.size(); ++k) {
-      if ((widened && plans[k].section->fullWidth != wideText) || !(mask & plans[k].mask)) continue;
-      if (!symbolsRead) toSymbols(w, scratch.symbols);
-      symbolsRead = true;
-      countSection(plans[k], w, scratch.symbols, times, counts[k], scratch, memos[k]);
+  // Each distinct word is read by the machine of every section that reads one
+  // of its symbols; the sections whose machines run out of budget are
+  // counted word by word, together, from the text.
+  const auto& all = machines();
+  const auto& sections = classSections();
+  std::vector<const SectionMachine*> rules{&all.numbers};
+  for (std::size_t k = 0; k < sections.size(); ++k) {
+    const SectionMachine& m = all.classes[k];
+    // A name can occur only where all its symbols do (full-width digits count
+    // as digits in the sections that read them so).
+    SymbolMask seen = present;
+    if (sections[k].fullWidth) seen |= (present >> (kFirstWideDigit - kFirstDigit)) & (SymbolMask{0x3FF} << kFirstDigit);
+    const bool possible = std::any_of(m.needs.begin(), m.needs.end(), [seen](SymbolMask need) { return !(need & ~seen); });
+    rules.push_back(possible ? &m : nullptr);
+  }
+  std::vector<std::unique_ptr<CountingMachine>> running(rules.size());
+  for (std::size_t k = 0; k < rules.size(); ++k)
+    if (rules[k]) running[k] = std::make_unique<CountingMachine>(rules[k]->rule, kMachineBudget);
+  std::uint32_t failed = 0;  // bit k: rules[k] ran out of budget
+  // All machines read a word as one while the combinations of their states
+  // stay few (a giant word that repeats a stretch, a text of a few words).
+  std::unique_ptr<MachineProduct> product;
+  {
+    std::vector<CountingMachine*> parts;
+    std::vector<const std::uint8_t*> maps;
+    for (std::size_t k = 0; k < rules.size(); ++k)
+      if (running[k]) {
+        parts.push_back(running[k].get());
+        maps.push_back(rules[k]->symbolOf.data());
+      }
+    product = std::make_unique<MachineProduct>(std::move(parts), std::move(maps), kTextSymbols, kProductBudget);
+  }
+  auto readWord = [&](std::uint32_t at, std::uint32_t len, std::uint32_t times, SymbolMask mask) {
+    if (product) {
+      if (product->readWord(symbols.data() + at, len, times)) return;
+      product->handOn();
+      product.reset();
+    }
+    for (std::size_t k = 0; k < rules.size(); ++k) {
+      if (!running[k] || !(mask & rules[k]->reads)) continue;
+      if (!running[k]->readWord(symbols.data() + at, len, rules[k]->symbolOf.data(), times)) {
+        running[k].reset();
+        failed |= std::uint32_t{1} << k;
+      }
     }
   };
-  forEachWord(wide, &numbers, [&](std::string_view w, long long times, CharMask mask) {
-    countWord(w, times, mask, true);
-  });
-  if (widened) {
-    forEachWord(work, nullptr, [&](std::string_view w, long long times, CharMask mask) {
-      countWord(w, times, mask, false);
-    });
+  WordTable table(symbols.size());
+  const std::uint8_t* d = symbols.data();
+  for (std::size_t i = 0, n = symbols.size(); i < n;) {
+    if (!d[i]) {
+      ++i;
+      continue;
+    }
+    const std::size_t start = i;
+    SymbolMask mask = 0;
+    for (; i < n && d[i]; ++i) mask |= SymbolMask{1} << d[i];
+    table.add(d, static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(i - start), mask, readWord);
   }
-  std::string report = numberSection(numbers);
-  for (std::size_t k = 0; k < plans.size(); ++k) report += classSectionText(*plans[k].section, counts[k]);
+  table.flush(readWord);
+  if (product) product->handOn();
+
+  std::vector<long long> numbers(static_cast<std::size_t>(all.numbers.rule.counters), 0);
+  std::vector<std::vector<long long>> counts(sections.size());
+  for (std::size_t k = 0; k < sections.size(); ++k) counts[k].assign(sections[k].names.size(), 0);
+  for (std::size_t k = 0; k < rules.size(); ++k)
+    if (running[k]) running[k]->finish(k == 0 ? numbers : counts[k - 1]);
+  if (failed) {
+    WordCounts words;
+    countByWords(work, failed & 1, failed >> 1, words);
+    if (failed & 1) numbers = std::move(words.numbers);
+    for (std::size_t k = 0; k < sections.size(); ++k)
+      if ((failed >> (k + 1)) & 1) counts[k] = std::move(words.sections[k]);
+  }
+  std::string report = numberSection(numberCounts(numbers, expansions(table)));
+  for (std::size_t k = 0; k < sections.size(); ++k) report += classSectionText(sections[k], counts[k]);
   return report;
 }
 

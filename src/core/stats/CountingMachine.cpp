@@ -1,0 +1,355 @@
+#include "stats/CountingMachine.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+namespace corvanta::stats {
+namespace {
+
+constexpr std::uint32_t kUnmade = std::numeric_limits<std::uint32_t>::max();
+
+}  // namespace
+
+RuleStage::RuleStage(Kind k, std::vector<std::vector<std::uint8_t>> t, std::vector<int> c)
+    : kind(k), texts(std::move(t)), counters(std::move(c)) {
+  starts.push_back({});
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    std::size_t node = 0;
+    for (std::uint8_t sym : texts[i]) {
+      std::size_t next = 0;
+      for (const auto& [s, n] : starts[node].children)
+        if (s == sym) next = n;
+      if (!next) {
+        if (starts.size() > 255) throw std::length_error("too many texts in one counting stage");
+        next = starts.size();
+        Node child;
+        child.text = starts[node].text;
+        child.text.push_back(sym);
+        starts[node].children.emplace_back(sym, static_cast<std::uint8_t>(next));
+        starts.push_back(std::move(child));
+      }
+      node = next;
+    }
+    starts[node].ends = static_cast<int>(i);
+  }
+}
+
+// The chain run step by step from one state on one symbol: what each stage
+// holds back afterwards, and what was counted meanwhile.
+struct CountingMachine::Simulation {
+  const CountingRule& rule;
+  std::uint8_t* lens;  // per stage, then the digit counter's state
+  std::vector<std::pair<int, int>>& adds;
+
+  void add(int counter) {
+    for (auto& a : adds)
+      if (a.first == counter) {
+        ++a.second;
+        return;
+      }
+    adds.emplace_back(counter, 1);
+  }
+
+  // A stage that holds back the node `held` (the start of some of its texts)
+  // reads `sym`. Returns the text it completed, or -1; `lost` gets the
+  // symbols that no longer can start an occurrence, in order, and `held`
+  // what it holds back now.
+  static int take(const RuleStage& st, std::uint8_t& held, std::uint8_t sym, std::array<std::uint8_t, 16>& lost,
+                  std::size_t& lostCount) {
+    std::array<std::uint8_t, 16> buf;
+    const auto& heldText = st.starts[held].text;
+    std::size_t len = heldText.size();
+    std::copy(heldText.begin(), heldText.end(), buf.begin());
+    buf[len++] = sym;
+    held = 0;
+    lostCount = 0;
+    for (std::size_t from = 0; from < len; ++from) {
+      std::size_t node = 0;
+      for (std::size_t j = from; j < len && (j == from || node); ++j) {
+        std::size_t next = 0;
+        for (const auto& [s, n] : st.starts[node].children)
+          if (s == buf[j]) next = n;
+        node = next;
+        if (!node) break;
+      }
+      if (node) {
+        if (st.starts[node].ends >= 0) return st.starts[node].ends;
+        held = static_cast<std::uint8_t>(node);
+        return -1;
+      }
+      lost[lostCount++] = buf[from];
+    }
+    return -1;
+  }
+
+  void feed(std::size_t i, std::uint8_t sym) {
+    for (; i < rule.stages.size(); ++i) {
+      const RuleStage& st = rule.stages[i];
+      std::uint8_t& held = lens[i];
+      if (sym == 0) {
+        // A break: nothing held back can be completed any more.
+        const std::uint8_t h = held;
+        held = 0;
+        if (st.kind != RuleStage::Kind::Count)
+          for (std::uint8_t held : st.starts[h].text) feed(i + 1, held);
+        continue;
+      }
+      std::array<std::uint8_t, 16> lost;
+      std::size_t lostCount = 0;
+      const int done = take(st, held, sym, lost, lostCount);
+      if (st.kind == RuleStage::Kind::Count) {
+        if (done >= 0) add(st.counters[static_cast<std::size_t>(done)]);
+        continue;  // lets everything through
+      }
+      for (std::size_t j = 0; j < lostCount; ++j) feed(i + 1, lost[j]);
+      if (done >= 0 && st.kind == RuleStage::Kind::Replace) {
+        add(st.counters[static_cast<std::size_t>(done)]);
+        feed(i + 1, 0);
+      }
+      return;
+    }
+    if (!rule.digitOf.empty()) digit(sym);
+  }
+
+  // In a chain of Replace stages a stage learns the symbol after what it holds
+  // back only when the stage before lets it through, one symbol later per
+  // stage: a run of digits would be held back a digit at each stage, and the
+  // machine would tell apart every sequence of the last few digits. But the
+  // symbol after what stage g holds is already known when a stage before it
+  // holds something (the first symbol held by the nearest such stage), and
+  // what reaches stage g next is that symbol or a break (a replacement). What
+  // cannot start a text followed by either is let through at once.
+  void settle() {
+    const auto& stages = rule.stages;
+    for (std::size_t g = 1; g < stages.size(); ++g) {
+      const RuleStage& st = stages[g];
+      if (!lens[g]) continue;
+      std::size_t h = g;
+      while (h > 0 && !lens[h - 1]) --h;
+      if (h == 0) return;  // nothing before it holds a symbol: the next one is unknown
+      const std::uint8_t next = stages[h - 1].starts[lens[h - 1]].text[0];
+      std::uint8_t held = lens[g];
+      const std::vector<std::uint8_t> heldText = st.starts[held].text;
+      std::array<std::uint8_t, 16> lost;
+      std::size_t lostCount = 0;
+      const int done = take(st, held, next, lost, lostCount);
+      // Only symbols held now can go; `next` itself is read in its turn.
+      std::size_t go = std::min(lostCount, heldText.size());
+      if (done >= 0) go = 0;
+      if (go == 0) continue;
+      lens[g] = 0;
+      std::uint8_t keep = 0;
+      for (std::size_t j = go; j < heldText.size(); ++j) {
+        std::uint8_t node = 0;
+        for (const auto& [s, n] : st.starts[keep].children)
+          if (s == heldText[j]) node = n;
+        keep = node;
+      }
+      lens[g] = keep;
+      for (std::size_t j = 0; j < go; ++j) feed(g + 1, heldText[j]);
+    }
+  }
+
+  // Two-digit numbers: the state is 0 after a non-digit, else 1 + 2 * the last
+  // digit + 1 when the run of equal digits ending there is odd.
+  void digit(std::uint8_t sym) {
+    std::uint8_t& s = lens[rule.stages.size()];
+    const int d = sym < rule.digitOf.size() ? rule.digitOf[sym] : -1;
+    if (d < 0) {
+      s = 0;
+      return;
+    }
+    if (s == 0) {
+      s = static_cast<std::uint8_t>(1 + 2 * d + 1);
+      return;
+    }
+    const int prev = (s - 1) / 2;
+    const bool odd = (s - 1) % 2;
+    if (prev == d) {
+      // Every second digit of a run completes one more pair.
+      if (odd && d >= 1 && d <= 4) add(d * 11);
+      s = static_cast<std::uint8_t>(1 + 2 * d + (odd ? 0 : 1));
+      return;
+    }
+    const int num = prev * 10 + d;
+    if (num >= 1 && num <= 49) add(num);
+    s = static_cast<std::uint8_t>(1 + 2 * d + 1);
+  }
+};
+
+CountingMachine::CountingMachine(const CountingRule& rule, std::size_t budget)
+    : rule_(rule), stageCount_(rule.stages.size() + 1), width_(static_cast<std::uint32_t>(rule.width)), budget_(budget) {
+  settles_ = std::all_of(rule.stages.begin(), rule.stages.end(),
+                         [](const RuleStage& s) { return s.kind == RuleStage::Kind::Replace; });
+  adds_.emplace_back(-1, 0);  // place 0: no counts
+  stateOf(std::vector<std::uint8_t>(stageCount_, 0));
+}
+
+std::uint32_t CountingMachine::stateOf(const std::vector<std::uint8_t>& lens) {
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  for (auto b : lens) h = (h ^ b) * 0x100000001b3ULL;
+  h |= 1;  // 0 marks a free place
+  const std::size_t count = states();
+  if ((count + 1) * 2 > index_.size()) {
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> old(std::max<std::size_t>(64, index_.size() * 2));
+    old.swap(index_);
+    for (const auto& e : old) {
+      if (!e.first) continue;
+      std::size_t i = e.first & (index_.size() - 1);
+      while (index_[i].first) i = (i + 1) & (index_.size() - 1);
+      index_[i] = e;
+    }
+  }
+  std::size_t i = h & (index_.size() - 1);
+  for (; index_[i].first; i = (i + 1) & (index_.size() - 1)) {
+    if (index_[i].first == h &&
+        std::memcmp(&stateLens_[index_[i].second * stageCount_], lens.data(), stageCount_) == 0)
+      return index_[i].second;
+  }
+  const auto id = static_cast<std::uint32_t>(count);
+  index_[i] = {h, id};
+  stateLens_.insert(stateLens_.end(), lens.begin(), lens.end());
+  moves_.resize(moves_.size() + width_, Move{kUnmade, 0});
+  addsAt_.resize(addsAt_.size() + width_, 0);
+  return id;
+}
+
+std::uint32_t CountingMachine::make(std::uint32_t at) {
+  const std::uint32_t state = at / width_;
+  const auto sym = static_cast<std::uint8_t>(at % width_);
+  std::vector<std::uint8_t> lens(stateLens_.begin() + static_cast<std::ptrdiff_t>(state * stageCount_),
+                                 stateLens_.begin() + static_cast<std::ptrdiff_t>((state + 1) * stageCount_));
+  std::vector<std::pair<int, int>> adds;
+  Simulation sim{rule_, lens.data(), adds};
+  sim.feed(0, sym);
+  if (settles_) sim.settle();
+  const std::uint32_t to = stateOf(lens) * width_;
+  moves_[at].next = to;
+  if (!adds.empty()) {
+    addsAt_[at] = static_cast<std::uint32_t>(adds_.size());
+    adds_.insert(adds_.end(), adds.begin(), adds.end());
+    adds_.emplace_back(-1, 0);
+  }
+  return to;
+}
+
+bool CountingMachine::move(std::uint32_t at, std::uint8_t sym, std::uint32_t& moveIndex, std::uint32_t& to) {
+  moveIndex = at + sym;
+  to = moves_[moveIndex].next;
+  if (to != kUnmade) return true;
+  if (budget_ == 0) return false;
+  --budget_;
+  to = make(moveIndex);
+  return true;
+}
+
+bool CountingMachine::readWord(const std::uint8_t* symbols, std::size_t n, const std::uint8_t* symbolOf,
+                               std::uint32_t times) {
+  // Each count fits in 32 bits: the counter refuses texts of 2^31 bytes.
+  std::uint32_t at = 0;
+  Move* moves = moves_.data();
+  auto step = [&](std::uint32_t move) {
+    if (moves[move].next == kUnmade) {
+      if (budget_ == 0) return false;
+      --budget_;
+      make(move);
+      moves = moves_.data();
+    }
+    moves[move].taken += times;
+    at = moves[move].next;
+    return true;
+  };
+  for (const std::uint8_t* p = symbols; p != symbols + n; ++p)
+    if (!step(at + symbolOf[*p])) return false;
+  return step(at);  // the break after the word
+}
+
+void CountingMachine::finish(std::vector<long long>& counts) const {
+  for (std::size_t move = 0; move < moves_.size(); ++move) {
+    if (!moves_[move].taken || !addsAt_[move]) continue;
+    for (std::size_t k = addsAt_[move]; adds_[k].first >= 0; ++k)
+      counts[static_cast<std::size_t>(adds_[k].first)] += static_cast<long long>(moves_[move].taken) * adds_[k].second;
+  }
+}
+
+MachineProduct::MachineProduct(std::vector<CountingMachine*> parts, std::vector<const std::uint8_t*> symbolOf,
+                               int textSymbols, std::size_t budget)
+    : parts_(std::move(parts)), symbolOf_(std::move(symbolOf)), width_(static_cast<std::uint32_t>(textSymbols)),
+      budget_(budget) {
+  stateOf(std::vector<std::uint32_t>(parts_.size(), 0));
+}
+
+std::uint32_t MachineProduct::stateOf(const std::vector<std::uint32_t>& parts) {
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  for (auto p : parts) h = (h ^ p) * 0x100000001b3ULL;
+  h |= 1;  // 0 marks a free place
+  const std::size_t k = parts_.size();
+  const std::size_t count = k ? states_.size() / k : 1;
+  if ((count + 1) * 2 > index_.size()) {
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> old(std::max<std::size_t>(64, index_.size() * 2));
+    old.swap(index_);
+    for (const auto& e : old) {
+      if (!e.first) continue;
+      std::size_t i = e.first & (index_.size() - 1);
+      while (index_[i].first) i = (i + 1) & (index_.size() - 1);
+      index_[i] = e;
+    }
+  }
+  std::size_t i = h & (index_.size() - 1);
+  for (; index_[i].first; i = (i + 1) & (index_.size() - 1))
+    if (index_[i].first == h && std::equal(parts.begin(), parts.end(), states_.begin() + static_cast<std::ptrdiff_t>(index_[i].second * k)))
+      return index_[i].second;
+  const auto id = static_cast<std::uint32_t>(states_.size() / std::max<std::size_t>(k, 1));
+  index_[i] = {h, id};
+  states_.insert(states_.end(), parts.begin(), parts.end());
+  moves_.resize(moves_.size() + width_, Move{kUnmade, 0});
+  partsAt_.resize(partsAt_.size() + width_, 0);
+  return id;
+}
+
+bool MachineProduct::make(std::uint32_t at) {
+  if (budget_ == 0) return false;
+  const std::size_t k = parts_.size();
+  const std::uint32_t state = at / width_;
+  const std::uint32_t sym = at % width_;
+  std::vector<std::uint32_t> next(k), made(k);
+  for (std::size_t j = 0; j < k; ++j)
+    if (!parts_[j]->move(states_[state * k + j], symbolOf_[j][sym], made[j], next[j])) return false;
+  --budget_;
+  const std::uint32_t to = stateOf(next) * width_;
+  moves_[at].next = to;
+  partsAt_[at] = static_cast<std::uint32_t>(partMoves_.size());
+  partMoves_.insert(partMoves_.end(), made.begin(), made.end());
+  return true;
+}
+
+bool MachineProduct::readWord(const std::uint8_t* symbols, std::size_t n, std::uint32_t times) {
+  // Once to make the moves the word needs, once to take them: nothing is
+  // taken of a word the budget does not reach the end of, and a giant word
+  // needs no list of its moves.
+  for (int pass = 0; pass < 2; ++pass) {
+    std::uint32_t at = 0;
+    for (std::size_t p = 0; p <= n; ++p) {
+      const std::uint32_t move = at + (p < n ? symbols[p] : 0);
+      if (pass == 0 && moves_[move].next == kUnmade && !make(move)) return false;
+      if (pass == 1) moves_[move].taken += times;
+      at = moves_[move].next;
+    }
+  }
+  return true;
+}
+
+void MachineProduct::handOn() {
+  const std::size_t k = parts_.size();
+  for (std::size_t move = 0; move < moves_.size(); ++move) {
+    if (!moves_[move].taken) continue;
+    for (std::size_t j = 0; j < k; ++j) parts_[j]->take(partMoves_[partsAt_[move] + j], moves_[move].taken);
+    moves_[move].taken = 0;
+  }
+}
+
+}  // namespace corvanta::stats

@@ -1,0 +1,138 @@
+#pragma once
+// A section's counting rule as a machine that reads a text once, left to right,
+// one character at a time.
+//
+// A rule is a chain of stages, each reading what the stage before it lets
+// through: a Delete stage removes every occurrence of its text (found left to
+// right, never overlapping, in the text as it reaches the stage), a Replace
+// stage does the same but counts each occurrence and puts a break in its
+// place, and a Count stage counts the occurrences of its text and lets
+// everything through. After the last stage the two-digit numbers of what is
+// left can be counted, as the number section does. Every stage holds back at
+// most the start of its own text, so the whole chain is in one of finitely
+// many states; the machine makes each state and each move between states the
+// first time the text needs it, and from then on a character costs one table
+// look-up.
+//
+// Characters are the machine's own symbols 1 .. width-1; symbol 0 is a break
+// (any character no stage's text holds, the end of the text): nothing is
+// deleted or counted across it.
+#include <cstdint>
+#include <vector>
+
+namespace corvanta::stats {
+
+struct RuleStage {
+  enum class Kind : std::uint8_t { Delete, Replace, Count };
+  Kind kind = Kind::Delete;
+  // Its texts (symbols, never 0) and the counter each adds to (Replace and
+  // Count). Only a Replace stage has more than one, and none of them can
+  // overlap another in any text: they are then found in one scan, as well
+  // as one after the other.
+  std::vector<std::vector<std::uint8_t>> texts;
+  std::vector<int> counters;
+  // The starts of its texts as a tree: what the stage holds back is a node.
+  struct Node {
+    std::vector<std::uint8_t> text;
+    int ends = -1;  // the text it completes, or -1
+    std::vector<std::pair<std::uint8_t, std::uint8_t>> children;
+  };
+  std::vector<Node> starts;
+
+  RuleStage(Kind k, std::vector<std::vector<std::uint8_t>> t, std::vector<int> c);
+};
+
+struct CountingRule {
+  std::vector<RuleStage> stages;
+  int width = 1;     // symbols 0 .. width-1
+  int counters = 0;  // counters 0 .. counters-1
+  // When not empty: the digit of each symbol (-1 for the others), and the
+  // two-digit numbers 01..49 of what the last stage lets through are counted
+  // into counters 1..49, each number read left to right without overlap
+  // ("2018001" holds 01 twice, "111" holds 11 once).
+  std::vector<int> digitOf;
+};
+
+class CountingMachine {
+ public:
+  // The machine makes at most `budget` moves: each costs a step-by-step run
+  // of the chain, and a text whose characters follow no pattern (a giant word
+  // of random tokens) would make a new one at nearly every character.
+  CountingMachine(const CountingRule& rule, std::size_t budget);
+
+  // Reads the `n` symbols of a word and a break after it, as if it occurred
+  // `times` times (`symbolOf` maps the caller's symbols to the machine's).
+  // False when the budget ran out: the counts are then incomplete.
+  bool readWord(const std::uint8_t* symbols, std::size_t n, const std::uint8_t* symbolOf, std::uint32_t times);
+  // Adds what was counted to `counts` (of rule.counters).
+  void finish(std::vector<long long>& counts) const;
+
+  // States made so far (for tests and the benchmark's notes).
+  std::size_t states() const { return stateLens_.size() / stageCount_; }
+
+  // For MachineProduct: the move from state `at` (times width) on the
+  // machine's symbol `sym`, made if needed (false when the budget ran out),
+  // its next state in `to`; and taking a move `times` times.
+  bool move(std::uint32_t at, std::uint8_t sym, std::uint32_t& moveIndex, std::uint32_t& to);
+  void take(std::uint32_t moveIndex, std::uint32_t times) { moves_[moveIndex].taken += times; }
+
+ private:
+  struct Simulation;
+  std::uint32_t make(std::uint32_t at);
+  std::uint32_t stateOf(const std::vector<std::uint8_t>& lens);
+
+  const CountingRule& rule_;
+  std::size_t stageCount_;  // stages, and one more for the digit counter's state
+  std::uint32_t width_;
+  // Per move (state * width + symbol): the next state times width (kUnmade
+  // until made) and how often it was taken, side by side, and where its
+  // counts start in `adds_` (0: it counts nothing).
+  struct Move {
+    std::uint32_t next, taken;
+  };
+  std::vector<Move> moves_;
+  std::vector<std::uint32_t> addsAt_;
+  // Counts of moves: (counter, amount) pairs, each move's list ended by (-1, 0).
+  std::vector<std::pair<int, int>> adds_;
+  std::vector<std::uint8_t> stateLens_;  // per state: what each stage holds back
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> index_;  // hash -> state, open addressing
+  std::size_t budget_;                   // moves it may still make
+  bool settles_ = false;                 // a chain of Replace stages only (see Simulation::settle)
+};
+
+// Several machines read the same words as one machine whose state is the
+// states of all of them: a character then costs one look-up instead of one per
+// machine. Its moves are made from theirs (within their budgets and its own);
+// what it took is handed to them at the end. A text whose words lead the
+// machines into many different combinations of states makes it run out of
+// budget: the words it read are handed on and the machines go on alone.
+class MachineProduct {
+ public:
+  // `symbolOf[k]` maps the text's symbols (0 .. textSymbols-1) to machine k's.
+  MachineProduct(std::vector<CountingMachine*> parts, std::vector<const std::uint8_t*> symbolOf, int textSymbols,
+                 std::size_t budget);
+  // As CountingMachine::readWord, with the text's own symbols. When false,
+  // nothing of this word was taken.
+  bool readWord(const std::uint8_t* symbols, std::size_t n, std::uint32_t times);
+  // Hands what was taken to the machines.
+  void handOn();
+
+ private:
+  bool make(std::uint32_t at);
+  std::uint32_t stateOf(const std::vector<std::uint32_t>& parts);
+
+  std::vector<CountingMachine*> parts_;
+  std::vector<const std::uint8_t*> symbolOf_;
+  std::uint32_t width_;
+  std::size_t budget_;
+  struct Move {
+    std::uint32_t next, taken;
+  };
+  std::vector<Move> moves_;
+  // Per made move, the move of each machine: partMoves_[partsAt_[move] + k].
+  std::vector<std::uint32_t> partsAt_, partMoves_;
+  std::vector<std::uint32_t> states_;      // per state, each machine's state (times its width)
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> index_;
+};
+
+}  // namespace corvanta::stats
