@@ -10,7 +10,11 @@
 // again); the time until the window is painted on its last native window (what
 // the user sees as the window being there); the longest step of the window's
 // thread (the outermost event delivery, so the start-up timer counts whole)
-// and what it was; and the time until the home view exists.
+// and what it was, with the CPU time the thread spent in it (the rest is
+// waiting: for the web engine's helper process, or for a processor); every
+// step over 50 ms, steps handled inside another included (event types:
+// 43 a queued call, 1 a timer, 12 a paint, 77 an update request, 206 an
+// expose); and the time until the home view exists.
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/startup_bench [starts per order]
 #include <QApplication>
@@ -21,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -33,10 +38,19 @@ using namespace corvanta;
 
 namespace {
 
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 struct Figures {
-  double firstPaint = -1, finalPaint = -1, longest = 0, homeView = -1, startUp = 0;
+  double firstPaint = -1, finalPaint = -1, longest = 0, longestCpu = 0, homeView = -1, startUp = 0;
   int nativeWindows = 0;
   std::string longestWhat;
+  // Every step over 50 ms: when it began (ms after show), its wall and CPU
+  // time and what it was, as one token.
+  std::string longSteps;
 };
 
 class TimedApplication : public QApplication {
@@ -56,20 +70,43 @@ class TimedApplication : public QApplication {
       }
     }
     if (depth_++ > 0) {
+      // A step handled inside another (startUp() lets pending events run):
+      // listed too when long, marked with '>' per level.
+      QElapsedTimer t;
+      t.start();
+      const int type = event->type();
       const bool r = QApplication::notify(receiver, event);
+      const double ms = t.nsecsElapsed() / 1e6;
+      if (clock.isValid() && ms > 50) {
+        char step[160];
+        std::snprintf(step, sizeof step, "%s%s%.0f:%.0fms:%s/%d", f.longSteps.empty() ? "" : ",",
+                      std::string(static_cast<std::size_t>(depth_ - 1), '>').c_str(), clock.nsecsElapsed() / 1e6 - ms,
+                      ms, receiver->metaObject()->className(), type);
+        f.longSteps += step;
+      }
       --depth_;
       afterPaint(receiver, event);
       return r;
     }
     QElapsedTimer t;
     t.start();
+    const double cpu = threadCpuMs();
+    const std::string what = std::string(receiver->metaObject()->className()) + "/" + std::to_string(event->type());
     const bool r = QApplication::notify(receiver, event);
     const double ms = t.nsecsElapsed() / 1e6;
+    const double cpuMs = threadCpuMs() - cpu;
     --depth_;
     afterPaint(receiver, event);
     if (clock.isValid() && ms > f.longest) {
       f.longest = ms;
-      f.longestWhat = std::string(receiver->metaObject()->className()) + "/" + std::to_string(event->type());
+      f.longestCpu = cpuMs;
+      f.longestWhat = what;
+    }
+    if (clock.isValid() && ms > 50) {
+      char step[160];
+      std::snprintf(step, sizeof step, "%s%.0f:%.0fms(cpu%.0f):%s", f.longSteps.empty() ? "" : ",",
+                    clock.nsecsElapsed() / 1e6 - ms, ms, cpuMs, what.c_str());
+      f.longSteps += step;
     }
     return r;
   }
@@ -129,8 +166,8 @@ int runOneStart(int argc, char** argv, bool oldOrder) {
   app.exec();
   app.window = nullptr;
   const Figures& f = app.f;
-  std::printf("%.1f %d %.1f %.1f %.1f %.1f %s\n", f.firstPaint, f.nativeWindows, f.finalPaint, f.longest, f.homeView,
-              f.startUp, f.longestWhat.c_str());
+  std::printf("%.1f %d %.1f %.1f %.1f %.1f %s %.1f %s\n", f.firstPaint, f.nativeWindows, f.finalPaint, f.longest,
+              f.homeView, f.startUp, f.longestWhat.c_str(), f.longestCpu, f.longSteps.empty() ? "-" : f.longSteps.c_str());
   std::fflush(stdout);
   window.reset();
   std::_Exit(0);  // the engine's shutdown is not part of the figures
@@ -149,7 +186,7 @@ int main(int argc, char** argv) {
   struct Row { std::vector<double> first, windows, final, longest, view, startUp; };
   Row rows[2];
   const char* names[2] = {"old order (view made in startUp)", "present order"};
-  std::printf("start  order  first-paint-ms  native-windows  painted-on-last-window-ms  longest-step-ms  home-view-ms  startUp-ms  longest-step\n");
+  std::printf("start  order  first-paint-ms  native-windows  painted-on-last-window-ms  longest-step-ms (its CPU ms)  home-view-ms  startUp-ms  longest-step\n");
   for (int i = 0; i < starts; ++i) {
     for (int k = 0; k < 2; ++k) {
       const int which = (i % 2 == 0) ? k : 1 - k;
@@ -163,12 +200,12 @@ int main(int argc, char** argv) {
         std::printf("%d  %s  (no figures: is there a display?)\n", i + 1, which == 0 ? "old" : "new");
         continue;
       }
-      double a = 0, c = 0, d = 0, e = 0, g = 0;
+      double a = 0, c = 0, d = 0, e = 0, g = 0, h = 0;
       int b = 0;
-      char what[256] = {};
-      std::sscanf(line, "%lf %d %lf %lf %lf %lf %255s", &a, &b, &c, &d, &e, &g, what);
-      std::printf("%d  %s  %.0f  %d  %.0f  %.0f  %.0f  %.0f  %s\n", i + 1, which == 0 ? "old" : "new", a, b, c, d, e, g,
-                  what);
+      char what[256] = {}, steps[1024] = {};
+      std::sscanf(line, "%lf %d %lf %lf %lf %lf %255s %lf %1023s", &a, &b, &c, &d, &e, &g, what, &h, steps);
+      std::printf("%d  %s  %.0f  %d  %.0f  %.0f (cpu %.0f)  %.0f  %.0f  %s\n     steps over 50 ms (start:wall(cpu):what): %s\n",
+                  i + 1, which == 0 ? "old" : "new", a, b, c, d, h, e, g, what, steps);
       Row& r = rows[which];
       r.first.push_back(a);
       r.windows.push_back(b);

@@ -1,6 +1,9 @@
 // The record grid's derived columns and its incremental fill.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <stdexcept>
+
 #include "model/NumberModel.h"
 #include "records/RecordGrid.h"
 #include "text/Gbk.h"
@@ -149,6 +152,99 @@ TEST(RecordGrid, ColumnTable) {
   int total = 0;
   for (const auto& col : c) total += col.width;
   EXPECT_EQ(total, 60 + 100 + 100 + 160 + 160 + 70 + 60 * 9 + 70 * 4);
+}
+
+
+// A row written from a draw is kept as its line and made into cells when it
+// is read: every cell and colour must be what the row written out in full
+// (recordRow) holds, for well-formed lines, lines cut short and lines of
+// arbitrary bytes, written by fill or appended, with the detail cells at once
+// or completed later.
+TEST(RecordGrid, RowsReadFromTheLineMatchRowsWrittenInFull) {
+  std::vector<std::string> lines = {
+      line("2014118", "20141009", "33 05 41 12 27 08", "08", "狗", "金"),
+      line("2014119", "20141011", "01 02 03 04 05 06", "49", "马", "火"),
+      line("2018001", "20180103", "49 48 47 46 45 44", "00", "鼠", "水"),
+      line("2018002", "20180105", "xx 5 41 1a 27 08", "50", "牛", "木"),
+      "2014118 20141009 33 05 41",  // cut inside the regular numbers
+      "2014118 20141009 33 05 41 12 27 08 2",
+      "2014118",
+      "",
+  };
+  std::mt19937 random(26);
+  const std::string alphabet = "0123456789 x\r\n" + text::gbk("狗马鸡金");
+  for (int i = 0; i < 300; ++i) {
+    std::string l;
+    const int length = static_cast<int>(random() % 60);
+    for (int k = 0; k < length; ++k) l += alphabet[random() % alphabet.size()];
+    lines.push_back(l);
+  }
+  DrawRecordStore store;
+  for (const auto& l : lines) store.push_back(l);
+
+  // `completed`: details completed later skip a row without a special number.
+  auto expectRowsMatch = [&](const RecordGrid& grid, bool detailed, bool coloured, const char* how, bool completed = false) {
+    ASSERT_EQ(grid.rowCount(), static_cast<int>(lines.size()) + 1) << how;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const int r = static_cast<int>(i + 1);
+      const bool withDetails = detailed && !(completed && specialNumber(lines[i]).empty());
+      const GridRow full = recordRow(lines[i], r, withDetails, coloured);
+      const GridRow read = grid.row(r);
+      ASSERT_EQ(read.cells, full.cells) << how << " line " << i;
+      ASSERT_EQ(read.backgrounds, full.backgrounds) << how << " line " << i;
+      for (int c = 0; c < kColumns; ++c) ASSERT_EQ(grid.cellText(r, c), full.cells[static_cast<std::size_t>(c)]);
+      ASSERT_EQ(grid.ball(r), full.ball()) << how << " line " << i;
+    }
+  };
+  for (bool detailed : {false, true}) {
+    RecordGrid filled;
+    filled.provision(store.size());
+    filled.fill(store, detailed);
+    expectRowsMatch(filled, detailed, true, detailed ? "filled with details" : "filled");
+    for (bool coloured : {false, true}) {
+      RecordGrid appended;
+      for (std::size_t i = 0; i < lines.size(); ++i) appended.appendDraw(lines[i], static_cast<int>(i + 1), detailed, coloured);
+      expectRowsMatch(appended, detailed, coloured, "appended");
+    }
+  }
+  // Details completed later give the cells a detailed fill gives; a row
+  // appended whole gets them the same way.
+  for (bool coloured : {false, true}) {
+    RecordGrid later, whole;
+    later.provision(store.size());
+    later.fill(store, false);
+    for (std::size_t i = 0; i < lines.size(); ++i) whole.appendRow(recordRow(lines[i], static_cast<int>(i + 1), false, false));
+    EXPECT_TRUE(later.completeDetails(coloured));
+    EXPECT_FALSE(later.completeDetails(coloured));  // nothing left to complete
+    expectRowsMatch(later, true, coloured, "completed", true);
+    whole.completeDetails(coloured);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const int r = static_cast<int>(i + 1);
+      // A row without a special number gets no detail cells either way.
+      EXPECT_EQ(whole.row(r).cells, later.row(r).cells) << "line " << i;
+      EXPECT_EQ(whole.row(r).backgrounds, later.row(r).backgrounds) << "line " << i;
+    }
+  }
+  EXPECT_THROW(RecordGrid().row(1), std::out_of_range);
+}
+
+// A fill over a shorter history (without provisioning first) leaves the rows
+// past it as they were, and a later fill still sees them as written.
+TEST(RecordGrid, RowsPastAShorterFillKeepTheirDraws) {
+  DrawRecordStore store;
+  for (int p = 1; p <= 5; ++p)
+    store.push_back(line(("201800" + std::to_string(p)).c_str(), "20180105", "01 02 03 04 05 06", "07", "鸡", "火"));
+  RecordGrid grid;
+  grid.provision(5);
+  grid.fill(store, true);
+  DrawRecordStore shorter;
+  shorter.push_back(line("2019001", "20190105", "11 12 13 14 15 16", "17", "狗", "木"));
+  EXPECT_EQ(grid.fill(shorter, true), std::vector<int>{1});
+  EXPECT_EQ(grid.cellText(1, 1), "2019001");
+  EXPECT_EQ(grid.cellText(4, 1), "2018004");
+  EXPECT_EQ(grid.row(5).cells, recordRow(store[4], 5, true, true).cells);
+  EXPECT_EQ(grid.fill(store, true), std::vector<int>{1});
+  EXPECT_EQ(grid.row(1).cells, recordRow(store[0], 1, true, true).cells);
 }
 
 }  // namespace

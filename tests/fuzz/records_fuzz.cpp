@@ -110,8 +110,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   grid.provision(store.size());
   check(grid.rowCount() == static_cast<int>(store.size()) + 1, "one grid row per draw and the header");
   grid.fill(store, flags & 2);
-  for (std::size_t i = 0; i < store.size(); ++i)
+  for (std::size_t i = 0; i < store.size(); ++i) {
     check(grid.cellText(static_cast<int>(i + 1), 1) == rec::periodKey(store[i]), "a filled row shows its draw");
+    if (i < shown)
+      check(grid.row(static_cast<int>(i + 1)).cells == rec::recordRow(store[i], static_cast<int>(i + 1), flags & 2, true).cells,
+            "a filled row reads as the row written in full");
+  }
   check(grid.fill(store, flags & 2).empty(), "a second fill writes nothing");
 
   checkQuery(store, query, flags);

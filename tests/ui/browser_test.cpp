@@ -1,4 +1,5 @@
 // The embedded browser is a real Qt WebEngine view, created on the first visit.
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -39,6 +40,46 @@ class BrowserTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(browser.view()->title(), QStringLiteral("Corvanta test page"), 10000);
     QCOMPARE(browser.currentUrl(), QUrl::fromLocalFile(path));
   }
+
+  // A load left for later (the home page at start-up) starts the engine and
+  // makes the view only once the browser is on screen and no key or click
+  // has come for a moment; then it loads the address asked for.
+  void pendingLoadWaitsUntilShownAndIdle() {
+    ui::Browser::setEngineEnabled(true);
+    testing::TempDir dir;
+    const QString path = QString::fromStdString((dir / "later.html").string());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("<html><head><title>later</title></head><body>ok</body></html>");
+    f.close();
+
+    QWidget window;
+    window.resize(420, 240);
+    auto* browser = new ui::Browser(QStringLiteral("A超文本浏览框"), &window);
+    browser->setGeometry(10, 10, 400, 220);
+    browser->navigateLater(QUrl::fromLocalFile(path));
+    browser->loadPending();
+    QTest::qWait(3 * ui::Browser::idleMs());
+    QVERIFY(browser->view() == nullptr);  // not on screen: nothing made
+    QVERIFY(browser->hasPendingLoad());
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Keys pressed more often than the idle time keep it waiting, for longer than the idle time.
+    QElapsedTimer typing;
+    typing.start();
+    while (typing.elapsed() < 2 * ui::Browser::idleMs()) {
+      QTest::keyClick(&window, Qt::Key_A);
+      QVERIFY(browser->view() == nullptr);
+      QTest::qWait(ui::Browser::idleMs() / 8);
+    }
+    QVERIFY(browser->view() == nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(browser->view() != nullptr, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!browser->hasPendingLoad(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(browser->view()->title(), QStringLiteral("later"), 30000);
+    QCOMPARE(browser->navigationCount(), 1);
+  }
+
 
   // An address that cannot be reached shows the program's own Chinese page;
   // once the site answers again the page asked for loads.

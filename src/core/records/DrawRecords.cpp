@@ -98,8 +98,11 @@ DrawRecordStore decodeRecordFile(std::string_view fileBytes, std::string_view ke
   return DrawRecordStore::fromText(std::move(plain));
 }
 
-DrawRecordStore loadDrawRecords(const std::filesystem::path& file, std::string_view key) {
-  // One sized read: the file is read whole on every load of the page.
+namespace {
+// The file's bytes in one sized read (the page reads the whole file on every
+// load, and a long history is megabytes); nothing for a missing, unreadable
+// or empty file.
+std::string readWhole(const std::filesystem::path& file) {
   if (!text::fileExists(file)) return {};
   std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) return {};
@@ -108,6 +111,13 @@ DrawRecordStore loadDrawRecords(const std::filesystem::path& file, std::string_v
   std::string bytes(static_cast<std::size_t>(size), '\0');
   in.seekg(0);
   if (!in.read(bytes.data(), size)) return {};
+  return bytes;
+}
+}  // namespace
+
+DrawRecordStore loadDrawRecords(const std::filesystem::path& file, std::string_view key) {
+  const std::string bytes = readWhole(file);
+  if (bytes.empty()) return {};
   return decodeRecordFile(bytes, key);
 }
 
@@ -116,10 +126,10 @@ bool isDamagedRecordFile(std::string_view fileBytes, std::string_view key) {
 }
 
 LoadedRecords readDrawRecordFile(const std::filesystem::path& file, std::string_view key) {
-  const auto bytes = text::readFile(file);
-  if (!bytes || bytes->empty()) return {};
+  const std::string bytes = readWhole(file);
+  if (bytes.empty()) return {};
   LoadedRecords loaded;
-  loaded.store = decodeRecordFile(*bytes, key);
+  loaded.store = decodeRecordFile(bytes, key);
   if (!hasWellFormedDrawLine(loaded.store)) {
     loaded.store = {};
     loaded.damaged = true;

@@ -4,6 +4,7 @@
 // background colours, and the rows of a grid with the provisioning and the
 // incremental fill that skips rows already showing the right draw.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,22 +53,40 @@ struct GridRow {
   int ball() const;
 };
 
+// A special number's text as a ball number 1..49, or 0 when it is none of them.
+int ballNumber(std::string_view special);
+
 // One row for draw `line`: `rowNumber` in column 0; columns 8..18 only when
 // `detailed`; their colours only when `coloured` too.
 GridRow recordRow(std::string_view line, int rowNumber, bool detailed, bool coloured);
 
 // A grid's rows. Row 0 is the fixed header row, so a grid with n draws has
-// n + 1 rows; data row r (1-based) is rows()[r - 1].
+// n + 1 rows; data row r (1-based) is row(r).
+//
+// A row written from a draw keeps only the draw's line and how it was
+// written (row number, with or without the detail cells and their colours);
+// its cells are cut out of the line or taken from fixed tables when they are
+// read. So filling a grid with a long history costs a copy of its lines, and
+// the cells of a row are made only for the rows that are looked at. Rows
+// appended whole (appendRow) are kept as given.
 class RecordGrid {
  public:
-  int rowCount() const { return static_cast<int>(rows_.size()) + 1; }
+  int rowCount() const { return static_cast<int>(slots_.size()) + 1; }
   // Empties the grid down to its header row.
-  void reset() { rows_.clear(); }
-  void appendRow(GridRow row = {}) { rows_.push_back(std::move(row)); }
-  // The text of cell (row, column); empty for the header row or a missing cell.
+  void reset();
+  void appendRow(GridRow row = {});
+  // Appends a row showing draw `line`, as recordRow(line, rowNumber, detailed, coloured) would.
+  void appendDraw(std::string_view line, int rowNumber, bool detailed, bool coloured);
+  // The text of cell (row, column); empty for the header row or a missing
+  // cell. The view is valid until the grid is next changed.
   std::string_view cellText(int row, int column) const;
-  const GridRow& row(int r) const { return rows_.at(static_cast<std::size_t>(r - 1)); }
-  const std::vector<GridRow>& rows() const { return rows_; }
+  // The background colour of a cell, kNoColour where none is set.
+  int background(int row, int column) const;
+  // The special number of a data row as a ball number 1..49, or 0.
+  int ball(int row) const { return ballNumber(cellText(row, kPictureColumn)); }
+  // Data row r (1-based) with every cell written out; throws std::out_of_range
+  // for a row the grid does not have.
+  GridRow row(int r) const;
 
   // Makes the grid hold exactly one row per draw plus the header: new rows are
   // empty, rows past the last draw go (a shorter history shows no stale draws).
@@ -76,9 +95,34 @@ class RecordGrid {
   // date, numbers, zodiac and element as in the line); returns the rows
   // written (1-based), in order.
   std::vector<int> fill(const DrawRecordStore& store, bool detailed);
+  // Gives every draw row written without its detail cells (columns 8..18)
+  // those cells, worked out from the row's own special number, zodiac and
+  // regular numbers; with their colours when `coloured`. Returns whether a
+  // row changed.
+  bool completeDetails(bool coloured);
 
  private:
-  std::vector<GridRow> rows_;
+  enum class Kind : std::uint8_t { Empty, Draw, Whole };
+  struct Slot {
+    std::uint32_t index = 0;  // Draw: the line in lines_; Whole: the row in whole_
+    Kind kind = Kind::Empty;
+    bool detailed = false;
+    bool coloured = false;
+    std::uint8_t numberLength = 0;
+    char number[12] = {};  // the row number as text
+    // The six regular numbers sorted (18 bytes) and their sum, made on first use.
+    mutable bool sortedReady = false;
+    mutable std::uint16_t sum = 0;
+    mutable char sorted[18] = {};
+  };
+  const Slot* slot(int row) const;
+  void setDraw(Slot& s, std::uint32_t line, int rowNumber, bool detailed, bool coloured);
+  void makeSorted(const Slot& s) const;
+  bool showsDraw(const Slot& s, std::string_view line) const;
+
+  std::vector<Slot> slots_;
+  DrawRecordStore lines_;
+  std::vector<GridRow> whole_;
 };
 
 }  // namespace corvanta::records

@@ -1,7 +1,6 @@
 #include "ui/records/RecordTableModel.h"
 
 #include <QColor>
-#include <charconv>
 
 #include "ui/base/Artwork.h"
 #include "ui/platform/Gbk.h"
@@ -14,7 +13,7 @@ int valueFromColour(const QColor& c) { return records::colourValue(c.red(), c.gr
 RecordTableModel::RecordTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 int RecordTableModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(grid_.rows().size());
+  return parent.isValid() ? 0 : grid_.rowCount() - 1;
 }
 
 int RecordTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_; }
@@ -26,18 +25,22 @@ QString RecordTableModel::cellText(int row, int column) const {
 
 QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.column() >= columns_) return {};
-  const auto& row = grid_.rows()[static_cast<std::size_t>(index.row())];
+  // The grid makes a row's cells when they are read, so only the rows on
+  // screen cost anything.
+  const int row = index.row() + 1;
   const int column = index.column();
   switch (role) {
     case Qt::DisplayRole:
       // The ball picture stands for a special number 01..49; anything else is shown as text.
-      if (column == records::kPictureColumn && row.ball()) return {};
-      return fromGbk(row.cells[static_cast<std::size_t>(column)]);
+      if (column == records::kPictureColumn && grid_.ball(row)) return {};
+      return fromGbk(grid_.cellText(row, column));
     case Qt::DecorationRole:
-      if (column == records::kPictureColumn && row.ball()) return artwork::ball(row.ball());
+      if (column == records::kPictureColumn) {
+        if (const int ball = grid_.ball(row)) return artwork::ball(ball);
+      }
       return {};
     case Qt::BackgroundRole: {
-      int colour = row.backgrounds[static_cast<std::size_t>(column)];
+      int colour = grid_.background(row, column);
       if (colour == records::kNoColour) colour = (index.row() % 2 == 0) ? oddColour_ : evenColour_;
       if (colour == records::kNoColour) return {};
       return colourFromValue(colour);
@@ -110,7 +113,7 @@ void RecordTableModel::appendRows(std::vector<records::GridRow> rows) {
 }
 
 void RecordTableModel::provision(std::size_t draws) {
-  const auto before = grid_.rows().size();
+  const auto before = static_cast<std::size_t>(rowCount());
   if (draws > before) {
     beginInsertRows({}, static_cast<int>(before), static_cast<int>(draws) - 1);
     grid_.provision(draws);
@@ -153,30 +156,7 @@ void RecordTableModel::setAlternatingColours(int odd, int even) {
 }
 
 void RecordTableModel::completeDetails(bool coloured) {
-  std::vector<records::GridRow> rows = grid_.rows();
-  bool changed = false;
-  for (auto& row : rows) {
-    if (row.cells[5].empty() || !row.cells[8].empty()) continue;
-    // Column 3 holds the six regular numbers as two digits and a space each;
-    // a number that does not parse counts as 0, as when the row was made.
-    int sum = 0;
-    const std::string& regulars = row.cells[3];
-    for (std::size_t at = 0; at + 2 <= regulars.size(); at += 3) {
-      int n = 0;
-      std::from_chars(regulars.data() + at, regulars.data() + at + 2, n);
-      sum += n;
-    }
-    records::SpecialDetails d = records::specialDetails(row.cells[5], row.cells[6], sum);
-    for (int c = 0; c < 11; ++c) {
-      row.cells[static_cast<std::size_t>(8 + c)] = std::move(d.texts[static_cast<std::size_t>(c)]);
-      if (coloured) row.backgrounds[static_cast<std::size_t>(8 + c)] = d.backgrounds[static_cast<std::size_t>(c)];
-    }
-    changed = true;
-  }
-  if (!changed) return;
-  grid_.reset();
-  for (auto& row : rows) grid_.appendRow(std::move(row));
-  allChanged();
+  if (grid_.completeDetails(coloured)) allChanged();
 }
 
 void RecordTableModel::allChanged() {

@@ -1,5 +1,6 @@
 #include "ui/web/Browser.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QVBoxLayout>
 #include <QWebEngineLoadingInfo>
@@ -34,6 +35,10 @@ Browser::Browser(const QString& objectName, QWidget* parent) : QWidget(parent) {
   retry_->setObjectName(objectName + QStringLiteral("_重试"));
   retry_->setInterval(kRetryMs);
   connect(retry_, &QTimer::timeout, this, &Browser::checkSiteAgain);
+  idle_ = new QTimer(this);
+  idle_->setSingleShot(true);
+  idle_->setInterval(idleMs());
+  connect(idle_, &QTimer::timeout, this, &Browser::pendingStep);
 }
 
 void Browser::navigate(const QUrl& url) {
@@ -41,6 +46,7 @@ void Browser::navigate(const QUrl& url) {
   ++navigations_;
   offline_ = false;
   pending_ = false;
+  stopWaitingForIdle();
   retry_->stop();
   load();
   emit navigated(url);
@@ -72,20 +78,54 @@ void Browser::navigateLater(const QUrl& url) {
 
 void Browser::loadPending() {
   if (!pending_) return;
-  if (enginesOn && !view_) {
-    // The engine's start, the view and the load are three steps, each on its
-    // own turn of the event loop, so the window paints and answers between them.
-    if (!engineStarted) {
-      QWebEngineProfile::defaultProfile();
-      engineStarted = true;
-    } else {
-      makeView();
-    }
-    QTimer::singleShot(0, this, &Browser::loadPending);
+  if (!enginesOn || view_) {
+    pending_ = false;
+    load();
     return;
   }
-  pending_ = false;
-  load();
+  // Hidden: showEvent() comes back here.
+  if (!isVisible()) return;
+  // Input anywhere in the program starts the wait again.
+  QCoreApplication::instance()->installEventFilter(this);
+  idle_->start();
+}
+
+void Browser::pendingStep() {
+  stopWaitingForIdle();
+  if (!pending_ || view_ || !isVisible()) return;
+  if (!engineStarted) {
+    QWebEngineProfile::defaultProfile();
+    engineStarted = true;
+    loadPending();
+    return;
+  }
+  makeView();
+  // The load on a turn of its own too.
+  QTimer::singleShot(0, this, &Browser::loadPending);
+}
+
+void Browser::stopWaitingForIdle() {
+  idle_->stop();
+  QCoreApplication::instance()->removeEventFilter(this);
+}
+
+void Browser::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (pending_ && !idle_->isActive()) QTimer::singleShot(0, this, &Browser::loadPending);
+}
+
+bool Browser::eventFilter(QObject* watched, QEvent* e) {
+  switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+      if (idle_->isActive()) idle_->start();
+      break;
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, e);
 }
 
 QUrl Browser::currentUrl() const {

@@ -25,8 +25,14 @@ class Browser : public QWidget {
   // leaves the view's creation and the load to loadPending(), so a caller can
   // keep the engine's start off a step that must stay short.
   void navigateLater(const QUrl& url);
-  // Creates the view and loads the address navigateLater took, if still pending.
+  // Creates the view and loads the address navigateLater took, if still
+  // pending. The web engine's start and the view's creation each hold the
+  // window's thread (the start for a large part of a second: it waits for
+  // the engine's helper process), so each runs on a turn of its own, only
+  // while this browser is on screen and once no click, key or wheel turn has
+  // come for idleMs(): a user who is busy elsewhere is not held up.
   void loadPending();
+  static constexpr int idleMs() { return 250; }
   bool hasPendingLoad() const { return pending_; }
   // The address last asked for (also while the offline page shows), or the
   // address the view now shows.
@@ -51,7 +57,14 @@ class Browser : public QWidget {
  signals:
   void navigated(const QUrl& url);
 
+ protected:
+  void showEvent(QShowEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
  private:
+  // The next step of a pending load, once the window has been idle.
+  void pendingStep();
+  void stopWaitingForIdle();
   void onLoadingChanged(const QWebEngineLoadingInfo& info);
   void showOfflinePage();
   // Creates the view on first use and loads the address asked for.
@@ -64,6 +77,7 @@ class Browser : public QWidget {
   bool offline_ = false;
   bool pending_ = false;
   QTimer* retry_;
+  QTimer* idle_;
   QPointer<QTcpSocket> probe_;
 };
 

@@ -1,0 +1,180 @@
+// The records page (开奖记录) opened for the first time over a long history,
+// with the detail columns on: the navigation button is clicked and the clock
+// runs until the grid has painted its rows. Reported: the wall time from the
+// click to the painted grid (open_ms), and the longest single step of the
+// window's thread meanwhile (longest_ui_step_ms): a 1 ms heartbeat timer
+// measures how long the thread was away, wall time, so on a loaded machine
+// it includes time the thread merely waited for a processor.
+//
+// Two ways of opening, taking turns within each iteration (medians of 5 are
+// reported as counters: full_* and lazy_*):
+//   rows_in_full  every row's cells written out when the page opens, as the
+//                 grid did before (each row made with recordRow and appended
+//                 to the grid, in the one click), then the same column, font
+//                 and scroll steps as the page;
+//   lazy          the page as it is: the click runs openRecordsPage, whose
+//                 grid keeps each draw's line and makes cells on reading.
+//
+//   build/bench/records_page_bench [--benchmark_filter=...]
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QHeaderView>
+#include <QTimer>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "FairDraws.h"
+#include "helpers/FakePlatform.h"
+#include "records/DrawRecords.h"
+#include "records/RecordGrid.h"
+#include "settings/Options.h"
+#include "text/Files.h"
+#include "ui/app/NavButton.h"
+#include "ui/records/RecordGridView.h"
+#include "ui/records/RecordsPage.h"
+
+using namespace corvanta;
+
+namespace {
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+const std::string& recordFileBytes(std::size_t draws) {
+  static std::size_t made = 0;
+  static std::string bytes;
+  if (made != draws) {
+    records::DrawRecordStore store;
+    bench::appendFairDraws(store, draws, 1900);
+    bytes = records::rc4(records::defaultPassPhrase(), text::joinLines(store.toVector()) + "\r\n");
+    made = draws;
+  }
+  return bytes;
+}
+
+// The former opening: the page's steps with every row written out in full.
+void openWithRowsInFull(ui::RecordsPage* page, ui::AppContext& ctx) {
+  auto loaded = records::readDrawRecordFile(std::filesystem::path(ctx.platform.programDir.toStdString()) /
+                                                records::kRecordFileName,
+                                            records::passPhrase(ctx.settings));
+  auto* grid = page->recordsGrid();
+  std::vector<records::GridRow> rows;
+  rows.reserve(loaded.store.size());
+  for (std::size_t i = 0; i < loaded.store.size(); ++i)
+    rows.push_back(records::recordRow(loaded.store[i], static_cast<int>(i + 1), true, true));
+  grid->records()->appendRows(std::move(rows));
+  grid->setUpColumns();
+  const auto font = settings::readRecordFont(ctx.settings);
+  for (auto* g : {page->recordsGrid(), page->queryGrid()}) {
+    g->records()->setFontColour(static_cast<int>(font.colour));
+    g->records()->setFontSize(font.size);
+    g->records()->setCentred(true);
+    g->showLastRow();
+  }
+}
+
+struct Figures {
+  double open = 0, longest = 0;
+};
+
+// One first opening of the page over `draws` draws, either way.
+Figures openOnce(std::size_t draws, bool lazy) {
+  testing::FakeWorld world;
+  text::writeFileAtomically(world.dir.path() / records::kRecordFileName, recordFileBytes(draws));
+  auto window = world.makeWindow();
+  window->context().settings.writeBool("开奖记录参数", "开奖记录显示详细项目", true);
+  window->recordsPage()->setDetailColumns(true);
+  window->show();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ui::RecordsPage* page = window->recordsPage();
+  PaintCounter painted;
+  page->recordsGrid()->viewport()->installEventFilter(&painted);
+
+  QElapsedTimer beat;
+  double gap = 0;
+  QTimer heartbeat;
+  heartbeat.setInterval(1);
+  QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+    gap = std::max(gap, static_cast<double>(beat.nsecsElapsed()) / 1e6);
+    beat.restart();
+  });
+  QElapsedTimer clock;
+  clock.start();
+  beat.start();
+  heartbeat.start();
+  if (lazy) {
+    window->navButton(6)->click();
+  } else {
+    // The navigation's own steps, then the former fill, in the one click.
+    for (int k = 1; k <= 9; ++k) window->navButton(k)->setSelected(k == 6);
+    window->pageTabs()->setCurrentIndex(5);
+    openWithRowsInFull(page, window->context());
+  }
+  // Until the grid holds every draw and has painted.
+  while (page->recordsGrid()->records()->rowCount() != static_cast<int>(draws) || painted.paints == 0)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  Figures f;
+  f.open = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+  f.longest = std::max(gap, static_cast<double>(beat.nsecsElapsed()) / 1e6);
+  heartbeat.stop();
+  page->recordsGrid()->viewport()->removeEventFilter(&painted);
+  return f;
+}
+
+// Both ways, taking turns within each iteration, so both see the same load
+// on a shared machine. The benchmark's own time is the lazy opening's.
+void BM_OpenRecordsPage(benchmark::State& state) {
+  const auto draws = static_cast<std::size_t>(state.range(0));
+  recordFileBytes(draws);
+  std::vector<double> fullOpen, fullLongest, lazyOpen, lazyLongest;
+  int turn = 0;
+  for (auto _ : state) {
+    Figures full, lazy;
+    if (turn++ % 2 == 0) {
+      full = openOnce(draws, false);
+      lazy = openOnce(draws, true);
+    } else {
+      lazy = openOnce(draws, true);
+      full = openOnce(draws, false);
+    }
+    fullOpen.push_back(full.open);
+    fullLongest.push_back(full.longest);
+    lazyOpen.push_back(lazy.open);
+    lazyLongest.push_back(lazy.longest);
+    state.SetIterationTime(lazy.open / 1e3);
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  state.counters["full_open_ms"] = median(fullOpen);
+  state.counters["full_longest_ms"] = median(fullLongest);
+  state.counters["lazy_open_ms"] = median(lazyOpen);
+  state.counters["lazy_longest_ms"] = median(lazyLongest);
+  state.counters["lazy_longest_worst_ms"] = *std::max_element(lazyLongest.begin(), lazyLongest.end());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  benchmark::RegisterBenchmark("BM_OpenRecordsPage", BM_OpenRecordsPage)
+      ->Arg(10000)->Arg(100000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
