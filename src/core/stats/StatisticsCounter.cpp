@@ -397,7 +397,7 @@ std::string statisticsReport(std::string_view gbkInput, bool filter) {
   return statisticsReport(gbkInput, filter, model::standardTable());
 }
 
-std::string statisticsReport(std::string_view gbkInput, bool filter, const model::NumberTable& table) {
+std::string statisticsReport(std::string_view gbkInput, bool filter, const model::NumberTable& numberTable) {
   const std::string_view input = text::cutAtZero(gbkInput);
   // Moves of the machines are counted in 32 bits.
   if (input.size() >= std::numeric_limits<std::uint32_t>::max() / 2)
@@ -484,7 +484,7 @@ std::string statisticsReport(std::string_view gbkInput, bool filter, const model
     for (std::size_t k = 0; k < sections.size(); ++k)
       if ((failed >> (k + 1)) & 1) counts[k] = std::move(words.sections[k]);
   }
-  std::string report = numberSection(numberCounts(numbers, expansions(table)));
+  std::string report = numberSection(numberCounts(numbers, expansions(numberTable)));
   for (std::size_t k = 0; k < sections.size(); ++k) report += classSectionText(sections[k], counts[k]);
   return report;
 }
