@@ -27,6 +27,7 @@
 #include "analysis/Backtest.h"
 #include "board/KillFilters.h"
 #include "helpers/FakePlatform.h"
+#include "model/NumberModel.h"
 #include "records/DrawRecords.h"
 #include "text/Files.h"
 #include "text/Gbk.h"
@@ -511,6 +512,30 @@ class AnalysisWindowTest : public QObject {
     QCoreApplication::processEvents();
     QCOMPARE(a->backtest().board.live, analysis::kAllNumbers);
     for (const auto& f : a->backtest().filters) QVERIFY(!f.ticked);
+  }
+
+  void backtestFollowsTheNumberTableInUse() {
+    // 号码表年份 switched to the current lunar year (2025, a 蛇 year, by the
+    // fake clock) while the tab is shown: the zodiac and element filters kill
+    // by the 2025 table at once, the note names it, and 2018 brings them back.
+    World w;
+    w.world.clock.set({2025, 6, 1, 9, 0, 0});
+    auto* a = w.open();
+    w.control<QTabWidget>("走势分析_页")->setCurrentIndex(ui::AnalysisWindow::kBacktestTab);
+    const auto* pets = board::findKillFilter(text::gbk("A选择框_家畜"));
+    const auto index = static_cast<std::size_t>(pets - board::killFilters().data());
+    QCOMPARE(a->backtest().filters[index].set, analysis::killedByFilter(index));
+    find<QCheckBox>(w.window.get(), u("F选择框_号码表年份当前农历年"))->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(w.window->context().tableInUse.year(), 2025);
+    const analysis::NumberSet pets2025 = analysis::killedByFilter(index, model::numberTable(2025));
+    QVERIFY(pets2025 != analysis::killedByFilter(index));
+    QCOMPARE(a->backtest().filters[index].set, pets2025);
+    QVERIFY(w.control<QLabel>("杀码回测_说明")->toolTip().contains(u("2025年（蛇年）号码表")) ||
+            w.control<QLabel>("杀码回测_说明")->text().contains(u("2025年（蛇年）号码表")));
+    find<QCheckBox>(w.window.get(), u("F选择框_号码表年份2018"))->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(a->backtest().filters[index].set, analysis::killedByFilter(index));
   }
 
   void backtestTableIsCopiedAndSaved() {
