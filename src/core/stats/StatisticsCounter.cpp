@@ -16,6 +16,7 @@
 #include "stats/TextForms.h"
 #include "stats/Vocabulary.h"
 #include "stats/WordCounter.h"
+#include "stats/WordTable.h"
 #include "text/Gbk.h"
 
 namespace corvanta::stats {
@@ -243,74 +244,6 @@ constexpr std::size_t kMachineBudget = 3000;
 // Moves of all machines read as one (MachineProduct).
 constexpr std::size_t kProductBudget = 4000;
 
-// Words seen and how often, in a table of bounded size: when it is half full
-// every word in it is handed on with its number of occurrences and the table
-// starts empty again. A text that repeats a few words hands each on once; a
-// text of words that never repeat hands each on as it comes, and the table
-// never holds more than a few thousand of them. A word is a run of symbols
-// between two breaks.
-class WordTable {
- public:
-  explicit WordTable(std::size_t symbols) {
-    std::size_t cap = 64;
-    while (cap < kMaxSlots && cap * 16 < symbols) cap <<= 1;
-    slots_.assign(cap, Entry{});
-  }
-  // Adds one occurrence of the word [at, at + len) of `text`; `f(at, len,
-  // times, mask)` is called for the words handed on.
-  template <typename F>
-  void add(const std::uint8_t* text, std::uint32_t at, std::uint32_t len, SymbolMask mask, F&& f) {
-    const std::uint32_t h = hashOf(text + at, len) | 1u;  // 0 marks a free slot
-    const std::size_t m = slots_.size() - 1;
-    for (std::size_t i = h & m;; i = (i + 1) & m) {
-      Entry& e = slots_[i];
-      if (e.hash == 0) {
-        e = {at, len, 1, h, mask};
-        if (++used_ * 2 >= slots_.size()) flush(f);
-        return;
-      }
-      if (e.hash == h && e.len == len && std::memcmp(text + e.at, text + at, len) == 0) {
-        ++e.times;
-        return;
-      }
-    }
-  }
-  template <typename F>
-  void flush(F&& f) {
-    if (used_ == 0) return;
-    for (Entry& e : slots_) {
-      if (e.hash == 0) continue;
-      f(e.at, e.len, e.times, e.mask);
-      e = Entry{};
-    }
-    used_ = 0;
-  }
-
- private:
-  static constexpr std::size_t kMaxSlots = 8192;
-  struct Entry {
-    std::uint32_t at = 0, len = 0, times = 0, hash = 0;
-    SymbolMask mask = 0;
-  };
-  static std::uint32_t hashOf(const std::uint8_t* p, std::size_t n) {
-    std::uint64_t h = n * 0x9E3779B97F4A7C15ULL;
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-      std::uint64_t x;
-      std::memcpy(&x, p + i, 8);
-      h = (h ^ x) * 0xBF58476D1CE4E5B9ULL;
-      h ^= h >> 31;
-    }
-    std::uint64_t x = 0;
-    std::memcpy(&x, p + i, n - i);
-    h = (h ^ x) * 0x94D049BB133111EBULL;
-    h ^= h >> 29;
-    return static_cast<std::uint32_t>(h >> 32);
-  }
-  std::vector<Entry> slots_;
-  std::size_t used_ = 0;
-};
-
 // The counts of the numbers 01..49: the two-digit numbers read in the text
 // and the members of every token replaced. The one place where the tokens'
 // classes (the zodiac and element of each number among them, by the number
@@ -457,7 +390,7 @@ std::string statisticsReport(std::string_view gbkInput, bool filter, const model
       }
     }
   };
-  WordTable table(symbols.size());
+  WordTable<std::uint8_t, SymbolMask> table(symbols.size());
   const std::uint8_t* d = symbols.data();
   for (std::size_t i = 0, n = symbols.size(); i < n;) {
     if (!d[i]) {

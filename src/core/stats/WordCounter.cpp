@@ -9,6 +9,7 @@
 #include "model/NumberModel.h"
 #include "stats/TextForms.h"
 #include "stats/Vocabulary.h"
+#include "stats/WordTable.h"
 #include "text/Gbk.h"
 
 namespace corvanta::stats {
@@ -88,73 +89,6 @@ void countDigitPairs(std::string_view w, const char* skip, long long times, Coun
   }
 }
 
-// Words seen and how often, in a table of bounded size: when it is half full
-// every word in it is handed on with its number of occurrences and the table
-// starts empty again. A text that repeats a few words hands each on once; a
-// text of words that never repeat hands each on as it comes, and the table
-// never holds more than a few thousand of them.
-class WordTable {
- public:
-  explicit WordTable(std::size_t textBytes) {
-    std::size_t cap = 64;
-    while (cap < kMaxSlots && cap * 16 < textBytes) cap <<= 1;
-    slots_.assign(cap, Entry{});
-  }
-  // Adds one occurrence of the word [at, at + len) of `text`; `f(word, times,
-  // mask)` is called for the words handed on.
-  template <typename F>
-  void add(const char* text, std::uint32_t at, std::uint32_t len, CharMask mask, F&& f) {
-    const std::uint32_t h = hashOf(text + at, len) | 1u;  // 0 marks a free slot
-    const std::size_t m = slots_.size() - 1;
-    for (std::size_t i = h & m;; i = (i + 1) & m) {
-      Entry& e = slots_[i];
-      if (e.hash == 0) {
-        e = {at, len, 1, h, mask};
-        if (++used_ * 2 >= slots_.size()) flush(text, f);
-        return;
-      }
-      if (e.hash == h && e.len == len && std::memcmp(text + e.at, text + at, len) == 0) {
-        ++e.times;
-        return;
-      }
-    }
-  }
-  template <typename F>
-  void flush(const char* text, F&& f) {
-    if (used_ == 0) return;
-    for (Entry& e : slots_) {
-      if (e.hash == 0) continue;
-      f(std::string_view(text + e.at, e.len), static_cast<long long>(e.times), e.mask);
-      e = Entry{};
-    }
-    used_ = 0;
-  }
-
- private:
-  static constexpr std::size_t kMaxSlots = 8192;
-  struct Entry {
-    std::uint32_t at = 0, len = 0, times = 0, hash = 0;
-    CharMask mask = 0;
-  };
-  static std::uint32_t hashOf(const char* p, std::size_t n) {
-    std::uint64_t h = n * 0x9E3779B97F4A7C15ULL;
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-      std::uint64_t x;
-      std::memcpy(&x, p + i, 8);
-      h = (h ^ x) * 0xBF58476D1CE4E5B9ULL;
-      h ^= h >> 31;
-    }
-    std::uint64_t x = 0;
-    std::memcpy(&x, p + i, n - i);
-    h = (h ^ x) * 0x94D049BB133111EBULL;
-    h ^= h >> 29;
-    return static_cast<std::uint32_t>(h >> 32);
-  }
-  std::vector<Entry> slots_;
-  std::size_t used_ = 0;
-};
-
 // Splits `s` into words and hands each word holding a Chinese word character
 // to `f(word, times, mask)` (see WordTable). Digit pairs of digit-only words
 // are added to `digitPairs` when it is given.
@@ -163,7 +97,10 @@ void forEachWord(const std::string& s, std::vector<long long>* digitPairs, F&& f
   const auto& a = alphabet();
   const std::size_t n = s.size();
   const char* d = s.data();
-  WordTable table(n);
+  WordTable<char, CharMask> table(n);
+  auto handOn = [&](std::uint32_t at, std::uint32_t len, std::uint32_t times, CharMask mask) {
+    f(std::string_view(d + at, len), static_cast<long long>(times), mask);
+  };
   std::size_t i = 0;
   while (i < n) {
     // Skip separators.
@@ -193,12 +130,12 @@ void forEachWord(const std::string& s, std::vector<long long>* digitPairs, F&& f
       }
     }
     if (mask) {
-      table.add(d, static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(i - start), mask, f);
+      table.add(d, static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(i - start), mask, handOn);
     } else if (digitPairs) {
       countDigitPairs(std::string_view(d + start, i - start), nullptr, 1, *digitPairs);
     }
   }
-  table.flush(d, f);
+  table.flush(handOn);
 }
 
 // --- Number section -------------------------------------------------------
