@@ -545,8 +545,15 @@ class AnalysisWindowTest : public QObject {
     a->copyTable(ui::AnalysisWindow::kBacktestTab);
     QCOMPARE(w.world.clipboard.value.toStdString(), text::utf8(text::replaceAll(analysis::tabText(table), "\r\n", "\n")));
     const QString csv = QString::fromStdString((w.world.dir / "backtest.csv").string());
-    a->askSavePath = [&](const QString&, const QString&) { return csv; };
+    // With 全部七码 in the numbers box the offered name still says 特码, as the table counts it.
+    w.control<QComboBox>("走势分析_号码")->setCurrentIndex(1);
+    QString offered;
+    a->askSavePath = [&](const QString& name, const QString&) {
+      offered = name;
+      return csv;
+    };
     find<QPushButton>(a, u("走势分析_保存CSV_杀码回测"))->click();
+    QCOMPARE(offered, u("走势分析_杀码回测_最近100期_2014021-2014120_特码.csv"));
     // The title says the range and that the special number is counted, whatever the numbers box says.
     const std::string title = text::gbk("杀码回测：最近100期（2014021期至2014120期），特码");
     QCOMPARE(*text::readFile(csv.toStdString()), analysis::csvText(table, title));

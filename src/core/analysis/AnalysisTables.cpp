@@ -65,10 +65,14 @@ bool wholeHistory(std::size_t drawn, std::size_t requested, std::size_t history)
 }  // namespace
 
 std::string rangeFileName(const Analysis& a, std::size_t requested, std::size_t history) {
+  return rangeFileName(a, requested, history, a.scope);
+}
+
+std::string rangeFileName(const Analysis& a, std::size_t requested, std::size_t history, Scope scope) {
   std::string s = (wholeHistory(a.drawCount(), requested, history) ? gbk("全部") : gbk("最近")) + std::to_string(a.drawCount()) +
                   gbk("期");
   if (a.drawCount() > 0) s += "_" + a.draws.front().period + "-" + a.draws.back().period;
-  return s + gbk(a.scope == Scope::Special ? "_特码" : "_全部七码");
+  return s + gbk(scope == Scope::Special ? "_特码" : "_全部七码");
 }
 
 std::string rangeTitle(const Analysis& a, std::size_t requested, std::size_t history) {

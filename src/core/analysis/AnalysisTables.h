@@ -35,6 +35,8 @@ std::string rangeTitle(const Analysis& a, std::size_t requested, std::size_t his
 std::string rangeTitle(std::span<const Draw> range, Scope scope, std::size_t requested, std::size_t history = 0);
 // The range in a file name: "最近100期_2025035-2025134_特码".
 std::string rangeFileName(const Analysis& a, std::size_t requested, std::size_t history = 0);
+// The same for a table that counts `scope` whatever the analysis counts (杀码回测 counts the special number).
+std::string rangeFileName(const Analysis& a, std::size_t requested, std::size_t history, Scope scope);
 // "07（12次） 13（11次） ...", and the note on ties left out (GBK).
 std::string rankedText(const RankedList& list);
 

@@ -593,8 +593,10 @@ analysis::Table AnalysisWindow::tableForTab(int tab) const {
 }
 
 QString AnalysisWindow::coverFileName(int tab, const QString& extension) const {
+  // 杀码回测 always counts the special number, whatever the numbers box says.
+  const analysis::Scope scope = tab == kBacktestTab ? analysis::Scope::Special : analysis_->scope;
   return u8("走势分析_") + u8(kTabNames[tab]) + u8("_") +
-         fromGbk(analysis::rangeFileName(*analysis_, analysedRequested_, analysedHistory_)) + extension;
+         fromGbk(analysis::rangeFileName(*analysis_, analysedRequested_, analysedHistory_, scope)) + extension;
 }
 
 void AnalysisWindow::recordsChanged() {
