@@ -189,21 +189,26 @@ CountingMachine::CountingMachine(const CountingRule& rule, std::size_t budget)
   stateOf(std::vector<std::uint8_t>(stageCount_, 0));
 }
 
+// The open-addressing index of a machine's states (hash, state; hash 0 marks
+// a free place): doubled and refilled before it is half full.
+static void growStateIndex(std::vector<std::pair<std::uint64_t, std::uint32_t>>& index, std::size_t count) {
+  if ((count + 1) * 2 <= index.size()) return;
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> old(std::max<std::size_t>(64, index.size() * 2));
+  old.swap(index);
+  for (const auto& e : old) {
+    if (!e.first) continue;
+    std::size_t i = e.first & (index.size() - 1);
+    while (index[i].first) i = (i + 1) & (index.size() - 1);
+    index[i] = e;
+  }
+}
+
 std::uint32_t CountingMachine::stateOf(const std::vector<std::uint8_t>& lens) {
   std::uint64_t h = 0xcbf29ce484222325ULL;
   for (auto b : lens) h = (h ^ b) * 0x100000001b3ULL;
   h |= 1;  // 0 marks a free place
   const std::size_t count = states();
-  if ((count + 1) * 2 > index_.size()) {
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> old(std::max<std::size_t>(64, index_.size() * 2));
-    old.swap(index_);
-    for (const auto& e : old) {
-      if (!e.first) continue;
-      std::size_t i = e.first & (index_.size() - 1);
-      while (index_[i].first) i = (i + 1) & (index_.size() - 1);
-      index_[i] = e;
-    }
-  }
+  growStateIndex(index_, count);
   std::size_t i = h & (index_.size() - 1);
   for (; index_[i].first; i = (i + 1) & (index_.size() - 1)) {
     if (index_[i].first == h &&
@@ -289,16 +294,7 @@ std::uint32_t MachineProduct::stateOf(const std::vector<std::uint32_t>& parts) {
   h |= 1;  // 0 marks a free place
   const std::size_t k = parts_.size();
   const std::size_t count = k ? states_.size() / k : 1;
-  if ((count + 1) * 2 > index_.size()) {
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> old(std::max<std::size_t>(64, index_.size() * 2));
-    old.swap(index_);
-    for (const auto& e : old) {
-      if (!e.first) continue;
-      std::size_t i = e.first & (index_.size() - 1);
-      while (index_[i].first) i = (i + 1) & (index_.size() - 1);
-      index_[i] = e;
-    }
-  }
+  growStateIndex(index_, count);
   std::size_t i = h & (index_.size() - 1);
   for (; index_[i].first; i = (i + 1) & (index_.size() - 1))
     if (index_[i].first == h && std::equal(parts.begin(), parts.end(), states_.begin() + static_cast<std::ptrdiff_t>(index_[i].second * k)))
