@@ -6,14 +6,22 @@
 // measures how long the thread was away, wall time, so on a loaded machine
 // it includes time the thread merely waited for a processor.
 //
-// Two ways of opening, taking turns within each iteration (medians of 5 are
-// reported as counters: full_* and lazy_*):
-//   rows_in_full  every row's cells written out when the page opens, as the
-//                 grid did before (each row made with recordRow and appended
-//                 to the grid, in the one click), then the same column, font
-//                 and scroll steps as the page;
-//   lazy          the page as it is: the click runs openRecordsPage, whose
-//                 grid keeps each draw's line and makes cells on reading.
+// Three ways of opening, taking turns within each iteration (medians of 5 are
+// reported as counters: full_*, sync_* and worker_*):
+//   full    every row's cells written out when the page opens, as the grid
+//           did before it made cells on reading (each row made with recordRow
+//           and appended to the grid, in the one click), then the same
+//           column, font and scroll steps as the page;
+//   sync    the page's own steps with the record file read in the click, as
+//           the page did before the read moved to a worker: the click waits
+//           for the read (finishReadingRecords) and fills the grid;
+//   worker  the page as it is: the click starts the read on a worker thread
+//           and returns; the grid is filled when the read is in.
+// The load average (1 minute) at the start and end of each size is reported
+// too (load_start, load_end): the machine is shared.
+//
+// With CORVANTA_SCREENSHOTS naming a folder, the window after the first
+// worker opening at 100,000 draws is saved there as records-100k.png.
 //
 //   build/bench/records_page_bench [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
@@ -25,6 +33,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -89,8 +98,18 @@ struct Figures {
   double open = 0, longest = 0;
 };
 
-// One first opening of the page over `draws` draws, either way.
-Figures openOnce(std::size_t draws, bool lazy) {
+enum class Way { Full, Sync, Worker };
+
+// The 1-minute load average, or -1 where it cannot be read.
+double loadAverage() {
+  std::ifstream in("/proc/loadavg");
+  double load = -1;
+  in >> load;
+  return load;
+}
+
+// One first opening of the page over `draws` draws, one way.
+Figures openOnce(std::size_t draws, Way way) {
   testing::FakeWorld world;
   text::writeFileAtomically(world.dir.path() / records::kRecordFileName, recordFileBytes(draws));
   auto window = world.makeWindow();
@@ -114,56 +133,73 @@ Figures openOnce(std::size_t draws, bool lazy) {
   clock.start();
   beat.start();
   heartbeat.start();
-  if (lazy) {
-    window->navButton(6)->click();
-  } else {
-    // The navigation's own steps, then the former fill, in the one click.
-    for (int k = 1; k <= 9; ++k) window->navButton(k)->setSelected(k == 6);
-    window->pageTabs()->setCurrentIndex(5);
-    openWithRowsInFull(page, window->context());
+  switch (way) {
+    case Way::Full:
+      // The navigation's own steps, then the former fill, in the one click.
+      for (int k = 1; k <= 9; ++k) window->navButton(k)->setSelected(k == 6);
+      window->pageTabs()->setCurrentIndex(5);
+      openWithRowsInFull(page, window->context());
+      break;
+    case Way::Sync:
+      window->navButton(6)->click();
+      page->finishReadingRecords();
+      break;
+    case Way::Worker:
+      window->navButton(6)->click();
+      break;
   }
-  // Until the grid holds every draw and has painted.
-  while (page->recordsGrid()->records()->rowCount() != static_cast<int>(draws) || painted.paints == 0)
+  // Until the grid holds every draw and has painted them.
+  while (page->recordsGrid()->records()->rowCount() != static_cast<int>(draws))
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  const int paintsBefore = painted.paints;
+  while (painted.paints == paintsBefore) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   Figures f;
   f.open = static_cast<double>(clock.nsecsElapsed()) / 1e6;
   f.longest = std::max(gap, static_cast<double>(beat.nsecsElapsed()) / 1e6);
   heartbeat.stop();
   page->recordsGrid()->viewport()->removeEventFilter(&painted);
+  static bool pictured = false;
+  const QByteArray dir = qgetenv("CORVANTA_SCREENSHOTS");
+  if (!dir.isEmpty() && way == Way::Worker && draws == 100000 && !pictured) {
+    pictured = true;
+    window->grab().save(QString::fromUtf8(dir) + "/records-100k.png");
+  }
   return f;
 }
 
-// Both ways, taking turns within each iteration, so both see the same load
-// on a shared machine. The benchmark's own time is the lazy opening's.
+// Every way, taking turns within each iteration (the order rotates), so all
+// see the same load on a shared machine. The benchmark's own time is the
+// worker opening's.
 void BM_OpenRecordsPage(benchmark::State& state) {
   const auto draws = static_cast<std::size_t>(state.range(0));
   recordFileBytes(draws);
-  std::vector<double> fullOpen, fullLongest, lazyOpen, lazyLongest;
+  constexpr Way kWays[] = {Way::Full, Way::Sync, Way::Worker};
+  constexpr const char* kNames[] = {"full", "sync", "worker"};
+  std::vector<double> open[3], longest[3];
+  const double loadStart = loadAverage();
   int turn = 0;
   for (auto _ : state) {
-    Figures full, lazy;
-    if (turn++ % 2 == 0) {
-      full = openOnce(draws, false);
-      lazy = openOnce(draws, true);
-    } else {
-      lazy = openOnce(draws, true);
-      full = openOnce(draws, false);
+    for (int k = 0; k < 3; ++k) {
+      const int w = (turn + k) % 3;
+      const Figures f = openOnce(draws, kWays[w]);
+      open[w].push_back(f.open);
+      longest[w].push_back(f.longest);
+      if (kWays[w] == Way::Worker) state.SetIterationTime(f.open / 1e3);
     }
-    fullOpen.push_back(full.open);
-    fullLongest.push_back(full.longest);
-    lazyOpen.push_back(lazy.open);
-    lazyLongest.push_back(lazy.longest);
-    state.SetIterationTime(lazy.open / 1e3);
+    ++turn;
   }
   auto median = [](std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0.0 : v[v.size() / 2];
   };
-  state.counters["full_open_ms"] = median(fullOpen);
-  state.counters["full_longest_ms"] = median(fullLongest);
-  state.counters["lazy_open_ms"] = median(lazyOpen);
-  state.counters["lazy_longest_ms"] = median(lazyLongest);
-  state.counters["lazy_longest_worst_ms"] = *std::max_element(lazyLongest.begin(), lazyLongest.end());
+  for (int w = 0; w < 3; ++w) {
+    const std::string name = kNames[w];
+    state.counters[name + "_open_ms"] = median(open[w]);
+    state.counters[name + "_longest_ms"] = median(longest[w]);
+    state.counters[name + "_longest_worst_ms"] = *std::max_element(longest[w].begin(), longest[w].end());
+  }
+  state.counters["load_start"] = loadStart;
+  state.counters["load_end"] = loadAverage();
 }
 
 }  // namespace
