@@ -39,6 +39,7 @@
 
 #include "FairDraws.h"
 #include "helpers/FakePlatform.h"
+#include "model/NumberModel.h"
 #include "records/DrawRecords.h"
 #include "records/RecordGrid.h"
 #include "settings/Options.h"
@@ -61,13 +62,24 @@ class PaintCounter : public QObject {
   }
 };
 
+// Fair draws, each line ending in the 特肖 and 五行 of its special number in
+// the draw's year (the same two GBK characters a line as any other pair).
 const std::string& recordFileBytes(std::size_t draws) {
   static std::size_t made = 0;
   static std::string bytes;
   if (made != draws) {
-    records::DrawRecordStore store;
-    bench::appendFairDraws(store, draws, 1900);
-    bytes = records::rc4(records::defaultPassPhrase(), text::joinLines(store.toVector()) + "\r\n");
+    records::DrawRecordStore fair;
+    bench::appendFairDraws(fair, draws, 1900);
+    std::vector<std::string> lines;
+    lines.reserve(draws);
+    for (const auto line : fair) {
+      const int special = records::numberValue(records::specialNumber(line));
+      const int year = records::numberValue(records::dateYear(line));
+      lines.push_back(std::string(line.substr(0, 38)) +
+                      model::animalName(model::zodiacOfNumberInLunarYear(special, year)) + " " +
+                      model::elementName(model::elementOfNumberInLunarYear(special, year)));
+    }
+    bytes = records::rc4(records::defaultPassPhrase(), text::joinLines(lines) + "\r\n");
     made = draws;
   }
   return bytes;
@@ -113,7 +125,11 @@ Figures openOnce(std::size_t draws, Way way) {
   testing::FakeWorld world;
   text::writeFileAtomically(world.dir.path() / records::kRecordFileName, recordFileBytes(draws));
   auto window = world.makeWindow();
+  // The detail option on, as start-up and the settings page set it.
   window->context().settings.writeBool("开奖记录参数", "开奖记录显示详细项目", true);
+  auto options = window->context().options.now();
+  options.detailColumns = true;
+  window->context().options.set(options);
   window->recordsPage()->setDetailColumns(true);
   window->show();
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
@@ -162,6 +178,7 @@ Figures openOnce(std::size_t draws, Way way) {
   const QByteArray dir = qgetenv("CORVANTA_SCREENSHOTS");
   if (!dir.isEmpty() && way == Way::Worker && draws == 100000 && !pictured) {
     pictured = true;
+    window->refreshPageTitle();
     window->grab().save(QString::fromUtf8(dir) + "/records-100k.png");
   }
   return f;
