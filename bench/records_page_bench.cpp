@@ -2,9 +2,11 @@
 // with the detail columns on: the navigation button is clicked and the clock
 // runs until the grid has painted its rows. Reported: the wall time from the
 // click to the painted grid (open_ms), and the longest single step of the
-// window's thread meanwhile (longest_ui_step_ms): a 1 ms heartbeat timer
-// measures how long the thread was away, wall time, so on a loaded machine
-// it includes time the thread merely waited for a processor.
+// window's thread meanwhile (longest_ms, worst of 5 longest_worst_ms): a 1 ms
+// heartbeat timer measures how long the thread was away, wall time, so on a
+// loaded machine it includes time the thread merely waited for a processor;
+// own_longest_ms is the longest step less that wait (the kernel's run-queue
+// wait of the thread, from /proc/thread-self/schedstat).
 //
 // Three ways of opening, taking turns within each iteration (medians of 5 are
 // reported as counters: full_*, sync_* and worker_*):
@@ -108,7 +110,20 @@ void openWithRowsInFull(ui::RecordsPage* page, ui::AppContext& ctx) {
 
 struct Figures {
   double open = 0, longest = 0;
+  // The longest step less the time the thread stood ready but waited for a
+  // processor (the kernel's run-queue wait of the thread): what the step
+  // costs on an idle machine, the wait for the worker's read included.
+  double ownLongest = 0;
 };
+
+// The time this thread has waited on a run queue, in ms (0 where the kernel
+// does not tell).
+double runQueueWaitMs() {
+  std::ifstream in("/proc/thread-self/schedstat");
+  double running = 0, waiting = 0;
+  in >> running >> waiting;
+  return waiting / 1e6;
+}
 
 enum class Way { Full, Sync, Worker };
 
@@ -138,15 +153,22 @@ Figures openOnce(std::size_t draws, Way way) {
   page->recordsGrid()->viewport()->installEventFilter(&painted);
 
   QElapsedTimer beat;
-  double gap = 0;
+  double gap = 0, ownGap = 0, queuedAtBeat = 0;
+  auto measureStep = [&] {
+    const double step = static_cast<double>(beat.nsecsElapsed()) / 1e6, queued = runQueueWaitMs();
+    gap = std::max(gap, step);
+    ownGap = std::max(ownGap, step - (queued - queuedAtBeat));
+    queuedAtBeat = queued;
+  };
   QTimer heartbeat;
   heartbeat.setInterval(1);
   QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-    gap = std::max(gap, static_cast<double>(beat.nsecsElapsed()) / 1e6);
+    measureStep();
     beat.restart();
   });
   QElapsedTimer clock;
   clock.start();
+  queuedAtBeat = runQueueWaitMs();
   beat.start();
   heartbeat.start();
   switch (way) {
@@ -171,7 +193,9 @@ Figures openOnce(std::size_t draws, Way way) {
   while (painted.paints == paintsBefore) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   Figures f;
   f.open = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-  f.longest = std::max(gap, static_cast<double>(beat.nsecsElapsed()) / 1e6);
+  measureStep();
+  f.longest = gap;
+  f.ownLongest = ownGap;
   heartbeat.stop();
   page->recordsGrid()->viewport()->removeEventFilter(&painted);
   static bool pictured = false;
@@ -192,7 +216,7 @@ void BM_OpenRecordsPage(benchmark::State& state) {
   recordFileBytes(draws);
   constexpr Way kWays[] = {Way::Full, Way::Sync, Way::Worker};
   constexpr const char* kNames[] = {"full", "sync", "worker"};
-  std::vector<double> open[3], longest[3];
+  std::vector<double> open[3], longest[3], ownLongest[3];
   const double loadStart = loadAverage();
   int turn = 0;
   for (auto _ : state) {
@@ -201,6 +225,7 @@ void BM_OpenRecordsPage(benchmark::State& state) {
       const Figures f = openOnce(draws, kWays[w]);
       open[w].push_back(f.open);
       longest[w].push_back(f.longest);
+      ownLongest[w].push_back(f.ownLongest);
       if (kWays[w] == Way::Worker) state.SetIterationTime(f.open / 1e3);
     }
     ++turn;
@@ -214,6 +239,7 @@ void BM_OpenRecordsPage(benchmark::State& state) {
     state.counters[name + "_open_ms"] = median(open[w]);
     state.counters[name + "_longest_ms"] = median(longest[w]);
     state.counters[name + "_longest_worst_ms"] = *std::max_element(longest[w].begin(), longest[w].end());
+    state.counters[name + "_own_longest_ms"] = median(ownLongest[w]);
   }
   state.counters["load_start"] = loadStart;
   state.counters["load_end"] = loadAverage();
