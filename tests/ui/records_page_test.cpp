@@ -19,6 +19,7 @@
 #include "support/LoopbackServer.h"
 #include "text/Files.h"
 #include "text/Gbk.h"
+#include "ui/analysis/AnalysisWindow.h"
 #include "ui/app/MainWindow.h"
 #include "ui/records/RecordGridView.h"
 #include "ui/records/RecordsPage.h"
@@ -73,6 +74,11 @@ struct Page {
   std::filesystem::path file() const { return world.dir / records::kRecordFileName; }
   std::filesystem::path backup() const { return world.dir / records::kBackupFileName; }
   void writeRecords(const QStringList& lines) const { QVERIFY(text::writeFileAtomically(file(), recordFile(lines))); }
+  // The first visit as the navigation makes it, until its read is taken in.
+  void open() {
+    page->openRecordsPage();
+    QTRY_VERIFY(!page->readingRecords());
+  }
   QLabel* message() const { return find<QLabel>(root(), u("G标签_开奖记录提示")); }
   QString shown() const { return message()->isVisibleTo(page) ? message()->text() : QString(); }
   template <typename T>
@@ -115,7 +121,7 @@ class RecordsPageTest : public QObject {
     Page p;
     p.setDetail(true);
     p.writeRecords(kTwo);
-    p.page->openRecordsPage();
+    p.open();
     QCOMPARE(p.grid->rowCount(), 2);
     QCOMPARE(p.grid->columnCount(), 19);
     QCOMPARE(p.shown(), u("导入开奖记录成功！^_^"));
@@ -135,15 +141,91 @@ class RecordsPageTest : public QObject {
 
     // Reopening does not load again, even when the file changed meanwhile.
     p.writeRecords(kFive);
-    p.page->openRecordsPage();
+    p.open();
     QCOMPARE(p.grid->rowCount(), 2);
+  }
+
+  // The first visit reads the record file on a worker: the navigation is
+  // back before the records are in (the importing notice stands, the grid is
+  // empty). Whatever needs the records or replaces the file meanwhile takes
+  // the read in first, so it sees every draw and never the empty store, and
+  // the read it overtook does not land again over what came after.
+  void theFirstReadRunsOffTheWindowsThread() {
+    const QStringList kSix = kFive + QStringList{u("2014123 20141021 13 23 33 43 44 45 02 蛇 金")};
+    testing::LoopbackServer site;
+    site.serve("/soft/kaijiangjilu.txt", recordFile(kSix));
+    const QString imported = u("导入开奖记录成功！^_^");
+    struct Case {
+      const char* name;
+      std::function<void(Page&)> meanwhile;
+      int rows;  // of the records grid afterwards; -1 when the window is gone
+      QString message;
+    };
+    const Case cases[] = {
+        {"query", [](Page& p) {
+           p.control<QLineEdit>("G编辑框_数据")->setText(u("2014"));
+           p.page->runRecordQuery();
+           QCOMPARE(p.query->rowCount(), 5);
+         }, 5, u("查询数据成功！^_^")},
+        {"analysis window", [](Page& p) {
+           p.control<QPushButton>("G按钮_走势分析")->click();
+           // Four of the five: the first draw's special number repeats a regular one.
+           QCOMPARE(p.page->analysisWindow()->parsedDraws(), 4u);
+         }, 5, imported},
+        {"restore", [](Page& p) {
+           QVERIFY(text::writeFileAtomically(p.backup(), recordFile(kTwo)));
+           p.page->restoreDrawRecords();
+         }, 2, u("恢复到上一次备份成功！^_^")},
+        {"update", [&site](Page& p) {
+           // The download may come before or after the read is in: either
+           // way the grid ends with the new file and the old one is the backup.
+           p.useSite(site);
+           QSignalSpy finished(p.page, &ui::RecordsPage::recordsUpdateFinished);
+           p.page->updateDrawRecords();
+           QVERIFY(finished.wait(10000));
+           QCOMPARE(text::readFile(p.backup()), recordFile(kFive));
+         }, 6, u("更新开奖记录成功！^_^")},
+        {"font size step", [](Page& p) {
+           auto* size = p.control<ui::FontSizeBox>("G编辑框_字体大小");
+           size->stepBy(1);
+           QCOMPARE(size->value(), 11);
+           QCOMPARE(p.grid->fontSize(), 11);
+         }, 5, imported},
+        {"leave and come back", [](Page& p) {
+           // Each page switch lets the window's events run, so the read may
+           // be in by now; the page is never empty without a read under way.
+           p.window->selectPage(1);
+           p.window->selectPage(6);
+           QVERIFY(p.page->readingRecords() || p.grid->rowCount() == 5);
+         }, 5, imported},
+        {"close", [](Page& p) { p.window.reset(); }, -1, {}},
+    };
+    for (const auto& c : cases) {
+      Page p(true);
+      p.writeRecords(kFive);
+      p.window->selectPage(6);
+      QVERIFY2(p.page->readingRecords(), c.name);
+      QCOMPARE(p.grid->rowCount(), 0);
+      QCOMPARE(p.shown(), u("正在努力导入开奖记录，请稍候..."));
+      c.meanwhile(p);
+      if (QTest::currentTestFailed()) QFAIL(c.name);
+      if (c.rows < 0) {
+        QCoreApplication::processEvents();
+        continue;
+      }
+      QTRY_VERIFY(!p.page->readingRecords());
+      QCoreApplication::processEvents();  // the overtaken read's own report
+      QVERIFY2(p.grid->rowCount() == c.rows, c.name);
+      QCOMPARE(p.page->store().size(), std::size_t(c.rows));
+      QVERIFY2(p.shown() == c.message, qPrintable(u(c.name) + ": " + p.shown()));
+    }
   }
 
   void detailOptionOffLeavesTheDetailColumnsEmpty() {
     Page p;
     p.setDetail(false);
     p.writeRecords(kTwo);
-    p.page->openRecordsPage();
+    p.open();
     QCOMPARE(p.grid->columnCount(), 8);
     QCOMPARE(p.grid->grid().cellText(1, 14), std::string_view());
   }
@@ -154,7 +236,7 @@ class RecordsPageTest : public QObject {
     ini.write("开奖记录参数", "字体颜色", "255");
     ini.write("开奖记录参数", "字体大小", "12");
     p.writeRecords(kTwo);
-    p.page->openRecordsPage();
+    p.open();
     QCOMPARE(p.grid->fontColour(), 255);
     QCOMPARE(p.query->fontSize(), 12);
     QCOMPARE(p.grid->data(p.grid->index(0, 1), Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
@@ -184,7 +266,7 @@ class RecordsPageTest : public QObject {
     testing::LoopbackServer site;
     p.useSite(site);
     p.writeRecords(kTwo);
-    p.page->openRecordsPage();
+    p.open();
     QCOMPARE(p.grid->rowCount(), 2);
     auto* update = p.control<QPushButton>("G按钮_更新数据");
     auto* restore = p.control<QPushButton>("G按钮_恢复");
@@ -276,7 +358,7 @@ class RecordsPageTest : public QObject {
     std::string noise(3000, '\0');
     for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 11);
     QVERIFY(text::writeFileAtomically(p.file(), noise));
-    p.page->openRecordsPage();
+    p.open();
     QCOMPARE(p.shown(), u("开奖记录文件已损坏！@_@ 请更新数据或恢复备份。"));
     QCOMPARE(p.grid->rowCount(), 0);
     QVERIFY(p.page->store().empty());
@@ -306,7 +388,7 @@ class RecordsPageTest : public QObject {
     p.useSite(site);
     p.writeRecords(kTwo);
     std::filesystem::create_directory(p.backup());
-    p.page->openRecordsPage();
+    p.open();
     site.serve("/soft/kaijiangjilu.txt", recordFile(kFive));
     QSignalSpy finished(p.page, &ui::RecordsPage::recordsUpdateFinished);
     p.page->updateDrawRecords();
@@ -325,7 +407,7 @@ class RecordsPageTest : public QObject {
     testing::LoopbackServer site;
     p.useSite(site);
     p.writeRecords(kFive);
-    p.page->openRecordsPage();
+    p.open();
     QCOMPARE(p.grid->rowCount(), 5);
     const QStringList shorter = {kFive[0], kFive[1], kFive[2]};
     site.serve("/soft/kaijiangjilu.txt", recordFile(shorter));
@@ -361,7 +443,7 @@ class RecordsPageTest : public QObject {
     for (int i = 1; i <= 400; ++i)
       history << u("2014%1 20141009 33 05 41 12 27 08 08 狗 金").arg(i, 3, 10, QLatin1Char('0'));
     p.writeRecords(history);
-    p.page->openRecordsPage();
+    p.open();
     const std::string whole = recordFile(history);
     QSignalSpy finished(p.page, &ui::RecordsPage::recordsUpdateFinished);
     const std::string path = "/soft/kaijiangjilu.txt";
@@ -417,7 +499,7 @@ class RecordsPageTest : public QObject {
     testing::LoopbackServer site;
     p.useSite(site);
     p.writeRecords(kFive);
-    p.page->openRecordsPage();
+    p.open();
     QCOMPARE(p.grid->cellText(3, 4), u("10 20 30 40 41 42"));
     QStringList corrected = kFive;
     corrected[2] = u("2014120 20141014 10 20 30 40 41 43 25 龙 木");
@@ -449,7 +531,7 @@ class RecordsPageTest : public QObject {
       if (c.size) ini.write("开奖记录参数", "字体大小", c.size);
       if (c.colour) ini.write("开奖记录参数", "字体颜色", c.colour);
       p.writeRecords(kTwo);
-      p.page->openRecordsPage();
+      p.open();
       auto* size = p.control<ui::FontSizeBox>("G编辑框_字体大小");
       QCOMPARE(size->value(), c.shownSize);
       QCOMPARE(p.grid->fontSize(), c.shownSize);
@@ -471,7 +553,7 @@ class RecordsPageTest : public QObject {
     const QStringList draws = kFive;
     auto loadAndQuery = [&draws](Page& p) {
       p.writeRecords(draws);
-      p.page->openRecordsPage();
+      p.open();
       p.control<QLineEdit>("G编辑框_数据")->setText(u("2014"));
       p.page->runRecordQuery();
     };
@@ -515,7 +597,7 @@ class RecordsPageTest : public QObject {
     p.setDetail(true);
     p.writeRecords({u("2014118 20141009 33 05 41 12 27 08 08 狗 金"), u("2014119 20141011 01 02 03 04 05 06 26 马 火"),
                     u("2014121 20141016 06 21 31 41 42 43 08 蛇 土"), u("2014122 20141018 12 22 32 42 43 44 01 马 水")});
-    p.page->openRecordsPage();
+    p.open();
     auto* text = p.control<QLineEdit>("G编辑框_数据");
     auto* next = p.control<QCheckBox>("G选择框_同时显示下一期开奖记录");
     auto* feed = p.control<QCheckBox>("G选择框_加入统计");
@@ -581,7 +663,7 @@ class RecordsPageTest : public QObject {
     QVERIFY(site && text::writeFileAtomically(p.file(), *site));
     p.window->show();
     p.window->selectPage(6);
-    QCOMPARE(p.grid->rowCount(), 4288);
+    QTRY_COMPARE(p.grid->rowCount(), 4288);
     p.window->grab().save(QString::fromUtf8(dir) + "/records.png");
     auto* across = p.page->recordsGrid()->horizontalScrollBar();
     across->setValue(across->maximum());

@@ -150,7 +150,12 @@ RecordsPage::RecordsPage(AppContext& context, UserQuestions& questions, Statisti
     const QColor c = QColorDialog::getColor(colourFromValue(pickerColour_), this);
     if (c.isValid()) chooseFontColour(c);
   });
-  connect(fontSize_, &FontSizeBox::stepped, this, [this](int size) { applyFontSize(size); });
+  connect(fontSize_, &FontSizeBox::stepped, this, [this](int size) {
+    // A read taken in sets the saved font: it comes first, the step after.
+    finishReadingRecords();
+    fontSize_->setValue(size);
+    applyFontSize(size);
+  });
   connect(saveButton_, &QPushButton::clicked, this, &RecordsPage::saveRecordFont);
 
   http_ = new HttpClient(this);
@@ -161,7 +166,15 @@ RecordsPage::RecordsPage(AppContext& context, UserQuestions& questions, Statisti
           });
 }
 
-RecordsPage::~RecordsPage() = default;
+RecordsPage::~RecordsPage() {
+  // A read still under way works on its own copies of the path and the pass
+  // phrase; it ends on its own (tens of milliseconds for a long history), and
+  // its result is dropped with the page.
+  if (reader_) {
+    reader_->wait();
+    delete reader_;
+  }
+}
 
 std::filesystem::path RecordsPage::programDir() const {
   return std::filesystem::path(ctx().platform.programDir.toStdString());
@@ -192,21 +205,44 @@ void RecordsPage::showRecordsMessage(const QString& text, int milliseconds) {
 }
 
 void RecordsPage::openRecordsPage() {
-  if (!text::fileExists(programDir() / records::kRecordFileName)) {
+  const std::filesystem::path file = programDir() / records::kRecordFileName;
+  if (!text::fileExists(file)) {
     showRecordsMessage(u8(kMissingFile));
     return;
   }
-  if (recordsGrid_->records()->gridRowCount() > 1) return;
-  showRecordsMessage(u8(kImporting));
-  if (!loadDrawRecords()) return;
-  provisionGridRows();
-  fillRecordsGrid();
-  recordsGrid_->setUpColumns();
-  applyRecordGridFont();
+  if (reader_ || recordsGrid_->records()->gridRowCount() > 1) return;
+  // Reading and decrypting a long history takes tens of milliseconds: a
+  // worker does it, the window keeps answering, and the notice stands until
+  // the records are in.
+  showRecordsMessage(u8(kImporting), 60000);
+  auto result = std::make_shared<records::LoadedRecords>();
+  readResult_ = result;
+  reader_ = QThread::create([file, key = passPhrase(), result] { *result = records::readDrawRecordFile(file, key); });
+  // A read already taken in by finishReadingRecords() still reports here; it
+  // is told by its result, which is no longer the one awaited.
+  connect(reader_, &QThread::finished, this, [this, result] {
+    if (result == readResult_) takeInRead();
+  });
+  reader_->start();
+}
+
+void RecordsPage::finishReadingRecords() {
+  if (reader_) takeInRead();
+}
+
+void RecordsPage::takeInRead() {
+  reader_->wait();
+  delete reader_;
+  reader_ = nullptr;
+  const auto result = std::move(readResult_);
+  if (takeInRecords(std::move(*result))) showStoredRecords();
 }
 
 bool RecordsPage::loadDrawRecords() {
-  auto loaded = records::readDrawRecordFile(programDir() / records::kRecordFileName, passPhrase());
+  return takeInRecords(records::readDrawRecordFile(programDir() / records::kRecordFileName, passPhrase()));
+}
+
+bool RecordsPage::takeInRecords(records::LoadedRecords loaded) {
   store_ = std::move(loaded.store);
   emit drawRecordsChanged();
   if (!loaded.damaged) return true;
@@ -216,7 +252,15 @@ bool RecordsPage::loadDrawRecords() {
   return false;
 }
 
+void RecordsPage::showStoredRecords() {
+  provisionGridRows();
+  fillRecordsGrid();
+  recordsGrid_->setUpColumns();
+  applyRecordGridFont();
+}
+
 void RecordsPage::openAnalysisWindow() {
+  finishReadingRecords();
   if (!analysis_) {
     analysis_ = new AnalysisWindow(ctx(), store_, this);
     connect(this, &RecordsPage::drawRecordsChanged, analysis_, &AnalysisWindow::recordsChanged);
@@ -262,6 +306,7 @@ void RecordsPage::applyRecordGridFont() {
 }
 
 void RecordsPage::chooseFontColour(const QColor& colour) {
+  finishReadingRecords();
   pickerColour_ = valueFromColour(colour);
   showSwatch(colourPicker_, pickerColour_);
   applyFontColour(pickerColour_);
@@ -290,6 +335,9 @@ void RecordsPage::updateDrawRecords() {
 }
 
 void RecordsPage::onRecordsFetched(const HttpClient::Result& result) {
+  // A first read still under way is taken in before the file is replaced, so
+  // it can neither hold the file open nor land over the new records.
+  finishReadingRecords();
   switch (result.outcome) {
     case HttpClient::Outcome::Fetched: break;
     case HttpClient::Outcome::Failed: finishUpdate(u8(kFetchFailed)); return;
@@ -353,6 +401,7 @@ void RecordsPage::finishUpdate(const QString& message) {
 }
 
 void RecordsPage::restoreDrawRecords() {
+  finishReadingRecords();
   switch (records::restoreRecordBackup(programDir(), passPhrase())) {
     case records::RestoreOutcome::NoBackup: showRecordsMessage(u8(kNoBackup)); return;
     case records::RestoreOutcome::Damaged: showRecordsMessage(u8(kBackupDamaged)); return;
@@ -362,10 +411,7 @@ void RecordsPage::restoreDrawRecords() {
   recordsGrid_->records()->reset();
   showRecordsMessage(u8(kRestoring), 10000);
   if (!loadDrawRecords()) return;
-  provisionGridRows();
-  fillRecordsGrid();
-  recordsGrid_->setUpColumns();
-  applyRecordGridFont();
+  showStoredRecords();
   showRecordsMessage(u8(kRestored));
 }
 
@@ -375,6 +421,7 @@ void RecordsPage::cancelQuery() {
 }
 
 void RecordsPage::runRecordQuery() {
+  finishReadingRecords();
   queryText_->setEnabled(false);
   showNextBox_->setEnabled(false);
   feedBox_->setEnabled(false);

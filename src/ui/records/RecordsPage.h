@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QThread>
 #include <QTimer>
 #include <memory>
 
@@ -42,8 +43,17 @@ class RecordsPage : public Page {
   RecordsPage(AppContext& context, UserQuestions& questions, StatisticsFeed& statistics);
   ~RecordsPage() override;
 
-  // First visit: checks the record file and fills the grid once.
+  // First visit: checks the record file and starts reading it (read, decrypt,
+  // split) on a worker thread, the importing message showing meanwhile; the
+  // grid is filled on the window's thread when the read is done. A visit
+  // while the grid has rows or a read is under way starts nothing.
   void openRecordsPage();
+  // A read started by openRecordsPage() that is not taken in yet.
+  bool readingRecords() const { return reader_ != nullptr; }
+  // Waits for a read under way and takes it in (store, grid, messages) at
+  // once. Everything that needs the records or replaces the file does this
+  // first, so nothing ever sees the store before the read is whole.
+  void finishReadingRecords();
   // Start-up: both record grids show 19 columns when `detailed`, else 8.
   void setDetailColumns(bool detailed);
   // The detail option changed (the page follows it by itself): both grids
@@ -70,7 +80,11 @@ class RecordsPage : public Page {
 
   RecordGridView* recordsGrid() const { return recordsGrid_; }
   RecordGridView* queryGrid() const { return queryGrid_; }
-  const records::DrawRecordStore& store() const { return store_; }
+  // The draws the page shows; a read under way is finished first.
+  const records::DrawRecordStore& store() {
+    finishReadingRecords();
+    return store_;
+  }
   bool updateRunning() const { return updating_; }
 
  signals:
@@ -84,9 +98,18 @@ class RecordsPage : public Page {
   std::filesystem::path programDir() const;
   std::string passPhrase() const;
   bool detailOptionTicked() const;
-  // Reads the record file into the store; false (and the damaged-file
-  // message, an empty grid) when the file is damaged.
+  // Reads the record file into the store on the window's thread (update,
+  // restore); false (and the damaged-file message, an empty grid) when the
+  // file is damaged.
   bool loadDrawRecords();
+  // Puts records read from the file in the store and tells the analysis
+  // window; a damaged file leaves the store and the grid empty, says so and
+  // gives false.
+  bool takeInRecords(records::LoadedRecords loaded);
+  // The worker's read is done: the records taken in, the grid filled.
+  void takeInRead();
+  // The grid filled from the store, its columns and font set.
+  void showStoredRecords();
   void provisionGridRows();
   // Writes the rows that differ from the store; returns them.
   std::vector<int> fillRecordsGrid();
@@ -122,6 +145,9 @@ class RecordsPage : public Page {
   QPushButton* analysisButton_;
   AnalysisWindow* analysis_ = nullptr;
   bool updating_ = false;
+  // The first visit's read of the record file, and where it leaves the records.
+  QThread* reader_ = nullptr;
+  std::shared_ptr<records::LoadedRecords> readResult_;
 };
 
 }  // namespace corvanta::ui
