@@ -360,13 +360,14 @@ class PairFilter {
   };
 
   // Hash of the text from each opening bracket of the cell [start, end) to its
-  // end, last bracket first.
+  // end, last bracket first, as long as that text is at most `maxLen` bytes.
   template <typename F>
-  void forEachCellTail(std::size_t start, std::size_t end, F f) const {
+  void forEachCellTail(std::size_t end, std::size_t maxLen, F f) const {
     Hash h;
     std::size_t p = end;
     std::uint64_t pa = 1, pb = 1;  // B^(end - p)
     for (std::size_t j = opens_.size(); j-- > 0;) {
+      if (end - opens_[j] > maxLen) return;
       for (; p > opens_[j]; --p) {
         const std::uint64_t byte = static_cast<unsigned char>(text_[p - 1]) + 1u;
         h = {addMod(h.a, mulMod(byte, pa)), h.b + byte * pb};
@@ -375,7 +376,6 @@ class PairFilter {
       }
       f(j, Key{end - opens_[j], h});
     }
-    (void)start;
   }
 
   Hash hashOf(std::size_t from, std::size_t to) const {
@@ -440,18 +440,21 @@ class PairFilter {
     }
     const std::size_t cellLen = end - start;
     Cut cut;
-    forEachCellTail(start, end, [&](std::size_t j, const Key& k) {
-      // Every span is a tail of itself: the small filter answers most keys
-      // before the larger table is read. Until the first span is taken there
-      // is nothing to look up (the first cell of a deep nest holds half the
-      // text's brackets).
-      if (spans_.empty() || !tails_.mayHold(k)) return;
+    // Every span is a tail of itself: the small filter answers most keys
+    // before the larger table is read. No text longer than the longest span
+    // is a tail: until the first span is taken there is nothing to look up
+    // (the first cell of a deep nest holds half the text's brackets), and
+    // a long cell of brackets after short spans reads only its end.
+    forEachCellTail(end, maxTailLen_, [&](std::size_t j, const Key& k) {
+      if (!tails_.mayHold(k)) return;
       const std::uint32_t step = spans_.firstAfter(k, 0);
       if (step < cut.step) cut = {step, j, true};
     });
-    // The cell's own hash, needed only when W holds brackets (for W's tails).
-    const Hash cellHash = wHasOpen ? hashOf(start, end) : Hash{};
-    if (wHasOpen) {
+    // The cell's own hash, needed only when W holds brackets and the text from
+    // W's last one is short enough to be a tail (for W's tails).
+    const bool searchesW = wHasOpen && wLen_ - wPos_.back() + cellLen <= maxTailLen_;
+    const Hash cellHash = searchesW ? hashOf(start, end) : Hash{};
+    if (searchesW) {
       const Cut w = searchW(cellHash, cellLen);
       if (w.step < cut.step) cut = w;
     }
@@ -462,7 +465,7 @@ class PairFilter {
       if (changed) ++wVersion_;
       return;
     }
-    takeFront(start, end, cellHash);
+    takeFront(start, end, searchesW || !wHasOpen ? cellHash : hashOf(start, end));
   }
 
   // The earliest step at which one of W's brackets starts a span that runs to
@@ -473,6 +476,7 @@ class PairFilter {
     Cut best;
     std::size_t piece = pieces_.size();
     for (std::size_t i = wPos_.size(); i-- > 0;) {
+      if (wLen_ - wPos_[i] + cellLen > maxTailLen_) break;
       const Key k = wTail(i, preOf(i), cellHash, cellLen);
       if (!tails_.mayHold(k)) break;
       while (piece > 0 && pieces_[piece - 1].firstOpen > i) --piece;
@@ -556,7 +560,9 @@ class PairFilter {
   void takeFront(std::size_t start, std::size_t end, Hash cellHash) {
     const std::size_t cellLen = end - start;
     const std::uint32_t step = ++steps_;
-    forEachCellTail(start, end, [&](std::size_t j, const Key& k) {
+    // The longest tail is the span itself.
+    maxTailLen_ = std::max(maxTailLen_, wPos_.empty() ? end - opens_[0] : wLen_ - wPos_[0] + cellLen);
+    forEachCellTail(end, kAnyLen, [&](std::size_t j, const Key& k) {
       tails_.add(k);
       if (j == 0 && wPos_.empty()) spans_.add(k, step);
     });
@@ -619,6 +625,8 @@ class PairFilter {
   SpanTable spans_;
   TailFilter tails_;
   std::uint32_t steps_ = 0;
+  static constexpr std::size_t kAnyLen = std::numeric_limits<std::size_t>::max();
+  std::size_t maxTailLen_ = 0;  // the longest span taken so far
   std::size_t openCount_;              // opening brackets of the pair in the whole text
   std::vector<std::uint32_t> opens_;  // opening brackets of the cell being read
   // W: its bytes as ranges of the text, its length and hash, its opening
