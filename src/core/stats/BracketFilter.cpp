@@ -386,9 +386,9 @@ class PairFilter {
 
   // Key of the text from W's bracket i (W's hash before it: `pre`) to the end
   // of W followed by the cell.
-  Key wTail(std::size_t i, Hash pre, Hash cellHash, std::size_t cellLen) const {
+  Key wTail(std::size_t i, Hash pre, Hash cellHash, std::size_t cellLen) {
     const std::size_t pos = wPos_[i];
-    const Hash inW = tailOf(pw_, wHash_, pre, wLen_, pos);
+    const Hash inW = tailOf(pw_, wHash(), pre, wLen_, pos);
     return {wLen_ - pos + cellLen, concat(pw_, inW, cellHash, cellLen)};
   }
 
@@ -398,6 +398,7 @@ class PairFilter {
   // mark before them, by hashing the few bytes between. (A run of a million
   // opening brackets cut off from its cell keeps 4 bytes per bracket, not 20.)
   static constexpr std::size_t kMarkBytes = 16;
+  static constexpr std::size_t kWalkBytes = 8;
   struct Mark {
     std::uint32_t index, textPos;  // the bracket (index into W's brackets) and its place in the text
     Hash pre;                      // W's hash before it
@@ -475,9 +476,30 @@ class PairFilter {
     if (m.version == wVersion_ && m.len == cellLen && m.h == cellHash) return m.cut;
     Cut best;
     std::size_t piece = pieces_.size();
+    // The tails close to W's end (a nest closing: "()" and "(()") are hashed
+    // from the right, byte by byte, as the cell's own; those further left
+    // from W's hashes at its brackets.
+    Hash h = cellHash;
+    std::uint64_t pa = pw_.get(0, cellLen), pb = pw_.get(1, cellLen);  // B^(bytes hashed)
+    std::size_t walked = wLen_;  // W's bytes from here on are in h
+    std::size_t range = ranges_.size();
     for (std::size_t i = wPos_.size(); i-- > 0;) {
-      if (wLen_ - wPos_[i] + cellLen > maxTailLen_) break;
-      const Key k = wTail(i, preOf(i), cellHash, cellLen);
+      const std::size_t pos = wPos_[i];
+      if (wLen_ - pos + cellLen > maxTailLen_) break;
+      Key k;
+      if (wLen_ - pos <= kWalkBytes) {
+        for (; walked > pos; --walked) {
+          while (ranges_[range - 1].wStart >= walked) --range;
+          const Range& r = ranges_[range - 1];
+          const std::uint64_t byte = static_cast<unsigned char>(text_[r.from + (walked - 1 - r.wStart)]) + 1u;
+          h = {addMod(h.a, mulMod(byte, pa)), h.b + byte * pb};
+          pa = mulMod(pa, kBase[0]);
+          pb *= kBase[1];
+        }
+        k = {wLen_ - pos + cellLen, h};
+      } else {
+        k = wTail(i, preOf(i), cellHash, cellLen);
+      }
       if (!tails_.mayHold(k)) break;
       while (piece > 0 && pieces_[piece - 1].firstOpen > i) --piece;
       const std::uint32_t birth = piece > 0 ? pieces_[piece - 1].birth : 0;
@@ -507,7 +529,7 @@ class PairFilter {
   bool cutInCell(std::size_t start, const Cut& cut) {
     const std::size_t at = opens_[cut.index];
     const std::size_t firstNew = wPos_.size();
-    Hash h = wHash_;
+    Hash h = wHash();
     std::size_t p = start;
     if (wPos_.empty()) {
       // Only texts from one of W's brackets on are ever hashed, and a tail's
@@ -532,6 +554,7 @@ class PairFilter {
     if (at > start) ranges_.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(at),
                                        static_cast<std::uint32_t>(wLen_)});
     wHash_ = h;
+    wHashPending_ = false;
     wLen_ += at - start;
     const bool merged = mergePieces(cut.step, firstNew);
     return merged || at > start;
@@ -539,7 +562,18 @@ class PairFilter {
 
   bool cutInW(const Cut& cut) {
     const std::size_t pos = wPos_[cut.index];
-    wHash_ = preOf(cut.index);
+    // W's new hash is its hash before the bracket cut off. It is made when
+    // next needed, from that bracket's mark: a nest closing bracket by bracket
+    // cuts W again and again and needs none of them.
+    if (cut.index >= preFrom_ && cut.index < preTo_) {
+      wHash_ = preKept_[cut.index - preFrom_];
+      wHashPending_ = false;
+    } else {
+      while (marks_.back().index > cut.index) marks_.pop_back();
+      wHashMark_ = marks_.back();
+      wHashTo_ = textPosOf(wHashMark_, cut.index);
+      wHashPending_ = true;
+    }
     wLen_ = pos;
     while (!ranges_.empty() && ranges_.back().wStart >= pos) ranges_.pop_back();
     if (!ranges_.empty()) {
@@ -549,9 +583,24 @@ class PairFilter {
     wPos_.resize(cut.index);
     while (!marks_.empty() && marks_.back().index >= cut.index) marks_.pop_back();
     preTo_ = std::min(preTo_, cut.index);
-    while (!pieces_.empty() && pieces_.back().firstOpen >= cut.index) pieces_.pop_back();
-    mergePieces(cut.step, cut.index);
+    // Pieces from the cut bracket on are gone; those born at or before the
+    // step are joined to what follows at that step (see mergePieces).
+    std::uint32_t first = static_cast<std::uint32_t>(cut.index);
+    while (!pieces_.empty() && (pieces_.back().firstOpen >= cut.index || pieces_.back().birth <= cut.step)) {
+      first = std::min(first, pieces_.back().firstOpen);
+      pieces_.pop_back();
+    }
+    if (first < cut.index) pieces_.push_back({first, cut.step});
     return true;
+  }
+
+  // W's hash (see cutInW).
+  Hash wHash() {
+    if (wHashPending_) {
+      wHash_ = extend(wHashMark_.pre, wHashMark_.textPos, wHashTo_);
+      wHashPending_ = false;
+    }
+    return wHash_;
   }
 
   // The current cell is the front: the text from its first opening bracket is
@@ -608,6 +657,7 @@ class PairFilter {
     pieces_.clear();
     wLen_ = 0;
     wHash_ = {};
+    wHashPending_ = false;
     ++wVersion_;
   }
 
@@ -634,6 +684,10 @@ class PairFilter {
   std::vector<Range> ranges_;
   std::size_t wLen_ = 0;
   Hash wHash_;
+  // When set, W's hash is still to be made: from this mark up to this place of the text.
+  bool wHashPending_ = false;
+  Mark wHashMark_{};
+  std::size_t wHashTo_ = 0;
   std::vector<std::uint32_t> wPos_;
   std::vector<Mark> marks_;
   // W's hashes before brackets [preFrom_, preTo_), made by preOf.
