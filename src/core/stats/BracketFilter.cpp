@@ -166,9 +166,14 @@ class SpanTable {
   // list's length.
   std::uint32_t firstAfter(const Key& k, std::uint32_t after) const {
     if (slots_.empty()) return kNone;
-    const auto [i, found] = find(k);
-    if (!found) return kNone;
-    const Span& s = spans_[slots_[i].index];
+    // The closing brackets of a ladder's nests ask for the same span again
+    // and again: the last span found is tried first.
+    if (lastFound_ == kNone || !spans_[lastFound_].is(k)) {
+      const auto [i, found] = find(k);
+      if (!found) return kNone;
+      lastFound_ = slots_[i].index;
+    }
+    const Span& s = spans_[lastFound_];
     if (s.first > after) return s.first;
     std::uint32_t v = s.last;
     if (v == kNone || steps_[v].step <= after) return kNone;
@@ -207,6 +212,7 @@ class SpanTable {
     // The answer of the last search among its later steps (a node, or kNone)
     // and the step it was asked for.
     mutable std::uint32_t cursor = kNone, cursorAfter = 0;
+    bool is(const Key& k) const { return len == k.len && a == k.h.a && b == static_cast<std::uint32_t>(k.h.b); }
   };
   // A later step of a span: the one before it (kNone: the span's first), a
   // step further back for searches (each node's jump spans as many nodes as
@@ -228,13 +234,12 @@ class SpanTable {
     const std::size_t mask = slots_.size() - 1;
     const std::uint64_t h = slotHash(k);
     const std::uint32_t tag = tagOf(h);
-    const auto b = static_cast<std::uint32_t>(k.h.b);
     for (std::size_t i = h & mask;; i = (i + 1) & mask) {
       const Slot& s = slots_[i];
       if (s.index == kNone) return {i, false};
       if (s.tag != tag) continue;
       const Span& sp = spans_[s.index];
-      if (sp.len == k.len && sp.a == k.h.a && sp.b == b) return {i, true};
+      if (sp.is(k)) return {i, true};
     }
   }
   void grow() {
@@ -251,6 +256,7 @@ class SpanTable {
   std::vector<Slot> slots_;
   std::vector<Span> spans_;
   std::vector<Step> steps_;
+  mutable std::uint32_t lastFound_ = kNone;  // the span of the last search, or kNone
 };
 
 // Every text that runs from an opening bracket of a span to its end, as a
@@ -483,9 +489,11 @@ class PairFilter {
     std::uint64_t pa = pw_.get(0, cellLen), pb = pw_.get(1, cellLen);  // B^(bytes hashed)
     std::size_t walked = wLen_;  // W's bytes from here on are in h
     std::size_t range = ranges_.size();
+    std::size_t searchedFrom = wPos_.size();
     for (std::size_t i = wPos_.size(); i-- > 0;) {
       const std::size_t pos = wPos_[i];
       if (wLen_ - pos + cellLen > maxTailLen_) break;
+      searchedFrom = i;
       Key k;
       if (wLen_ - pos <= kWalkBytes) {
         for (; walked > pos; --walked) {
@@ -506,7 +514,8 @@ class PairFilter {
       const std::uint32_t step = spans_.firstAfter(k, birth);
       if (step < best.step) best = {step, i, false};
     }
-    m = {wVersion_, cellLen, cellHash, best};
+    // A search that read one or two of W's brackets costs less than keeping it.
+    if (wPos_.size() - searchedFrom > 2) m = {wVersion_, cellLen, cellHash, best};
     return best;
   }
 
