@@ -343,7 +343,8 @@ class PairFilter {
       i += two ? 2 : 1;
     }
     appendW(wLen_);
-    out_.append(text_, cellStart, std::string::npos);
+    emit(cellStart, n);
+    flush();
     return std::move(out_);
   }
 
@@ -441,7 +442,7 @@ class PairFilter {
     const bool wHasOpen = !wPos_.empty();
     if (opens_.empty() && !wHasOpen) {
       appendW(wLen_);
-      out_.append(text_, start, end - start);
+      emit(start, end);
       clearW();
       return;
     }
@@ -644,7 +645,7 @@ class PairFilter {
       appendW(wPos_[0]);
     } else {
       appendW(wLen_);
-      out_.append(text_, start, opens_[0] - start);
+      emit(start, opens_[0]);
     }
     clearW();
   }
@@ -654,8 +655,23 @@ class PairFilter {
     for (const Range& r : ranges_) {
       if (r.wStart >= upTo) break;
       const std::size_t take = std::min<std::size_t>(r.to - r.from, upTo - r.wStart);
-      out_.append(text_, r.from, take);
+      emit(r.from, r.from + take);
     }
+  }
+
+  // Appends the text [from, to) to the output. Pieces that follow each other
+  // in the text are appended as one (a nest closes a bracket per cell).
+  void emit(std::size_t from, std::size_t to) {
+    if (from == to) return;
+    if (from != emitTo_) {
+      flush();
+      emitFrom_ = from;
+    }
+    emitTo_ = to;
+  }
+  void flush() {
+    out_.append(text_, emitFrom_, emitTo_ - emitFrom_);
+    emitFrom_ = emitTo_ = 0;
   }
 
   void clearW() {
@@ -708,6 +724,7 @@ class PairFilter {
   // is unchanged gets the same answer.
   std::array<Memo, 64> memo_{};
   std::string out_;
+  std::size_t emitFrom_ = 0, emitTo_ = 0;  // text still to be appended to out_
 };
 
 struct BracketPair {
