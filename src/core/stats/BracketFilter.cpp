@@ -311,7 +311,14 @@ class TailFilter {
 class PairFilter {
  public:
   PairFilter(const std::string& text, const std::string& open, const std::string& close, std::size_t openCount)
-      : text_(text), open_(open), close_(close), pw_(text.size() + 1), tails_(openCount), openCount_(openCount) {}
+      : text_(text),
+        open_(open),
+        close_(close),
+        pairKey_(keyOf(open + close)),
+        pair2Key_(keyOf(open + open + close)),
+        pw_(text.size() + 1),
+        tails_(openCount),
+        openCount_(openCount) {}
 
   std::string run() {
     const std::size_t n = text_.size();
@@ -461,9 +468,15 @@ class PairFilter {
     // The cell's own hash, needed only when W holds brackets and the text from
     // W's last one is short enough to be a tail (for W's tails).
     const bool searchesW = wHasOpen && wLen_ - wPos_.back() + cellLen <= maxTailLen_;
-    const Hash cellHash = searchesW ? hashOf(start, end) : Hash{};
+    Hash cellHash;
+    bool hashed = false;
     if (searchesW) {
-      const Cut w = searchW(cellHash, cellLen);
+      Cut w;
+      if (!opens_.empty() || !closesNest(cellLen, w)) {
+        cellHash = hashOf(start, end);
+        hashed = true;
+        w = searchW(cellHash, cellLen);
+      }
       if (w.step < cut.step) cut = w;
     }
     if (cut.step != kNone) {
@@ -473,7 +486,35 @@ class PairFilter {
       if (changed) ++wVersion_;
       return;
     }
-    takeFront(start, end, searchesW || !wHasOpen ? cellHash : hashOf(start, end));
+    takeFront(start, end, wHasOpen && !hashed ? hashOf(start, end) : cellHash);
+  }
+
+  // The search of W for a cell that is only a closing bracket right after W's
+  // last bracket (a nest closing): the text from that bracket is "()", from
+  // the one before it, if next to it, "(()", and whether these can be tails at
+  // all is known once per span taken. Returns false when the search must go
+  // on to further brackets.
+  bool closesNest(std::size_t cellLen, Cut& out) {
+    const std::size_t i = wPos_.size() - 1;
+    if (cellLen != close_.size() || wPos_[i] + open_.size() != wLen_) return false;
+    if (nestKeysStale_) {
+      pairIsTail_ = pairKey_.len <= maxTailLen_ && tails_.mayHold(pairKey_);
+      pair2IsTail_ = pair2Key_.len <= maxTailLen_ && tails_.mayHold(pair2Key_);
+      nestKeysStale_ = false;
+    }
+    out = {};
+    if (!pairIsTail_) return true;
+    if (i > 0 && (pair2IsTail_ || wPos_[i - 1] + open_.size() != wPos_[i])) return false;
+    std::size_t piece = pieces_.size();
+    while (piece > 0 && pieces_[piece - 1].firstOpen > i) --piece;
+    const std::uint32_t step = spans_.firstAfter(pairKey_, piece > 0 ? pieces_[piece - 1].birth : 0);
+    if (step != kNone) out = {step, i, false};
+    return true;
+  }
+  static Key keyOf(const std::string& bytes) {
+    Hash h;
+    for (const char c : bytes) h = pushByte(h, static_cast<unsigned char>(c));
+    return {bytes.size(), h};
   }
 
   // The earliest step at which one of W's brackets starts a span that runs to
@@ -619,6 +660,7 @@ class PairFilter {
   void takeFront(std::size_t start, std::size_t end, Hash cellHash) {
     const std::size_t cellLen = end - start;
     const std::uint32_t step = ++steps_;
+    nestKeysStale_ = true;
     // The longest tail is the span itself.
     maxTailLen_ = std::max(maxTailLen_, wPos_.empty() ? end - opens_[0] : wLen_ - wPos_[0] + cellLen);
     forEachCellTail(end, kAnyLen, [&](std::size_t j, const Key& k) {
@@ -696,6 +738,10 @@ class PairFilter {
   const std::string& text_;
   const std::string& open_;
   const std::string& close_;
+  // "()" and "(()" of the pair, and whether each may be a tail (made again
+  // after a span is taken).
+  const Key pairKey_, pair2Key_;
+  bool nestKeysStale_ = true, pairIsTail_ = false, pair2IsTail_ = false;
   Powers pw_;
   SpanTable spans_;
   TailFilter tails_;
