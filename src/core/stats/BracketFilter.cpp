@@ -270,13 +270,19 @@ class TailFilter {
     while (lines * kLineBits < expected * 10) lines <<= 1;
     lines_.assign(lines, Line{});
   }
+  // Adds the key a few keys later: its line is fetched meanwhile (the tails
+  // of a long span go to lines all over the filter). flush() adds the last.
   void add(const Key& k) {
     const std::uint64_t x = mix(k);
-    Line& line = lines_[x & (lines_.size() - 1)];
-    for (int i = 0; i < kProbes; ++i) {
-      const std::uint64_t bit = bitOf(x, i);
-      line.w[bit / 64] |= std::uint64_t{1} << (bit % 64);
-    }
+    __builtin_prefetch(&lines_[x & (lines_.size() - 1)], 1);
+    std::uint64_t& slot = queue_[queued_ % kAhead];
+    if (queued_ >= kAhead) addMixed(slot);
+    slot = x;
+    ++queued_;
+  }
+  void flush() {
+    for (std::size_t i = queued_ > kAhead ? queued_ - kAhead : 0; i < queued_; ++i) addMixed(queue_[i % kAhead]);
+    queued_ = 0;
   }
   bool mayHold(const Key& k) const {
     const std::uint64_t x = mix(k);
@@ -289,7 +295,17 @@ class TailFilter {
   }
 
  private:
+  void addMixed(std::uint64_t x) {
+    Line& line = lines_[x & (lines_.size() - 1)];
+    for (int i = 0; i < kProbes; ++i) {
+      const std::uint64_t bit = bitOf(x, i);
+      line.w[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    }
+  }
   static constexpr int kProbes = 3;
+  static constexpr std::size_t kAhead = 8;
+  std::array<std::uint64_t, kAhead> queue_{};
+  std::size_t queued_ = 0;
   static constexpr std::size_t kLineBits = 512;
   struct alignas(64) Line {
     std::uint64_t w[8] = {};
@@ -683,6 +699,7 @@ class PairFilter {
       tails_.add(k);
       if (i == 0) spans_.add(k, step);
     }
+    tails_.flush();
     if (!wPos_.empty()) {
       appendW(wPos_[0]);
     } else {
