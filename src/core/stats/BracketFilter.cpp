@@ -827,11 +827,22 @@ std::string filterBrackets(std::string text) {
     }
     return t;
   }();
+  // Which bytes start a bracket of some pair (most of a text starts none).
+  static const std::array<bool, 256> startsBracket = [] {
+    std::array<bool, 256> t{};
+    for (std::size_t b = 0; b < 256; ++b) t[b] = !byFirstByte[b].empty();
+    return t;
+  }();
   std::vector<Seen> seen(pairs.size());
   const std::size_t n = text.size();
+  const char* const d = text.data();
   for (std::size_t i = 0; i < n;) {
-    const auto b = static_cast<unsigned char>(text[i]);
+    const auto b = static_cast<unsigned char>(d[i]);
     const std::size_t len = (text::isLeadByte(b) && i + 1 < n) ? 2 : 1;
+    if (!startsBracket[b]) {
+      i += len;
+      continue;
+    }
     for (const auto& [k, isOpen] : byFirstByte[b]) {
       const std::string& bracket = isOpen ? pairs[k].open : pairs[k].close;
       if (bracket.size() != len || (len == 2 && text[i + 1] != bracket[1])) continue;
