@@ -162,6 +162,14 @@ std::string openerRun(std::size_t bytes, const std::string& between) {
   return s + "0)";
 }
 
+// A span as long as the run of opening brackets after it: the bracket filter
+// looks up no text longer than the longest span taken as a span's tail, and
+// this one leaves every tail of the run to be looked up.
+std::string longSpanOpenerRun(std::size_t bytes) {
+  std::string s = "(" + std::string(bytes / 2, 'a') + ")";
+  return s + openerRun(bytes - std::min(bytes, s.size()), "");
+}
+
 // Words of `length` characters drawn from `chars`, each followed by a space.
 std::string randomWords(std::size_t bytes, const std::vector<std::string>& chars, int minLength, int maxLength,
                         unsigned seed) {
@@ -234,6 +242,7 @@ const std::vector<StatsInputKind>& statsInputKinds() {
       {StatsInput::ShortWords, "short_words"},     {StatsInput::TokenWord, "token_word"},
       {StatsInput::RandomCharWord, "random_char_word"},
       {StatsInput::DrawLinesNoisyEnd, "draw_lines_noisy_end"},
+      {StatsInput::LongSpanOpenerRun, "long_span_opener_run"},
   };
   return kinds;
 }
@@ -262,6 +271,7 @@ std::string makeStatsInput(StatsInput kind, std::size_t bytes) {
     case StatsInput::TokenWord: return tokenWord(bytes);
     case StatsInput::RandomCharWord: return randomCharWord(bytes);
     case StatsInput::DrawLinesNoisyEnd: return drawLines(bytes - bytes / 20) + tokenWord(bytes / 20);
+    case StatsInput::LongSpanOpenerRun: return longSpanOpenerRun(bytes);
   }
   return {};
 }

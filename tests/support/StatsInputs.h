@@ -33,6 +33,7 @@ enum class StatsInput {
   TokenWord,       // one giant word of random class tokens, no separator
   RandomCharWord,  // one giant word of random word characters and digits
   DrawLinesNoisyEnd, // draw lines, then a word of random tokens at the very end (a twentieth of the text)
+  LongSpanOpenerRun, // "(" + letters + ")" (half the text), then OpenerRun: a span as long as the run
 };
 
 struct StatsInputKind {

@@ -166,9 +166,14 @@ class SpanTable {
   // list's length.
   std::uint32_t firstAfter(const Key& k, std::uint32_t after) const {
     if (slots_.empty()) return kNone;
-    const auto [i, found] = find(k);
-    if (!found) return kNone;
-    const Span& s = spans_[slots_[i].index];
+    // The closing brackets of a ladder's nests ask for the same span again
+    // and again: the last span found is tried first.
+    if (lastFound_ == kNone || !spans_[lastFound_].is(k)) {
+      const auto [i, found] = find(k);
+      if (!found) return kNone;
+      lastFound_ = slots_[i].index;
+    }
+    const Span& s = spans_[lastFound_];
     if (s.first > after) return s.first;
     std::uint32_t v = s.last;
     if (v == kNone || steps_[v].step <= after) return kNone;
@@ -207,6 +212,7 @@ class SpanTable {
     // The answer of the last search among its later steps (a node, or kNone)
     // and the step it was asked for.
     mutable std::uint32_t cursor = kNone, cursorAfter = 0;
+    bool is(const Key& k) const { return len == k.len && a == k.h.a && b == static_cast<std::uint32_t>(k.h.b); }
   };
   // A later step of a span: the one before it (kNone: the span's first), a
   // step further back for searches (each node's jump spans as many nodes as
@@ -228,13 +234,12 @@ class SpanTable {
     const std::size_t mask = slots_.size() - 1;
     const std::uint64_t h = slotHash(k);
     const std::uint32_t tag = tagOf(h);
-    const auto b = static_cast<std::uint32_t>(k.h.b);
     for (std::size_t i = h & mask;; i = (i + 1) & mask) {
       const Slot& s = slots_[i];
       if (s.index == kNone) return {i, false};
       if (s.tag != tag) continue;
       const Span& sp = spans_[s.index];
-      if (sp.len == k.len && sp.a == k.h.a && sp.b == b) return {i, true};
+      if (sp.is(k)) return {i, true};
     }
   }
   void grow() {
@@ -251,6 +256,7 @@ class SpanTable {
   std::vector<Slot> slots_;
   std::vector<Span> spans_;
   std::vector<Step> steps_;
+  mutable std::uint32_t lastFound_ = kNone;  // the span of the last search, or kNone
 };
 
 // Every text that runs from an opening bracket of a span to its end, as a
@@ -264,13 +270,19 @@ class TailFilter {
     while (lines * kLineBits < expected * 10) lines <<= 1;
     lines_.assign(lines, Line{});
   }
+  // Adds the key a few keys later: its line is fetched meanwhile (the tails
+  // of a long span go to lines all over the filter). flush() adds the last.
   void add(const Key& k) {
     const std::uint64_t x = mix(k);
-    Line& line = lines_[x & (lines_.size() - 1)];
-    for (int i = 0; i < kProbes; ++i) {
-      const std::uint64_t bit = bitOf(x, i);
-      line.w[bit / 64] |= std::uint64_t{1} << (bit % 64);
-    }
+    __builtin_prefetch(&lines_[x & (lines_.size() - 1)], 1);
+    std::uint64_t& slot = queue_[queued_ % kAhead];
+    if (queued_ >= kAhead) addMixed(slot);
+    slot = x;
+    ++queued_;
+  }
+  void flush() {
+    for (std::size_t i = queued_ > kAhead ? queued_ - kAhead : 0; i < queued_; ++i) addMixed(queue_[i % kAhead]);
+    queued_ = 0;
   }
   bool mayHold(const Key& k) const {
     const std::uint64_t x = mix(k);
@@ -283,7 +295,17 @@ class TailFilter {
   }
 
  private:
+  void addMixed(std::uint64_t x) {
+    Line& line = lines_[x & (lines_.size() - 1)];
+    for (int i = 0; i < kProbes; ++i) {
+      const std::uint64_t bit = bitOf(x, i);
+      line.w[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    }
+  }
   static constexpr int kProbes = 3;
+  static constexpr std::size_t kAhead = 8;
+  std::array<std::uint64_t, kAhead> queue_{};
+  std::size_t queued_ = 0;
   static constexpr std::size_t kLineBits = 512;
   struct alignas(64) Line {
     std::uint64_t w[8] = {};
@@ -305,7 +327,14 @@ class TailFilter {
 class PairFilter {
  public:
   PairFilter(const std::string& text, const std::string& open, const std::string& close, std::size_t openCount)
-      : text_(text), open_(open), close_(close), pw_(text.size() + 1), tails_(openCount), openCount_(openCount) {}
+      : text_(text),
+        open_(open),
+        close_(close),
+        pairKey_(keyOf(open + close)),
+        pair2Key_(keyOf(open + open + close)),
+        pw_(text.size() + 1),
+        tails_(openCount),
+        openCount_(openCount) {}
 
   std::string run() {
     const std::size_t n = text_.size();
@@ -337,7 +366,8 @@ class PairFilter {
       i += two ? 2 : 1;
     }
     appendW(wLen_);
-    out_.append(text_, cellStart, std::string::npos);
+    emit(cellStart, n);
+    flush();
     return std::move(out_);
   }
 
@@ -360,13 +390,14 @@ class PairFilter {
   };
 
   // Hash of the text from each opening bracket of the cell [start, end) to its
-  // end, last bracket first.
+  // end, last bracket first, as long as that text is at most `maxLen` bytes.
   template <typename F>
-  void forEachCellTail(std::size_t start, std::size_t end, F f) const {
+  void forEachCellTail(std::size_t end, std::size_t maxLen, F f) const {
     Hash h;
     std::size_t p = end;
     std::uint64_t pa = 1, pb = 1;  // B^(end - p)
     for (std::size_t j = opens_.size(); j-- > 0;) {
+      if (end - opens_[j] > maxLen) return;
       for (; p > opens_[j]; --p) {
         const std::uint64_t byte = static_cast<unsigned char>(text_[p - 1]) + 1u;
         h = {addMod(h.a, mulMod(byte, pa)), h.b + byte * pb};
@@ -375,7 +406,6 @@ class PairFilter {
       }
       f(j, Key{end - opens_[j], h});
     }
-    (void)start;
   }
 
   Hash hashOf(std::size_t from, std::size_t to) const {
@@ -386,9 +416,9 @@ class PairFilter {
 
   // Key of the text from W's bracket i (W's hash before it: `pre`) to the end
   // of W followed by the cell.
-  Key wTail(std::size_t i, Hash pre, Hash cellHash, std::size_t cellLen) const {
+  Key wTail(std::size_t i, Hash pre, Hash cellHash, std::size_t cellLen) {
     const std::size_t pos = wPos_[i];
-    const Hash inW = tailOf(pw_, wHash_, pre, wLen_, pos);
+    const Hash inW = tailOf(pw_, wHash(), pre, wLen_, pos);
     return {wLen_ - pos + cellLen, concat(pw_, inW, cellHash, cellLen)};
   }
 
@@ -398,6 +428,7 @@ class PairFilter {
   // mark before them, by hashing the few bytes between. (A run of a million
   // opening brackets cut off from its cell keeps 4 bytes per bracket, not 20.)
   static constexpr std::size_t kMarkBytes = 16;
+  static constexpr std::size_t kWalkBytes = 8;
   struct Mark {
     std::uint32_t index, textPos;  // the bracket (index into W's brackets) and its place in the text
     Hash pre;                      // W's hash before it
@@ -434,25 +465,34 @@ class PairFilter {
     const bool wHasOpen = !wPos_.empty();
     if (opens_.empty() && !wHasOpen) {
       appendW(wLen_);
-      out_.append(text_, start, end - start);
+      emit(start, end);
       clearW();
       return;
     }
     const std::size_t cellLen = end - start;
     Cut cut;
-    forEachCellTail(start, end, [&](std::size_t j, const Key& k) {
-      // Every span is a tail of itself: the small filter answers most keys
-      // before the larger table is read. Until the first span is taken there
-      // is nothing to look up (the first cell of a deep nest holds half the
-      // text's brackets).
-      if (spans_.empty() || !tails_.mayHold(k)) return;
+    // Every span is a tail of itself: the small filter answers most keys
+    // before the larger table is read. No text longer than the longest span
+    // is a tail: until the first span is taken there is nothing to look up
+    // (the first cell of a deep nest holds half the text's brackets), and
+    // a long cell of brackets after short spans reads only its end.
+    forEachCellTail(end, maxTailLen_, [&](std::size_t j, const Key& k) {
+      if (!tails_.mayHold(k)) return;
       const std::uint32_t step = spans_.firstAfter(k, 0);
       if (step < cut.step) cut = {step, j, true};
     });
-    // The cell's own hash, needed only when W holds brackets (for W's tails).
-    const Hash cellHash = wHasOpen ? hashOf(start, end) : Hash{};
-    if (wHasOpen) {
-      const Cut w = searchW(cellHash, cellLen);
+    // The cell's own hash, needed only when W holds brackets and the text from
+    // W's last one is short enough to be a tail (for W's tails).
+    const bool searchesW = wHasOpen && wLen_ - wPos_.back() + cellLen <= maxTailLen_;
+    Hash cellHash;
+    bool hashed = false;
+    if (searchesW) {
+      Cut w;
+      if (!opens_.empty() || !closesNest(cellLen, w)) {
+        cellHash = hashOf(start, end);
+        hashed = true;
+        w = searchW(cellHash, cellLen);
+      }
       if (w.step < cut.step) cut = w;
     }
     if (cut.step != kNone) {
@@ -462,7 +502,35 @@ class PairFilter {
       if (changed) ++wVersion_;
       return;
     }
-    takeFront(start, end, cellHash);
+    takeFront(start, end, wHasOpen && !hashed ? hashOf(start, end) : cellHash);
+  }
+
+  // The search of W for a cell that is only a closing bracket right after W's
+  // last bracket (a nest closing): the text from that bracket is "()", from
+  // the one before it, if next to it, "(()", and whether these can be tails at
+  // all is known once per span taken. Returns false when the search must go
+  // on to further brackets.
+  bool closesNest(std::size_t cellLen, Cut& out) {
+    const std::size_t i = wPos_.size() - 1;
+    if (cellLen != close_.size() || wPos_[i] + open_.size() != wLen_) return false;
+    if (nestKeysStale_) {
+      pairIsTail_ = pairKey_.len <= maxTailLen_ && tails_.mayHold(pairKey_);
+      pair2IsTail_ = pair2Key_.len <= maxTailLen_ && tails_.mayHold(pair2Key_);
+      nestKeysStale_ = false;
+    }
+    out = {};
+    if (!pairIsTail_) return true;
+    if (i > 0 && (pair2IsTail_ || wPos_[i - 1] + open_.size() != wPos_[i])) return false;
+    std::size_t piece = pieces_.size();
+    while (piece > 0 && pieces_[piece - 1].firstOpen > i) --piece;
+    const std::uint32_t step = spans_.firstAfter(pairKey_, piece > 0 ? pieces_[piece - 1].birth : 0);
+    if (step != kNone) out = {step, i, false};
+    return true;
+  }
+  static Key keyOf(const std::string& bytes) {
+    Hash h;
+    for (const char c : bytes) h = pushByte(h, static_cast<unsigned char>(c));
+    return {bytes.size(), h};
   }
 
   // The earliest step at which one of W's brackets starts a span that runs to
@@ -472,15 +540,40 @@ class PairFilter {
     if (m.version == wVersion_ && m.len == cellLen && m.h == cellHash) return m.cut;
     Cut best;
     std::size_t piece = pieces_.size();
+    // The tails close to W's end (a nest closing: "()" and "(()") are hashed
+    // from the right, byte by byte, as the cell's own; those further left
+    // from W's hashes at its brackets.
+    Hash h = cellHash;
+    std::uint64_t pa = pw_.get(0, cellLen), pb = pw_.get(1, cellLen);  // B^(bytes hashed)
+    std::size_t walked = wLen_;  // W's bytes from here on are in h
+    std::size_t range = ranges_.size();
+    std::size_t searchedFrom = wPos_.size();
     for (std::size_t i = wPos_.size(); i-- > 0;) {
-      const Key k = wTail(i, preOf(i), cellHash, cellLen);
+      const std::size_t pos = wPos_[i];
+      if (wLen_ - pos + cellLen > maxTailLen_) break;
+      searchedFrom = i;
+      Key k;
+      if (wLen_ - pos <= kWalkBytes) {
+        for (; walked > pos; --walked) {
+          while (ranges_[range - 1].wStart >= walked) --range;
+          const Range& r = ranges_[range - 1];
+          const std::uint64_t byte = static_cast<unsigned char>(text_[r.from + (walked - 1 - r.wStart)]) + 1u;
+          h = {addMod(h.a, mulMod(byte, pa)), h.b + byte * pb};
+          pa = mulMod(pa, kBase[0]);
+          pb *= kBase[1];
+        }
+        k = {wLen_ - pos + cellLen, h};
+      } else {
+        k = wTail(i, preOf(i), cellHash, cellLen);
+      }
       if (!tails_.mayHold(k)) break;
       while (piece > 0 && pieces_[piece - 1].firstOpen > i) --piece;
       const std::uint32_t birth = piece > 0 ? pieces_[piece - 1].birth : 0;
       const std::uint32_t step = spans_.firstAfter(k, birth);
       if (step < best.step) best = {step, i, false};
     }
-    m = {wVersion_, cellLen, cellHash, best};
+    // A search that read one or two of W's brackets costs less than keeping it.
+    if (wPos_.size() - searchedFrom > 2) m = {wVersion_, cellLen, cellHash, best};
     return best;
   }
 
@@ -503,7 +596,7 @@ class PairFilter {
   bool cutInCell(std::size_t start, const Cut& cut) {
     const std::size_t at = opens_[cut.index];
     const std::size_t firstNew = wPos_.size();
-    Hash h = wHash_;
+    Hash h = wHash();
     std::size_t p = start;
     if (wPos_.empty()) {
       // Only texts from one of W's brackets on are ever hashed, and a tail's
@@ -528,6 +621,7 @@ class PairFilter {
     if (at > start) ranges_.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(at),
                                        static_cast<std::uint32_t>(wLen_)});
     wHash_ = h;
+    wHashPending_ = false;
     wLen_ += at - start;
     const bool merged = mergePieces(cut.step, firstNew);
     return merged || at > start;
@@ -535,7 +629,18 @@ class PairFilter {
 
   bool cutInW(const Cut& cut) {
     const std::size_t pos = wPos_[cut.index];
-    wHash_ = preOf(cut.index);
+    // W's new hash is its hash before the bracket cut off. It is made when
+    // next needed, from that bracket's mark: a nest closing bracket by bracket
+    // cuts W again and again and needs none of them.
+    if (cut.index >= preFrom_ && cut.index < preTo_) {
+      wHash_ = preKept_[cut.index - preFrom_];
+      wHashPending_ = false;
+    } else {
+      while (marks_.back().index > cut.index) marks_.pop_back();
+      wHashMark_ = marks_.back();
+      wHashTo_ = textPosOf(wHashMark_, cut.index);
+      wHashPending_ = true;
+    }
     wLen_ = pos;
     while (!ranges_.empty() && ranges_.back().wStart >= pos) ranges_.pop_back();
     if (!ranges_.empty()) {
@@ -545,9 +650,24 @@ class PairFilter {
     wPos_.resize(cut.index);
     while (!marks_.empty() && marks_.back().index >= cut.index) marks_.pop_back();
     preTo_ = std::min(preTo_, cut.index);
-    while (!pieces_.empty() && pieces_.back().firstOpen >= cut.index) pieces_.pop_back();
-    mergePieces(cut.step, cut.index);
+    // Pieces from the cut bracket on are gone; those born at or before the
+    // step are joined to what follows at that step (see mergePieces).
+    std::uint32_t first = static_cast<std::uint32_t>(cut.index);
+    while (!pieces_.empty() && (pieces_.back().firstOpen >= cut.index || pieces_.back().birth <= cut.step)) {
+      first = std::min(first, pieces_.back().firstOpen);
+      pieces_.pop_back();
+    }
+    if (first < cut.index) pieces_.push_back({first, cut.step});
     return true;
+  }
+
+  // W's hash (see cutInW).
+  Hash wHash() {
+    if (wHashPending_) {
+      wHash_ = extend(wHashMark_.pre, wHashMark_.textPos, wHashTo_);
+      wHashPending_ = false;
+    }
+    return wHash_;
   }
 
   // The current cell is the front: the text from its first opening bracket is
@@ -556,7 +676,10 @@ class PairFilter {
   void takeFront(std::size_t start, std::size_t end, Hash cellHash) {
     const std::size_t cellLen = end - start;
     const std::uint32_t step = ++steps_;
-    forEachCellTail(start, end, [&](std::size_t j, const Key& k) {
+    nestKeysStale_ = true;
+    // The longest tail is the span itself.
+    maxTailLen_ = std::max(maxTailLen_, wPos_.empty() ? end - opens_[0] : wLen_ - wPos_[0] + cellLen);
+    forEachCellTail(end, kAnyLen, [&](std::size_t j, const Key& k) {
       tails_.add(k);
       if (j == 0 && wPos_.empty()) spans_.add(k, step);
     });
@@ -576,11 +699,12 @@ class PairFilter {
       tails_.add(k);
       if (i == 0) spans_.add(k, step);
     }
+    tails_.flush();
     if (!wPos_.empty()) {
       appendW(wPos_[0]);
     } else {
       appendW(wLen_);
-      out_.append(text_, start, opens_[0] - start);
+      emit(start, opens_[0]);
     }
     clearW();
   }
@@ -590,8 +714,23 @@ class PairFilter {
     for (const Range& r : ranges_) {
       if (r.wStart >= upTo) break;
       const std::size_t take = std::min<std::size_t>(r.to - r.from, upTo - r.wStart);
-      out_.append(text_, r.from, take);
+      emit(r.from, r.from + take);
     }
+  }
+
+  // Appends the text [from, to) to the output. Pieces that follow each other
+  // in the text are appended as one (a nest closes a bracket per cell).
+  void emit(std::size_t from, std::size_t to) {
+    if (from == to) return;
+    if (from != emitTo_) {
+      flush();
+      emitFrom_ = from;
+    }
+    emitTo_ = to;
+  }
+  void flush() {
+    out_.append(text_, emitFrom_, emitTo_ - emitFrom_);
+    emitFrom_ = emitTo_ = 0;
   }
 
   void clearW() {
@@ -602,6 +741,7 @@ class PairFilter {
     pieces_.clear();
     wLen_ = 0;
     wHash_ = {};
+    wHashPending_ = false;
     ++wVersion_;
   }
 
@@ -615,10 +755,16 @@ class PairFilter {
   const std::string& text_;
   const std::string& open_;
   const std::string& close_;
+  // "()" and "(()" of the pair, and whether each may be a tail (made again
+  // after a span is taken).
+  const Key pairKey_, pair2Key_;
+  bool nestKeysStale_ = true, pairIsTail_ = false, pair2IsTail_ = false;
   Powers pw_;
   SpanTable spans_;
   TailFilter tails_;
   std::uint32_t steps_ = 0;
+  static constexpr std::size_t kAnyLen = std::numeric_limits<std::size_t>::max();
+  std::size_t maxTailLen_ = 0;  // the longest span taken so far
   std::size_t openCount_;              // opening brackets of the pair in the whole text
   std::vector<std::uint32_t> opens_;  // opening brackets of the cell being read
   // W: its bytes as ranges of the text, its length and hash, its opening
@@ -626,6 +772,10 @@ class PairFilter {
   std::vector<Range> ranges_;
   std::size_t wLen_ = 0;
   Hash wHash_;
+  // When set, W's hash is still to be made: from this mark up to this place of the text.
+  bool wHashPending_ = false;
+  Mark wHashMark_{};
+  std::size_t wHashTo_ = 0;
   std::vector<std::uint32_t> wPos_;
   std::vector<Mark> marks_;
   // W's hashes before brackets [preFrom_, preTo_), made by preOf.
@@ -637,6 +787,7 @@ class PairFilter {
   // is unchanged gets the same answer.
   std::array<Memo, 64> memo_{};
   std::string out_;
+  std::size_t emitFrom_ = 0, emitTo_ = 0;  // text still to be appended to out_
 };
 
 struct BracketPair {
@@ -676,11 +827,22 @@ std::string filterBrackets(std::string text) {
     }
     return t;
   }();
+  // Which bytes start a bracket of some pair (most of a text starts none).
+  static const std::array<bool, 256> startsBracket = [] {
+    std::array<bool, 256> t{};
+    for (std::size_t b = 0; b < 256; ++b) t[b] = !byFirstByte[b].empty();
+    return t;
+  }();
   std::vector<Seen> seen(pairs.size());
   const std::size_t n = text.size();
+  const char* const d = text.data();
   for (std::size_t i = 0; i < n;) {
-    const auto b = static_cast<unsigned char>(text[i]);
+    const auto b = static_cast<unsigned char>(d[i]);
     const std::size_t len = (text::isLeadByte(b) && i + 1 < n) ? 2 : 1;
+    if (!startsBracket[b]) {
+      i += len;
+      continue;
+    }
     for (const auto& [k, isOpen] : byFirstByte[b]) {
       const std::string& bracket = isOpen ? pairs[k].open : pairs[k].close;
       if (bracket.size() != len || (len == 2 && text[i + 1] != bracket[1])) continue;
