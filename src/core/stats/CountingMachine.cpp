@@ -299,12 +299,19 @@ bool CountingMachine::readWord(const std::uint8_t* symbols, std::size_t n, const
   }
 }
 
-void CountingMachine::finish(std::vector<long long>& counts) const {
+void CountingMachine::finish(std::vector<long long>& counts) {
   for (std::size_t move = 0; move < moves_.size(); ++move) {
-    if (!moves_[move].taken || !addsAt_[move]) continue;
-    for (std::size_t k = addsAt_[move]; adds_[k].first >= 0; ++k)
+    if (!moves_[move].taken) continue;
+    for (std::size_t k = addsAt_[move]; k && adds_[k].first >= 0; ++k)
       counts[static_cast<std::size_t>(adds_[k].first)] += static_cast<long long>(moves_[move].taken) * adds_[k].second;
+    moves_[move].taken = 0;
   }
+}
+
+void CountingMachine::renew(std::size_t budget, std::size_t* slotsLeft) {
+  budget_ = budget;
+  slotsLeft_ = slotsLeft;
+  if (slotsLeft_) *slotsLeft_ -= std::min(*slotsLeft_, slots());
 }
 
 MachineProduct::MachineProduct(std::vector<CountingMachine*> parts, std::vector<const std::uint8_t*> symbolOf,
@@ -364,6 +371,8 @@ bool MachineProduct::readWord(const std::uint8_t* symbols, std::size_t n, std::u
   }
   return true;
 }
+
+std::size_t MachineProduct::slots() const { return moves_.size() + partMoves_.size() / 2; }
 
 void MachineProduct::handOn() {
   const std::size_t k = parts_.size();

@@ -67,8 +67,14 @@ class CountingMachine {
   // `times` times (`symbolOf` maps the caller's symbols to the machine's).
   // False when the budget ran out: the counts are then incomplete.
   bool readWord(const std::uint8_t* symbols, std::size_t n, const std::uint8_t* symbolOf, std::uint32_t times);
-  // Adds what was counted to `counts` (of rule.counters).
-  void finish(std::vector<long long>& counts) const;
+  // Adds what was counted to `counts` (of rule.counters) and starts counting
+  // afresh: the states and moves made are kept for the next text.
+  void finish(std::vector<long long>& counts);
+  // For a machine kept from an earlier count: the moves it may make in this
+  // one, and the shared places, of which its own moves already take some.
+  void renew(std::size_t budget, std::size_t* slotsLeft);
+  // Places of moves it holds (12 bytes each).
+  std::size_t slots() const { return moves_.size(); }
 
   // States made so far (for tests and the benchmark's notes).
   std::size_t states() const { return stateLens_.size() / stageCount_; }
@@ -136,6 +142,10 @@ class MachineProduct {
   bool readWord(const std::uint8_t* symbols, std::size_t n, std::uint32_t times);
   // Hands what was taken to the machines.
   void handOn();
+  // Moves it may make in the next count, when it is kept for it.
+  void renew(std::size_t budget) { budget_ = budget; }
+  // Places of moves it holds (12 bytes each), roughly.
+  std::size_t slots() const;
 
  private:
   bool make(std::uint32_t at);

@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <vector>
 
@@ -253,6 +254,46 @@ constexpr std::size_t kCountersBudget = 16000;
 // Moves of all machines read as one (MachineProduct).
 constexpr std::size_t kProductBudget = 4000;
 
+// The machines of the last count, kept for the next one: a small text (a few
+// draw lines) would otherwise spend more on making the few hundred moves it
+// needs than on reading. The states and moves of a section's machine follow
+// from its rule alone, which never changes (the number table enters only at
+// the end, in numberCounts), so a machine that served one text serves any
+// other. A count takes them out and puts them back when done: counts on
+// other threads meanwhile make their own, and what is put back last is kept.
+// Machines holding more than kKeptSlots places of moves (about 12 bytes
+// each) are not kept, so a giant text's machines do not stay in memory.
+constexpr std::size_t kKeptSlots = std::size_t{1} << 16;
+
+struct KeptMachines {
+  std::vector<std::unique_ptr<CountingMachine>> machines;  // per rule, or null
+  std::unique_ptr<MachineProduct> product;                 // of the machines here, or null
+  std::uint32_t productOf = 0;                             // bit k: machines[k] is a part of it
+};
+
+std::mutex keptMutex;
+std::unique_ptr<KeptMachines> keptMachines;
+
+std::unique_ptr<KeptMachines> takeKeptMachines(std::size_t rules) {
+  std::unique_ptr<KeptMachines> kept;
+  {
+    const std::lock_guard<std::mutex> lock(keptMutex);
+    kept = std::move(keptMachines);
+  }
+  if (!kept) kept = std::make_unique<KeptMachines>();
+  kept->machines.resize(rules);
+  return kept;
+}
+
+void keepMachines(std::unique_ptr<KeptMachines> kept) {
+  std::size_t slots = kept->product ? kept->product->slots() : 0;
+  for (const auto& m : kept->machines)
+    if (m) slots += m->slots();
+  if (slots > kKeptSlots) return;
+  const std::lock_guard<std::mutex> lock(keptMutex);
+  keptMachines = std::move(kept);
+}
+
 // The counts of the numbers 01..49: the two-digit numbers read in the text
 // and the members of every token replaced. The one place where the tokens'
 // classes (the zodiac and element of each number among them, by the number
@@ -375,9 +416,20 @@ std::string statisticsReport(std::string_view gbkInput, bool filter, const model
   // machines together are bounded by the text's length.
   const std::size_t budget = std::max(kMachineBudget, symbols.size() / kSymbolsPerMove);
   std::size_t slotsLeft = std::max(kMinSlots, symbols.size() / kSymbolsPerSlot);
-  std::vector<std::unique_ptr<CountingMachine>> running(rules.size());
+  std::uint32_t possible = 0;  // bit k: rules[k] is read
   for (std::size_t k = 0; k < rules.size(); ++k)
-    if (rules[k]) running[k] = std::make_unique<CountingMachine>(rules[k]->rule, budget, &slotsLeft);
+    if (rules[k]) possible |= std::uint32_t{1} << k;
+  std::unique_ptr<KeptMachines> kept = takeKeptMachines(rules.size());
+  std::vector<std::unique_ptr<CountingMachine>> running(rules.size());
+  for (std::size_t k = 0; k < rules.size(); ++k) {
+    if (!rules[k]) continue;
+    if (kept->machines[k]) {
+      running[k] = std::move(kept->machines[k]);
+      running[k]->renew(budget, &slotsLeft);
+    } else {
+      running[k] = std::make_unique<CountingMachine>(rules[k]->rule, budget, &slotsLeft);
+    }
+  }
   std::uint32_t failed = 0;  // bit k: rules[k] ran out of budget
   // All machines read a word as one while the combinations of their states
   // stay few (a giant word that repeats a stretch, a text of a few words).
@@ -402,7 +454,15 @@ std::string statisticsReport(std::string_view gbkInput, bool filter, const model
         std::all_of(rules[k]->rule.stages.begin(), rules[k]->rule.stages.end(),
                     [](const RuleStage& st) { return st.kind == RuleStage::Kind::Count; }))
       countOnly |= std::uint32_t{1} << k;
-  std::unique_ptr<MachineProduct> product = productOf([](std::size_t) { return true; }, kProductBudget);
+  // The product kept is made of the machines kept with it: it serves when the
+  // same sections are read.
+  std::unique_ptr<MachineProduct> product;
+  if (kept->product && kept->productOf == possible) {
+    product = std::move(kept->product);
+    product->renew(kProductBudget);
+  } else {
+    product = productOf([](std::size_t) { return true; }, kProductBudget);
+  }
   std::unique_ptr<MachineProduct> counters;  // the count-only machines, once the product of all gave up
   auto readWord = [&](std::uint32_t at, std::uint32_t len, std::uint32_t times, SymbolMask mask) {
     if (product) {
@@ -449,6 +509,13 @@ std::string statisticsReport(std::string_view gbkInput, bool filter, const model
   for (std::size_t k = 0; k < sections.size(); ++k) counts[k].assign(sections[k].names.size(), 0);
   for (std::size_t k = 0; k < rules.size(); ++k)
     if (running[k]) running[k]->finish(k == 0 ? numbers : counts[k - 1]);
+  // The machines that did not run out of budget are kept for the next count,
+  // with the product of all when it did not either.
+  for (std::size_t k = 0; k < rules.size(); ++k)
+    if (running[k]) kept->machines[k] = std::move(running[k]);
+  kept->product = std::move(product);
+  kept->productOf = possible;
+  keepMachines(std::move(kept));
   if (failed) {
     WordCounts words;
     countByWords(work, failed & 1, failed >> 1, words);
