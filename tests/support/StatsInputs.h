@@ -33,6 +33,7 @@ enum class StatsInput {
   TokenWord,       // one giant word of random class tokens, no separator
   RandomCharWord,  // one giant word of random word characters and digits
   DrawLinesNoisyEnd, // draw lines, then a word of random tokens at the very end (a twentieth of the text)
+  DigitSuffixWord, // one giant word of random digits and 合尾头单双 (digits three times as often)
 };
 
 struct StatsInputKind {
