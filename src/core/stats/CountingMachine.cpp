@@ -47,6 +47,7 @@ struct CountingMachine::Simulation {
   std::vector<Step>& steps;
   const std::vector<std::size_t>& stepsAt;
   std::size_t width;
+  const std::vector<std::uint64_t>& firsts;
 
   void add(int counter) {
     for (auto& a : adds)
@@ -112,6 +113,9 @@ struct CountingMachine::Simulation {
           for (std::uint8_t held : st.starts[h].text) feed(i + 1, held);
         continue;
       }
+      // A stage holding nothing lets a symbol that starts none of its texts
+      // through as it is.
+      if (!held && sym < 64 && !((firsts[i] >> sym) & 1)) continue;
       const auto& heldText = st.starts[held].text;
       const Step& step = work(i, held, sym);
       held = step.held;
@@ -208,6 +212,9 @@ CountingMachine::CountingMachine(const CountingRule& rule, std::size_t budget, s
   if (rule.stages.size() > kMaxStages) throw std::length_error("too many stages in one counting rule");
   adds_.emplace_back(-1, 0);  // place 0: no counts
   for (const auto& st : rule.stages) {
+    std::uint64_t first = 0;
+    for (const auto& [sym, node] : st.starts[0].children) first |= sym < 64 ? std::uint64_t{1} << sym : 0;
+    firsts_.push_back(first);
     stepsAt_.push_back(steps_.size());
     steps_.resize(steps_.size() + st.starts.size() * width_);
   }
@@ -257,7 +264,7 @@ std::uint32_t CountingMachine::make(std::uint32_t at) {
   std::copy_n(stateLens_.begin() + static_cast<std::ptrdiff_t>(state * stageCount_), stageCount_, lens.begin());
   std::vector<std::pair<int, int>>& adds = scratchAdds_;
   adds.clear();
-  Simulation sim{rule_, lens.data(), adds, steps_, stepsAt_, width_};
+  Simulation sim{rule_, lens.data(), adds, steps_, stepsAt_, width_, firsts_};
   sim.feed(0, sym);
   if (settles_) sim.settle();
   const std::uint32_t to = stateOf(lens.data()) * width_;
