@@ -1,6 +1,7 @@
 #include "stats/CountingMachine.h"
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <cstring>
 #include <limits>
@@ -47,7 +48,8 @@ struct CountingMachine::Simulation {
   std::vector<Step>& steps;
   const std::vector<std::size_t>& stepsAt;
   std::size_t width;
-  const std::vector<std::uint64_t>& firsts;
+  const std::vector<std::uint64_t>& reacts;  // per symbol below 64, the stages whose texts it starts
+  std::uint64_t heldMask = 0;                 // the stages holding something back
 
   void add(int counter) {
     for (auto& a : adds)
@@ -101,24 +103,38 @@ struct CountingMachine::Simulation {
     return step;
   }
 
+  void hold(std::size_t stage, std::uint8_t node) {
+    lens[stage] = node;
+    if (node) {
+      heldMask |= std::uint64_t{1} << stage;
+    } else {
+      heldMask &= ~(std::uint64_t{1} << stage);
+    }
+  }
+
   void feed(std::size_t i, std::uint8_t sym) {
-    for (; i < rule.stages.size(); ++i) {
+    const std::size_t n = rule.stages.size();
+    for (;; ++i) {
+      // Only a stage that holds something back, or whose texts `sym` can
+      // start, does anything: every other stage lets `sym` through as it is
+      // (a break passes a stage holding nothing).
+      std::uint64_t next = heldMask | (sym == 0 ? 0 : sym < 64 ? reacts[sym] : ~std::uint64_t{0});
+      next = i < 64 ? next & (~std::uint64_t{0} << i) : 0;
+      if (!next) break;
+      i = static_cast<std::size_t>(std::countr_zero(next));
+      if (i >= n) break;
       const RuleStage& st = rule.stages[i];
-      std::uint8_t& held = lens[i];
+      const std::uint8_t held = lens[i];
       if (sym == 0) {
         // A break: nothing held back can be completed any more.
-        const std::uint8_t h = held;
-        held = 0;
+        hold(i, 0);
         if (st.kind != RuleStage::Kind::Count)
-          for (std::uint8_t held : st.starts[h].text) feed(i + 1, held);
+          for (std::uint8_t s : st.starts[held].text) feed(i + 1, s);
         continue;
       }
-      // A stage holding nothing lets a symbol that starts none of its texts
-      // through as it is.
-      if (!held && sym < 64 && !((firsts[i] >> sym) & 1)) continue;
       const auto& heldText = st.starts[held].text;
       const Step& step = work(i, held, sym);
-      held = step.held;
+      hold(i, step.held);
       const int done = step.done;
       if (st.kind == RuleStage::Kind::Count) {
         if (done >= 0) add(st.counters[static_cast<std::size_t>(done)]);
@@ -164,7 +180,6 @@ struct CountingMachine::Simulation {
       std::size_t go = std::min<std::size_t>(step.lost, heldText.size());
       if (done >= 0) go = 0;
       if (go == 0) continue;
-      lens[g] = 0;
       std::uint8_t keep = 0;
       for (std::size_t j = go; j < heldText.size(); ++j) {
         std::uint8_t node = 0;
@@ -172,7 +187,7 @@ struct CountingMachine::Simulation {
           if (s == heldText[j]) node = n;
         keep = node;
       }
-      lens[g] = keep;
+      hold(g, keep);
       for (std::size_t j = 0; j < go; ++j) feed(g + 1, heldText[j]);
     }
   }
@@ -211,10 +226,10 @@ CountingMachine::CountingMachine(const CountingRule& rule, std::size_t budget, s
                          [](const RuleStage& s) { return s.kind == RuleStage::Kind::Replace; });
   if (rule.stages.size() > kMaxStages) throw std::length_error("too many stages in one counting rule");
   adds_.emplace_back(-1, 0);  // place 0: no counts
+  reacts_.assign(64, 0);
   for (const auto& st : rule.stages) {
-    std::uint64_t first = 0;
-    for (const auto& [sym, node] : st.starts[0].children) first |= sym < 64 ? std::uint64_t{1} << sym : 0;
-    firsts_.push_back(first);
+    for (const auto& [sym, node] : st.starts[0].children)
+      if (sym < 64) reacts_[sym] |= std::uint64_t{1} << (&st - rule.stages.data());
     stepsAt_.push_back(steps_.size());
     steps_.resize(steps_.size() + st.starts.size() * width_);
   }
@@ -264,7 +279,9 @@ std::uint32_t CountingMachine::make(std::uint32_t at) {
   std::copy_n(stateLens_.begin() + static_cast<std::ptrdiff_t>(state * stageCount_), stageCount_, lens.begin());
   std::vector<std::pair<int, int>>& adds = scratchAdds_;
   adds.clear();
-  Simulation sim{rule_, lens.data(), adds, steps_, stepsAt_, width_, firsts_};
+  Simulation sim{rule_, lens.data(), adds, steps_, stepsAt_, width_, reacts_};
+  for (std::size_t k = 0; k + 1 < stageCount_; ++k)
+    if (lens[k]) sim.heldMask |= std::uint64_t{1} << k;
   sim.feed(0, sym);
   if (settles_) sim.settle();
   const std::uint32_t to = stateOf(lens.data()) * width_;

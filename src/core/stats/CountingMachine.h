@@ -104,7 +104,7 @@ class CountingMachine {
   };
   std::vector<Step> steps_;
   std::vector<std::size_t> stepsAt_;
-  std::vector<std::uint64_t> firsts_;  // per stage, the first symbols of its texts (those below 64)
+  std::vector<std::uint64_t> reacts_;  // per symbol below 64, the stages whose texts it starts (bit per stage)
   std::vector<std::pair<int, int>> scratchAdds_;
 
   const CountingRule& rule_;
