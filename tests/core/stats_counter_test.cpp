@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "stats/StatisticsCounter.h"
@@ -210,7 +211,7 @@ TEST(StatisticsReport, MatchesTheStepByStepCounterOnManyDistinctWords) {
   // word.
   using corvanta::testing::StatsInput;
   for (StatsInput kind : {StatsInput::DistinctWords, StatsInput::ShortWords, StatsInput::TokenWord,
-                          StatsInput::RandomCharWord, StatsInput::DrawLinesNoisyEnd}) {
+                          StatsInput::RandomCharWord, StatsInput::DrawLinesNoisyEnd, StatsInput::DigitSuffixWord}) {
     std::string input = corvanta::testing::makeStatsInput(kind, 48 << 10);
     // The same words again, so that words handed on earlier come back.
     input += input.substr(0, input.size() / 3);
@@ -219,6 +220,28 @@ TEST(StatisticsReport, MatchesTheStepByStepCounterOnManyDistinctWords) {
     input += gbk("０５ 红单");
     ASSERT_EQ(statisticsReport(input, false), referenceReport(input, false)) << static_cast<int>(kind);
   }
+}
+
+TEST(StatisticsReport, CountsOnSeveralThreadsAtOnceAsAlone) {
+  // Counts keep their machines for the next count: counts running at the
+  // same time on other threads must neither share them nor mix their counts.
+  using corvanta::testing::StatsInput;
+  std::vector<std::string> inputs;
+  for (StatsInput kind : {StatsInput::DrawLines, StatsInput::Forum, StatsInput::Composed, StatsInput::ShortWords})
+    inputs.push_back(corvanta::testing::makeStatsInput(kind, 3000));
+  std::vector<std::string> expected;
+  for (const auto& input : inputs) expected.push_back(referenceReport(input, true));
+  std::vector<int> wrong(inputs.size(), 0);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < inputs.size(); ++t)
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 40; ++round) {
+        const std::size_t k = (t + static_cast<std::size_t>(round)) % inputs.size();
+        if (statisticsReport(inputs[k], true) != expected[k]) ++wrong[t];
+      }
+    });
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(wrong, std::vector<int>(inputs.size(), 0));
 }
 
 }  // namespace

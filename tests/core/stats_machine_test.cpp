@@ -143,6 +143,13 @@ TEST(CountingMachine, StopsWhenItsBudgetRunsOut) {
   std::vector<long long> once = stepByStep(rule, word);
   for (auto& c : once) c *= 3;
   EXPECT_EQ(counts, once);
+  // Kept for another text, it reads the word without a move to spare and
+  // counts only what it read since.
+  enough.renew(0, nullptr);
+  ASSERT_TRUE(enough.readWord(word.data(), word.size(), identity.data(), 1));
+  std::vector<long long> again(3, 0);
+  enough.finish(again);
+  EXPECT_EQ(again, stepByStep(rule, word));
 }
 
 }  // namespace
@@ -174,6 +181,9 @@ TEST(MachineProduct, ReadsAsItsMachinesAndHandsOnWhenItsBudgetRunsOut) {
     ASSERT_TRUE(aloneA.readWord(w.data(), w.size(), identity.data(), 2));
     ASSERT_TRUE(aloneB.readWord(w.data(), w.size(), identity.data(), 2));
   }
+  std::vector<long long> expectedA(3, 0), expectedB(2, 0);
+  aloneA.finish(expectedA);
+  aloneB.finish(expectedB);
   // As one, until the product's budget runs out; then alone.
   for (std::size_t budget : {std::size_t{100000}, std::size_t{40}}) {
     CountingMachine partA(a, 100000), partB(b, 100000);
@@ -193,11 +203,9 @@ TEST(MachineProduct, ReadsAsItsMachinesAndHandsOnWhenItsBudgetRunsOut) {
     }
     if (product) product->handOn();
     EXPECT_EQ(ranOut, budget < 1000);
-    std::vector<long long> countsA(3, 0), countsB(2, 0), expectedA(3, 0), expectedB(2, 0);
+    std::vector<long long> countsA(3, 0), countsB(2, 0);
     partA.finish(countsA);
     partB.finish(countsB);
-    aloneA.finish(expectedA);
-    aloneB.finish(expectedB);
     EXPECT_EQ(countsA, expectedA) << budget;
     EXPECT_EQ(countsB, expectedB) << budget;
   }

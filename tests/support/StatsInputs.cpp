@@ -217,6 +217,21 @@ std::string tokenWord(std::size_t bytes) {
   return s;
 }
 
+// Digits and the characters that follow them in the tokens of 合数统计 and
+// 头数统计, run together: each stage that deletes one of "0合尾".."9合尾"
+// holds back its own digit, so what the stages hold together follows the
+// last digits read, and the machines of those sections meet a new state
+// long after the others have settled.
+std::string digitSuffixWord(std::size_t bytes) {
+  auto chars = charsOf("合尾头单双", true);
+  for (char c = '0'; c <= '9'; ++c) chars.insert(chars.end(), 2, std::string(1, c));
+  std::mt19937 rng(10);
+  std::uniform_int_distribution<std::size_t> pick(0, chars.size() - 1);
+  std::string s;
+  while (s.size() < bytes) s += chars[pick(rng)];
+  return s;
+}
+
 std::string randomCharWord(std::size_t bytes) {
   const auto chars = charsOf("鼠牛虎兔龙蛇马羊猴鸡狗猪金木水火土尾红绿蓝单双大小合头段余", true);
   std::mt19937 rng(9);
@@ -243,6 +258,7 @@ const std::vector<StatsInputKind>& statsInputKinds() {
       {StatsInput::RandomCharWord, "random_char_word"},
       {StatsInput::DrawLinesNoisyEnd, "draw_lines_noisy_end"},
       {StatsInput::LongSpanOpenerRun, "long_span_opener_run"},
+      {StatsInput::DigitSuffixWord, "digit_suffix_word"},
   };
   return kinds;
 }
@@ -272,6 +288,7 @@ std::string makeStatsInput(StatsInput kind, std::size_t bytes) {
     case StatsInput::RandomCharWord: return randomCharWord(bytes);
     case StatsInput::DrawLinesNoisyEnd: return drawLines(bytes - bytes / 20) + tokenWord(bytes / 20);
     case StatsInput::LongSpanOpenerRun: return longSpanOpenerRun(bytes);
+    case StatsInput::DigitSuffixWord: return digitSuffixWord(bytes);
   }
   return {};
 }

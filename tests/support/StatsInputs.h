@@ -34,6 +34,7 @@ enum class StatsInput {
   RandomCharWord,  // one giant word of random word characters and digits
   DrawLinesNoisyEnd, // draw lines, then a word of random tokens at the very end (a twentieth of the text)
   LongSpanOpenerRun, // "(" + letters + ")" (half the text), then OpenerRun: a span as long as the run
+  DigitSuffixWord, // one giant word of random digits and 合尾头单双 (digits three times as often)
 };
 
 struct StatsInputKind {

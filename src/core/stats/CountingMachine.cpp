@@ -1,6 +1,7 @@
 #include "stats/CountingMachine.h"
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <cstring>
 #include <limits>
@@ -44,6 +45,11 @@ struct CountingMachine::Simulation {
   const CountingRule& rule;
   std::uint8_t* lens;  // per stage, then the digit counter's state
   std::vector<std::pair<int, int>>& adds;
+  std::vector<Step>& steps;
+  const std::vector<std::size_t>& stepsAt;
+  std::size_t width;
+  const std::vector<std::uint64_t>& reacts;  // per symbol below 64, the stages whose texts it starts
+  std::uint64_t heldMask = 0;                 // the stages holding something back
 
   void add(int counter) {
     for (auto& a : adds)
@@ -55,11 +61,10 @@ struct CountingMachine::Simulation {
   }
 
   // A stage that holds back the node `held` (the start of some of its texts)
-  // reads `sym`. Returns the text it completed, or -1; `lost` gets the
-  // symbols that no longer can start an occurrence, in order, and `held`
-  // what it holds back now.
-  static int take(const RuleStage& st, std::uint8_t& held, std::uint8_t sym, std::array<std::uint8_t, 16>& lost,
-                  std::size_t& lostCount) {
+  // reads `sym`. Returns the text it completed, or -1; `lostCount` gets how
+  // many symbols no longer can start an occurrence (the first ones of what it
+  // held, then `sym`), and `held` what it holds back now.
+  static int match(const RuleStage& st, std::uint8_t& held, std::uint8_t sym, std::size_t& lostCount) {
     std::array<std::uint8_t, 16> buf;
     const auto& heldText = st.starts[held].text;
     std::size_t len = heldText.size();
@@ -81,31 +86,66 @@ struct CountingMachine::Simulation {
         held = static_cast<std::uint8_t>(node);
         return -1;
       }
-      lost[lostCount++] = buf[from];
+      ++lostCount;
     }
     return -1;
   }
 
+  // As match, worked out once per stage, node and symbol and then looked up.
+  const Step& work(std::size_t stage, std::uint8_t held, std::uint8_t sym) {
+    Step& step = steps[stepsAt[stage] + held * width + sym];
+    if (step.done == kUnworked) {
+      std::size_t n = 0;
+      step.done = static_cast<std::int16_t>(match(rule.stages[stage], held, sym, n));
+      step.held = held;
+      step.lost = static_cast<std::uint8_t>(n);
+    }
+    return step;
+  }
+
+  void hold(std::size_t stage, std::uint8_t node) {
+    lens[stage] = node;
+    if (node) {
+      heldMask |= std::uint64_t{1} << stage;
+    } else {
+      heldMask &= ~(std::uint64_t{1} << stage);
+    }
+  }
+
   void feed(std::size_t i, std::uint8_t sym) {
-    for (; i < rule.stages.size(); ++i) {
+    const std::size_t n = rule.stages.size();
+    for (;; ++i) {
+      // Only a stage that holds something back, or whose texts `sym` can
+      // start, does anything: every other stage lets `sym` through as it is
+      // (a break passes a stage holding nothing).
+      std::uint64_t next = heldMask | (sym == 0 ? 0 : sym < 64 ? reacts[sym] : ~std::uint64_t{0});
+      next = i < 64 ? next & (~std::uint64_t{0} << i) : 0;
+      if (!next) break;
+      i = static_cast<std::size_t>(std::countr_zero(next));
+      if (i >= n) break;
       const RuleStage& st = rule.stages[i];
-      std::uint8_t& held = lens[i];
+      const std::uint8_t held = lens[i];
       if (sym == 0) {
         // A break: nothing held back can be completed any more.
-        const std::uint8_t h = held;
-        held = 0;
+        hold(i, 0);
         if (st.kind != RuleStage::Kind::Count)
-          for (std::uint8_t held : st.starts[h].text) feed(i + 1, held);
+          for (std::uint8_t s : st.starts[held].text) feed(i + 1, s);
         continue;
       }
-      std::array<std::uint8_t, 16> lost;
-      std::size_t lostCount = 0;
-      const int done = take(st, held, sym, lost, lostCount);
+      const auto& heldText = st.starts[held].text;
+      const Step& step = work(i, held, sym);
+      hold(i, step.held);
+      const int done = step.done;
       if (st.kind == RuleStage::Kind::Count) {
         if (done >= 0) add(st.counters[static_cast<std::size_t>(done)]);
         continue;  // lets everything through
       }
-      for (std::size_t j = 0; j < lostCount; ++j) feed(i + 1, lost[j]);
+      if (done < 0 && step.lost == 1) {
+        // The common case, one symbol let through: read on by the next stage.
+        sym = heldText.empty() ? sym : heldText[0];
+        continue;
+      }
+      for (std::size_t j = 0; j < step.lost; ++j) feed(i + 1, j < heldText.size() ? heldText[j] : sym);
       if (done >= 0 && st.kind == RuleStage::Kind::Replace) {
         add(st.counters[static_cast<std::size_t>(done)]);
         feed(i + 1, 0);
@@ -133,15 +173,13 @@ struct CountingMachine::Simulation {
       if (h == 0) return;  // nothing before it holds a symbol: the next one is unknown
       const std::uint8_t next = stages[h - 1].starts[lens[h - 1]].text[0];
       std::uint8_t held = lens[g];
-      const std::vector<std::uint8_t> heldText = st.starts[held].text;
-      std::array<std::uint8_t, 16> lost;
-      std::size_t lostCount = 0;
-      const int done = take(st, held, next, lost, lostCount);
+      const auto& heldText = st.starts[held].text;
+      const Step& step = work(g, held, next);
+      const int done = step.done;
       // Only symbols held now can go; `next` itself is read in its turn.
-      std::size_t go = std::min(lostCount, heldText.size());
+      std::size_t go = std::min<std::size_t>(step.lost, heldText.size());
       if (done >= 0) go = 0;
       if (go == 0) continue;
-      lens[g] = 0;
       std::uint8_t keep = 0;
       for (std::size_t j = go; j < heldText.size(); ++j) {
         std::uint8_t node = 0;
@@ -149,7 +187,7 @@ struct CountingMachine::Simulation {
           if (s == heldText[j]) node = n;
         keep = node;
       }
-      lens[g] = keep;
+      hold(g, keep);
       for (std::size_t j = 0; j < go; ++j) feed(g + 1, heldText[j]);
     }
   }
@@ -181,12 +219,22 @@ struct CountingMachine::Simulation {
   }
 };
 
-CountingMachine::CountingMachine(const CountingRule& rule, std::size_t budget)
-    : rule_(rule), stageCount_(rule.stages.size() + 1), width_(static_cast<std::uint32_t>(rule.width)), budget_(budget) {
+CountingMachine::CountingMachine(const CountingRule& rule, std::size_t budget, std::size_t* slotsLeft)
+    : rule_(rule), stageCount_(rule.stages.size() + 1), width_(static_cast<std::uint32_t>(rule.width)), budget_(budget),
+      slotsLeft_(slotsLeft) {
   settles_ = std::all_of(rule.stages.begin(), rule.stages.end(),
                          [](const RuleStage& s) { return s.kind == RuleStage::Kind::Replace; });
+  if (rule.stages.size() > kMaxStages) throw std::length_error("too many stages in one counting rule");
   adds_.emplace_back(-1, 0);  // place 0: no counts
-  stateOf(std::vector<std::uint8_t>(stageCount_, 0));
+  reacts_.assign(64, 0);
+  for (const auto& st : rule.stages) {
+    for (const auto& [sym, node] : st.starts[0].children)
+      if (sym < 64) reacts_[sym] |= std::uint64_t{1} << (&st - rule.stages.data());
+    stepsAt_.push_back(steps_.size());
+    steps_.resize(steps_.size() + st.starts.size() * width_);
+  }
+  const std::vector<std::uint8_t> start(stageCount_, 0);
+  stateOf(start.data());
 }
 
 // The open-addressing index of a machine's states (hash, state; hash 0 marks
@@ -203,21 +251,22 @@ static void growStateIndex(std::vector<std::pair<std::uint64_t, std::uint32_t>>&
   }
 }
 
-std::uint32_t CountingMachine::stateOf(const std::vector<std::uint8_t>& lens) {
+std::uint32_t CountingMachine::stateOf(const std::uint8_t* lens) {
   std::uint64_t h = 0xcbf29ce484222325ULL;
-  for (auto b : lens) h = (h ^ b) * 0x100000001b3ULL;
+  for (std::size_t k = 0; k < stageCount_; ++k) h = (h ^ lens[k]) * 0x100000001b3ULL;
   h |= 1;  // 0 marks a free place
   const std::size_t count = states();
   growStateIndex(index_, count);
   std::size_t i = h & (index_.size() - 1);
   for (; index_[i].first; i = (i + 1) & (index_.size() - 1)) {
     if (index_[i].first == h &&
-        std::memcmp(&stateLens_[index_[i].second * stageCount_], lens.data(), stageCount_) == 0)
+        std::memcmp(&stateLens_[index_[i].second * stageCount_], lens, stageCount_) == 0)
       return index_[i].second;
   }
   const auto id = static_cast<std::uint32_t>(count);
   index_[i] = {h, id};
-  stateLens_.insert(stateLens_.end(), lens.begin(), lens.end());
+  stateLens_.insert(stateLens_.end(), lens, lens + stageCount_);
+  if (slotsLeft_) *slotsLeft_ -= std::min<std::size_t>(*slotsLeft_, width_);
   moves_.resize(moves_.size() + width_, Move{kUnmade, 0});
   addsAt_.resize(addsAt_.size() + width_, 0);
   return id;
@@ -226,13 +275,16 @@ std::uint32_t CountingMachine::stateOf(const std::vector<std::uint8_t>& lens) {
 std::uint32_t CountingMachine::make(std::uint32_t at) {
   const std::uint32_t state = at / width_;
   const auto sym = static_cast<std::uint8_t>(at % width_);
-  std::vector<std::uint8_t> lens(stateLens_.begin() + static_cast<std::ptrdiff_t>(state * stageCount_),
-                                 stateLens_.begin() + static_cast<std::ptrdiff_t>((state + 1) * stageCount_));
-  std::vector<std::pair<int, int>> adds;
-  Simulation sim{rule_, lens.data(), adds};
+  std::array<std::uint8_t, kMaxStages + 1> lens;
+  std::copy_n(stateLens_.begin() + static_cast<std::ptrdiff_t>(state * stageCount_), stageCount_, lens.begin());
+  std::vector<std::pair<int, int>>& adds = scratchAdds_;
+  adds.clear();
+  Simulation sim{rule_, lens.data(), adds, steps_, stepsAt_, width_, reacts_};
+  for (std::size_t k = 0; k + 1 < stageCount_; ++k)
+    if (lens[k]) sim.heldMask |= std::uint64_t{1} << k;
   sim.feed(0, sym);
   if (settles_) sim.settle();
-  const std::uint32_t to = stateOf(lens) * width_;
+  const std::uint32_t to = stateOf(lens.data()) * width_;
   moves_[at].next = to;
   if (!adds.empty()) {
     addsAt_[at] = static_cast<std::uint32_t>(adds_.size());
@@ -246,7 +298,7 @@ bool CountingMachine::move(std::uint32_t at, std::uint8_t sym, std::uint32_t& mo
   moveIndex = at + sym;
   to = moves_[moveIndex].next;
   if (to != kUnmade) return true;
-  if (budget_ == 0) return false;
+  if (outOfBudget()) return false;
   --budget_;
   to = make(moveIndex);
   return true;
@@ -257,28 +309,33 @@ bool CountingMachine::readWord(const std::uint8_t* symbols, std::size_t n, const
   // Each count fits in 32 bits: the counter refuses texts of 2^31 bytes.
   std::uint32_t at = 0;
   Move* moves = moves_.data();
-  auto step = [&](std::uint32_t move) {
+  for (std::size_t p = 0;; ++p) {
+    const std::uint32_t move = at + (p < n ? symbolOf[symbols[p]] : 0);  // then the break after the word
     if (moves[move].next == kUnmade) {
-      if (budget_ == 0) return false;
+      if (outOfBudget()) return false;
       --budget_;
       make(move);
       moves = moves_.data();
     }
     moves[move].taken += times;
     at = moves[move].next;
-    return true;
-  };
-  for (const std::uint8_t* p = symbols; p != symbols + n; ++p)
-    if (!step(at + symbolOf[*p])) return false;
-  return step(at);  // the break after the word
+    if (p == n) return true;
+  }
 }
 
-void CountingMachine::finish(std::vector<long long>& counts) const {
+void CountingMachine::finish(std::vector<long long>& counts) {
   for (std::size_t move = 0; move < moves_.size(); ++move) {
-    if (!moves_[move].taken || !addsAt_[move]) continue;
-    for (std::size_t k = addsAt_[move]; adds_[k].first >= 0; ++k)
+    if (!moves_[move].taken) continue;
+    for (std::size_t k = addsAt_[move]; k && adds_[k].first >= 0; ++k)
       counts[static_cast<std::size_t>(adds_[k].first)] += static_cast<long long>(moves_[move].taken) * adds_[k].second;
+    moves_[move].taken = 0;
   }
+}
+
+void CountingMachine::renew(std::size_t budget, std::size_t* slotsLeft) {
+  budget_ = budget;
+  slotsLeft_ = slotsLeft;
+  if (slotsLeft_) *slotsLeft_ -= std::min(*slotsLeft_, slots());
 }
 
 MachineProduct::MachineProduct(std::vector<CountingMachine*> parts, std::vector<const std::uint8_t*> symbolOf,
@@ -338,6 +395,8 @@ bool MachineProduct::readWord(const std::uint8_t* symbols, std::size_t n, std::u
   }
   return true;
 }
+
+std::size_t MachineProduct::slots() const { return moves_.size() + partMoves_.size() / 2; }
 
 void MachineProduct::handOn() {
   const std::size_t k = parts_.size();

@@ -58,14 +58,23 @@ class CountingMachine {
   // The machine makes at most `budget` moves: each costs a step-by-step run
   // of the chain, and a text whose characters follow no pattern (a giant word
   // of random tokens) would make a new one at nearly every character.
-  CountingMachine(const CountingRule& rule, std::size_t budget);
+  // `slotsLeft`, when given, is shared by the machines of one count: each
+  // state takes `width` places for its moves from it, and a machine that
+  // would need a state more than it has left has run out of budget.
+  CountingMachine(const CountingRule& rule, std::size_t budget, std::size_t* slotsLeft = nullptr);
 
   // Reads the `n` symbols of a word and a break after it, as if it occurred
   // `times` times (`symbolOf` maps the caller's symbols to the machine's).
   // False when the budget ran out: the counts are then incomplete.
   bool readWord(const std::uint8_t* symbols, std::size_t n, const std::uint8_t* symbolOf, std::uint32_t times);
-  // Adds what was counted to `counts` (of rule.counters).
-  void finish(std::vector<long long>& counts) const;
+  // Adds what was counted to `counts` (of rule.counters) and starts counting
+  // afresh: the states and moves made are kept for the next text.
+  void finish(std::vector<long long>& counts);
+  // For a machine kept from an earlier count: the moves it may make in this
+  // one, and the shared places, of which its own moves already take some.
+  void renew(std::size_t budget, std::size_t* slotsLeft);
+  // Places of moves it holds (12 bytes each).
+  std::size_t slots() const { return moves_.size(); }
 
   // States made so far (for tests and the benchmark's notes).
   std::size_t states() const { return stateLens_.size() / stageCount_; }
@@ -79,7 +88,24 @@ class CountingMachine {
  private:
   struct Simulation;
   std::uint32_t make(std::uint32_t at);
-  std::uint32_t stateOf(const std::vector<std::uint8_t>& lens);
+  std::uint32_t stateOf(const std::uint8_t* lens);
+  // A move may make a new state: there must be room for one.
+  bool outOfBudget() const { return budget_ == 0 || (slotsLeft_ && *slotsLeft_ < width_); }
+
+  static constexpr std::size_t kMaxStages = 64;
+  // What a stage does when, holding back a node, it reads a symbol (node *
+  // width + symbol, from stepsAt_[stage]): worked out the first time a move
+  // needs it.
+  static constexpr std::int16_t kUnworked = -2;
+  struct Step {
+    std::int16_t done = kUnworked;  // the text it completes, or -1
+    std::uint8_t held = 0;          // the node it holds back then
+    std::uint8_t lost = 0;          // how many symbols it lets through
+  };
+  std::vector<Step> steps_;
+  std::vector<std::size_t> stepsAt_;
+  std::vector<std::uint64_t> reacts_;  // per symbol below 64, the stages whose texts it starts (bit per stage)
+  std::vector<std::pair<int, int>> scratchAdds_;
 
   const CountingRule& rule_;
   std::size_t stageCount_;  // stages, and one more for the digit counter's state
@@ -97,6 +123,7 @@ class CountingMachine {
   std::vector<std::uint8_t> stateLens_;  // per state: what each stage holds back
   std::vector<std::pair<std::uint64_t, std::uint32_t>> index_;  // hash -> state, open addressing
   std::size_t budget_;                   // moves it may still make
+  std::size_t* slotsLeft_;               // places for moves the machines may still take, or null
   bool settles_ = false;                 // a chain of Replace stages only (see Simulation::settle)
 };
 
@@ -116,6 +143,10 @@ class MachineProduct {
   bool readWord(const std::uint8_t* symbols, std::size_t n, std::uint32_t times);
   // Hands what was taken to the machines.
   void handOn();
+  // Moves it may make in the next count, when it is kept for it.
+  void renew(std::size_t budget) { budget_ = budget; }
+  // Places of moves it holds (12 bytes each), roughly.
+  std::size_t slots() const;
 
  private:
   bool make(std::uint32_t at);

@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <vector>
 
@@ -241,8 +242,57 @@ const Machines& machines() {
 // would need a new one at nearly every character, and is counted word by
 // word instead.
 constexpr std::size_t kMachineBudget = 3000;
+// A text of n symbols lets each machine make n / kSymbolsPerMove moves if
+// that is more, and all of them together hold the places of n /
+// kSymbolsPerSlot moves (12 bytes each), or of kMinSlots.
+constexpr std::size_t kSymbolsPerMove = 16;
+constexpr std::size_t kSymbolsPerSlot = 2;
+constexpr std::size_t kMinSlots = std::size_t{1} << 18;
+// Moves of the machines that only count read as one: some thousands on any
+// text (their states together are bounded by the starts of their names).
+constexpr std::size_t kCountersBudget = 16000;
 // Moves of all machines read as one (MachineProduct).
 constexpr std::size_t kProductBudget = 4000;
+
+// The machines of the last count, kept for the next one: a small text (a few
+// draw lines) would otherwise spend more on making the few hundred moves it
+// needs than on reading. The states and moves of a section's machine follow
+// from its rule alone, which never changes (the number table enters only at
+// the end, in numberCounts), so a machine that served one text serves any
+// other. A count takes them out and puts them back when done: counts on
+// other threads meanwhile make their own, and what is put back last is kept.
+// Machines holding more than kKeptSlots places of moves (about 12 bytes
+// each) are not kept, so a giant text's machines do not stay in memory.
+constexpr std::size_t kKeptSlots = std::size_t{1} << 16;
+
+struct KeptMachines {
+  std::vector<std::unique_ptr<CountingMachine>> machines;  // per rule, or null
+  std::unique_ptr<MachineProduct> product;                 // of the machines here, or null
+  std::uint32_t productOf = 0;                             // bit k: machines[k] is a part of it
+};
+
+std::mutex keptMutex;
+std::unique_ptr<KeptMachines> keptMachines;
+
+std::unique_ptr<KeptMachines> takeKeptMachines(std::size_t rules) {
+  std::unique_ptr<KeptMachines> kept;
+  {
+    const std::lock_guard<std::mutex> lock(keptMutex);
+    kept = std::move(keptMachines);
+  }
+  if (!kept) kept = std::make_unique<KeptMachines>();
+  kept->machines.resize(rules);
+  return kept;
+}
+
+void keepMachines(std::unique_ptr<KeptMachines> kept) {
+  std::size_t slots = kept->product ? kept->product->slots() : 0;
+  for (const auto& m : kept->machines)
+    if (m) slots += m->slots();
+  if (slots > kKeptSlots) return;
+  const std::lock_guard<std::mutex> lock(keptMutex);
+  keptMachines = std::move(kept);
+}
 
 // The counts of the numbers 01..49: the two-digit numbers read in the text
 // and the members of every token replaced. The one place where the tokens'
@@ -359,31 +409,79 @@ std::string statisticsReport(std::string_view gbkInput, bool filter, const model
     const bool possible = std::any_of(m.needs.begin(), m.needs.end(), [seen](SymbolMask need) { return !(need & ~seen); });
     rules.push_back(possible ? &m : nullptr);
   }
-  std::vector<std::unique_ptr<CountingMachine>> running(rules.size());
+  // A larger text may spend more on its machines: a text of many distinct
+  // words or a giant word of random tokens leads a machine into some
+  // thousands of states, which a megabyte pays back many times over, where
+  // counting word by word would cost far more. The places of the moves of all
+  // machines together are bounded by the text's length.
+  const std::size_t budget = std::max(kMachineBudget, symbols.size() / kSymbolsPerMove);
+  std::size_t slotsLeft = std::max(kMinSlots, symbols.size() / kSymbolsPerSlot);
+  std::uint32_t possible = 0;  // bit k: rules[k] is read
   for (std::size_t k = 0; k < rules.size(); ++k)
-    if (rules[k]) running[k] = std::make_unique<CountingMachine>(rules[k]->rule, kMachineBudget);
+    if (rules[k]) possible |= std::uint32_t{1} << k;
+  std::unique_ptr<KeptMachines> kept = takeKeptMachines(rules.size());
+  std::vector<std::unique_ptr<CountingMachine>> running(rules.size());
+  for (std::size_t k = 0; k < rules.size(); ++k) {
+    if (!rules[k]) continue;
+    if (kept->machines[k]) {
+      running[k] = std::move(kept->machines[k]);
+      running[k]->renew(budget, &slotsLeft);
+    } else {
+      running[k] = std::make_unique<CountingMachine>(rules[k]->rule, budget, &slotsLeft);
+    }
+  }
   std::uint32_t failed = 0;  // bit k: rules[k] ran out of budget
   // All machines read a word as one while the combinations of their states
   // stay few (a giant word that repeats a stretch, a text of a few words).
-  std::unique_ptr<MachineProduct> product;
-  {
+  auto productOf = [&](auto&& wanted, std::size_t budget) {
     std::vector<CountingMachine*> parts;
     std::vector<const std::uint8_t*> maps;
     for (std::size_t k = 0; k < rules.size(); ++k)
-      if (running[k]) {
+      if (running[k] && wanted(k)) {
         parts.push_back(running[k].get());
         maps.push_back(rules[k]->symbolOf.data());
       }
-    product = std::make_unique<MachineProduct>(std::move(parts), std::move(maps), kTextSymbols, kProductBudget);
+    return std::make_unique<MachineProduct>(std::move(parts), std::move(maps), kTextSymbols, budget);
+  };
+  // Machines of sections that only count their names: their states together
+  // are at most the starts of all their names, whatever the text (the
+  // longest end of what was read that begins a name tells each of them), so
+  // they keep reading as one when the machines that delete or replace lead
+  // the product of all into too many combinations.
+  std::uint32_t countOnly = 0;  // bit k: rules[k] only counts
+  for (std::size_t k = 0; k < rules.size(); ++k)
+    if (rules[k] && rules[k]->rule.digitOf.empty() &&
+        std::all_of(rules[k]->rule.stages.begin(), rules[k]->rule.stages.end(),
+                    [](const RuleStage& st) { return st.kind == RuleStage::Kind::Count; }))
+      countOnly |= std::uint32_t{1} << k;
+  // The product kept is made of the machines kept with it: it serves when the
+  // same sections are read.
+  std::unique_ptr<MachineProduct> product;
+  if (kept->product && kept->productOf == possible) {
+    product = std::move(kept->product);
+    product->renew(kProductBudget);
+  } else {
+    product = productOf([](std::size_t) { return true; }, kProductBudget);
   }
+  std::unique_ptr<MachineProduct> counters;  // the count-only machines, once the product of all gave up
   auto readWord = [&](std::uint32_t at, std::uint32_t len, std::uint32_t times, SymbolMask mask) {
     if (product) {
       if (product->readWord(symbols.data() + at, len, times)) return;
       product->handOn();
       product.reset();
+      counters = productOf([countOnly](std::size_t k) { return (countOnly >> k) & 1; }, kCountersBudget);
+    }
+    std::uint32_t alone = ~std::uint32_t{0};
+    if (counters) {
+      if (counters->readWord(symbols.data() + at, len, times)) {
+        alone = ~countOnly;
+      } else {
+        counters->handOn();
+        counters.reset();
+      }
     }
     for (std::size_t k = 0; k < rules.size(); ++k) {
-      if (!running[k] || !(mask & rules[k]->reads)) continue;
+      if (!running[k] || !((alone >> k) & 1) || !(mask & rules[k]->reads)) continue;
       if (!running[k]->readWord(symbols.data() + at, len, rules[k]->symbolOf.data(), times)) {
         running[k].reset();
         failed |= std::uint32_t{1} << k;
@@ -404,12 +502,20 @@ std::string statisticsReport(std::string_view gbkInput, bool filter, const model
   }
   table.flush(readWord);
   if (product) product->handOn();
+  if (counters) counters->handOn();
 
   std::vector<long long> numbers(static_cast<std::size_t>(all.numbers.rule.counters), 0);
   std::vector<std::vector<long long>> counts(sections.size());
   for (std::size_t k = 0; k < sections.size(); ++k) counts[k].assign(sections[k].names.size(), 0);
   for (std::size_t k = 0; k < rules.size(); ++k)
     if (running[k]) running[k]->finish(k == 0 ? numbers : counts[k - 1]);
+  // The machines that did not run out of budget are kept for the next count,
+  // with the product of all when it did not either.
+  for (std::size_t k = 0; k < rules.size(); ++k)
+    if (running[k]) kept->machines[k] = std::move(running[k]);
+  kept->product = std::move(product);
+  kept->productOf = possible;
+  keepMachines(std::move(kept));
   if (failed) {
     WordCounts words;
     countByWords(work, failed & 1, failed >> 1, words);
