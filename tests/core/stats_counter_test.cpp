@@ -207,8 +207,7 @@ TEST(StatisticsReport, MatchesTheStepByStepCounterOnManyDistinctWords) {
   // later, stretches push each other out of a section's memory. Giant words of
   // random tokens and characters have almost no stretch twice, and make the
   // sections' counting machines run out of budget (the noisy end only after
-  // they have read most of the text), so those sections are counted word by
-  // word.
+  // they have read most of the text), so those machines read on past it.
   using corvanta::testing::StatsInput;
   for (StatsInput kind : {StatsInput::DistinctWords, StatsInput::ShortWords, StatsInput::TokenWord,
                           StatsInput::RandomCharWord, StatsInput::DrawLinesNoisyEnd, StatsInput::DigitSuffixWord}) {

@@ -1,6 +1,6 @@
 // The counting machine: a chain of delete, replace and count stages read in
 // one pass gives what the stages give one after the other on the whole text,
-// and it stops when its budget of moves runs out.
+// also past its budget of moves, when it makes no new state.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -64,15 +64,16 @@ std::vector<long long> stepByStep(const CountingRule& rule, const std::vector<st
   return counts;
 }
 
-std::vector<long long> byMachine(const CountingRule& rule, const std::vector<std::uint8_t>& text) {
+std::vector<long long> byMachine(const CountingRule& rule, const std::vector<std::uint8_t>& text,
+                                 std::size_t budget = 100000) {
   std::vector<std::uint8_t> identity(256);
   for (std::size_t i = 0; i < identity.size(); ++i) identity[i] = static_cast<std::uint8_t>(i);
-  CountingMachine m(rule, 100000);
+  CountingMachine m(rule, budget);
   // Words between breaks, as the counter hands them on.
   std::size_t from = 0;
   for (std::size_t i = 0; i <= text.size(); ++i) {
     if (i < text.size() && text[i]) continue;
-    EXPECT_TRUE(m.readWord(text.data() + from, i - from, identity.data(), 1));
+    m.readWord(text.data() + from, i - from, identity.data(), 1);
     from = i + 1;
   }
   std::vector<long long> counts(static_cast<std::size_t>(rule.counters), 0);
@@ -107,6 +108,8 @@ TEST(CountingMachine, GivesWhatTheStagesGiveOneAfterTheOther) {
     std::vector<std::uint8_t> text(static_cast<std::size_t>(i % 40));
     for (auto& c : text) c = static_cast<std::uint8_t>(letter(rng));
     ASSERT_EQ(byMachine(rule, text), stepByStep(rule, text)) << i;
+    // With a few moves only, most of the text is read off the states made.
+    ASSERT_EQ(byMachine(rule, text, 4), stepByStep(rule, text)) << i;
   }
 }
 
@@ -122,31 +125,42 @@ TEST(CountingMachine, ReplacesSeveralTextsThatCannotOverlapInOneStage) {
     std::vector<std::uint8_t> text(static_cast<std::size_t>(i % 30));
     for (auto& c : text) c = static_cast<std::uint8_t>(letter(rng));
     ASSERT_EQ(byMachine(rule, text), stepByStep(rule, text)) << i;
+    ASSERT_EQ(byMachine(rule, text, 3), stepByStep(rule, text)) << i;
   }
 }
 
-TEST(CountingMachine, StopsWhenItsBudgetRunsOut) {
+TEST(CountingMachine, MakesNoStatePastItsBudget) {
   const CountingRule rule = joinsRule();
   std::vector<std::uint8_t> identity(256);
   for (std::size_t i = 0; i < identity.size(); ++i) identity[i] = static_cast<std::uint8_t>(i);
   const auto word = sym("cabcabcaabbcc");
+  // Past its budget, the machine counts what was read off its states once,
+  // weighed by how often the word occurs, and makes no state.
   CountingMachine small(rule, 3);
-  EXPECT_FALSE(small.readWord(word.data(), word.size(), identity.data(), 1));
+  small.readWord(word.data(), word.size(), identity.data(), 1);
+  const std::size_t smallStates = small.states();
+  EXPECT_LE(smallStates, 4u);
+  small.readWord(word.data(), word.size(), identity.data(), 2);
+  EXPECT_EQ(small.states(), smallStates);
+  std::vector<long long> smallCounts(3, 0);
+  small.finish(smallCounts);
+  std::vector<long long> once = stepByStep(rule, word);
+  for (auto& c : once) c *= 3;
+  EXPECT_EQ(smallCounts, once);
   // With enough budget the same word, read again, makes no new move.
   CountingMachine enough(rule, 1000);
-  ASSERT_TRUE(enough.readWord(word.data(), word.size(), identity.data(), 1));
+  enough.readWord(word.data(), word.size(), identity.data(), 1);
   const std::size_t states = enough.states();
-  ASSERT_TRUE(enough.readWord(word.data(), word.size(), identity.data(), 2));
+  EXPECT_GT(states, smallStates);
+  enough.readWord(word.data(), word.size(), identity.data(), 2);
   EXPECT_EQ(enough.states(), states);
   std::vector<long long> counts(3, 0);
   enough.finish(counts);
-  std::vector<long long> once = stepByStep(rule, word);
-  for (auto& c : once) c *= 3;
   EXPECT_EQ(counts, once);
   // Kept for another text, it reads the word without a move to spare and
   // counts only what it read since.
   enough.renew(0, nullptr);
-  ASSERT_TRUE(enough.readWord(word.data(), word.size(), identity.data(), 1));
+  enough.readWord(word.data(), word.size(), identity.data(), 1);
   std::vector<long long> again(3, 0);
   enough.finish(again);
   EXPECT_EQ(again, stepByStep(rule, word));
@@ -178,15 +192,16 @@ TEST(MachineProduct, ReadsAsItsMachinesAndHandsOnWhenItsBudgetRunsOut) {
   // Alone, each machine reads every word.
   CountingMachine aloneA(a, 100000), aloneB(b, 100000);
   for (const auto& w : words) {
-    ASSERT_TRUE(aloneA.readWord(w.data(), w.size(), identity.data(), 2));
-    ASSERT_TRUE(aloneB.readWord(w.data(), w.size(), identity.data(), 2));
+    aloneA.readWord(w.data(), w.size(), identity.data(), 2);
+    aloneB.readWord(w.data(), w.size(), identity.data(), 2);
   }
   std::vector<long long> expectedA(3, 0), expectedB(2, 0);
   aloneA.finish(expectedA);
   aloneB.finish(expectedB);
-  // As one, until the product's budget runs out; then alone.
-  for (std::size_t budget : {std::size_t{100000}, std::size_t{40}}) {
-    CountingMachine partA(a, 100000), partB(b, 100000);
+  // As one, until the product's budget (or a machine's) runs out; then alone,
+  // past their own budget when it ran out.
+  for (const auto& [budget, partBudget] : {std::pair<std::size_t, std::size_t>{100000, 100000}, {40, 100000}, {100000, 6}}) {
+    CountingMachine partA(a, partBudget), partB(b, partBudget);
     auto product = std::make_unique<MachineProduct>(std::vector<CountingMachine*>{&partA, &partB},
                                                     std::vector<const std::uint8_t*>{identity.data(), identity.data()},
                                                     4, budget);
@@ -198,11 +213,11 @@ TEST(MachineProduct, ReadsAsItsMachinesAndHandsOnWhenItsBudgetRunsOut) {
         product.reset();
         ranOut = true;
       }
-      ASSERT_TRUE(partA.readWord(w.data(), w.size(), identity.data(), 2));
-      ASSERT_TRUE(partB.readWord(w.data(), w.size(), identity.data(), 2));
+      partA.readWord(w.data(), w.size(), identity.data(), 2);
+      partB.readWord(w.data(), w.size(), identity.data(), 2);
     }
     if (product) product->handOn();
-    EXPECT_EQ(ranOut, budget < 1000);
+    EXPECT_EQ(ranOut, budget < 1000 || partBudget < 1000);
     std::vector<long long> countsA(3, 0), countsB(2, 0);
     partA.finish(countsA);
     partB.finish(countsB);

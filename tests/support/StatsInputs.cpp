@@ -232,6 +232,25 @@ std::string digitSuffixWord(std::size_t bytes) {
   return s;
 }
 
+// Digits each followed by 合 or 头 half of the time, with a 尾 now and then:
+// most stages deleting "0合尾".."9合尾" and "0头单".."4头双" hold back a
+// digit and its 合 or 头 at once, in ever new combinations, so the machines
+// of 合数统计 and 头数统计 run out of their budget early and most of the
+// text is read off the states they made.
+std::string digitPairWord(std::size_t bytes) {
+  std::vector<std::string> tokens{gbk("尾"), gbk("单")};
+  for (char c = '0'; c <= '9'; ++c) {
+    tokens.insert(tokens.end(), 2, std::string(1, c));
+    tokens.push_back(c + gbk("合"));
+    tokens.push_back(c + gbk("头"));
+  }
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<std::size_t> pick(0, tokens.size() - 1);
+  std::string s;
+  while (s.size() < bytes) s += tokens[pick(rng)];
+  return s;
+}
+
 std::string randomCharWord(std::size_t bytes) {
   const auto chars = charsOf("鼠牛虎兔龙蛇马羊猴鸡狗猪金木水火土尾红绿蓝单双大小合头段余", true);
   std::mt19937 rng(9);
@@ -259,6 +278,7 @@ const std::vector<StatsInputKind>& statsInputKinds() {
       {StatsInput::DrawLinesNoisyEnd, "draw_lines_noisy_end"},
       {StatsInput::LongSpanOpenerRun, "long_span_opener_run"},
       {StatsInput::DigitSuffixWord, "digit_suffix_word"},
+      {StatsInput::DigitPairWord, "digit_pair_word"},
   };
   return kinds;
 }
@@ -289,6 +309,7 @@ std::string makeStatsInput(StatsInput kind, std::size_t bytes) {
     case StatsInput::DrawLinesNoisyEnd: return drawLines(bytes - bytes / 20) + tokenWord(bytes / 20);
     case StatsInput::LongSpanOpenerRun: return longSpanOpenerRun(bytes);
     case StatsInput::DigitSuffixWord: return digitSuffixWord(bytes);
+    case StatsInput::DigitPairWord: return digitPairWord(bytes);
   }
   return {};
 }

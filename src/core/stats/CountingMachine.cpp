@@ -233,6 +233,7 @@ CountingMachine::CountingMachine(const CountingRule& rule, std::size_t budget, s
     stepsAt_.push_back(steps_.size());
     steps_.resize(steps_.size() + st.starts.size() * width_);
   }
+  pastBudget_.assign(static_cast<std::size_t>(rule.counters), 0);
   const std::vector<std::uint8_t> start(stageCount_, 0);
   stateOf(start.data());
 }
@@ -251,10 +252,14 @@ static void growStateIndex(std::vector<std::pair<std::uint64_t, std::uint32_t>>&
   }
 }
 
-std::uint32_t CountingMachine::stateOf(const std::uint8_t* lens) {
+std::uint64_t CountingMachine::hashOf(const std::uint8_t* lens) const {
   std::uint64_t h = 0xcbf29ce484222325ULL;
   for (std::size_t k = 0; k < stageCount_; ++k) h = (h ^ lens[k]) * 0x100000001b3ULL;
-  h |= 1;  // 0 marks a free place
+  return h | 1;  // 0 marks a free place
+}
+
+std::uint32_t CountingMachine::stateOf(const std::uint8_t* lens) {
+  const std::uint64_t h = hashOf(lens);
   const std::size_t count = states();
   growStateIndex(index_, count);
   std::size_t i = h & (index_.size() - 1);
@@ -272,26 +277,77 @@ std::uint32_t CountingMachine::stateOf(const std::uint8_t* lens) {
   return id;
 }
 
+CountingMachine::Simulation CountingMachine::simulationOf(std::uint8_t* lens) {
+  Simulation sim{rule_, lens, scratchAdds_, steps_, stepsAt_, width_, reacts_};
+  for (std::size_t k = 0; k + 1 < stageCount_; ++k)
+    if (lens[k]) sim.heldMask |= std::uint64_t{1} << k;
+  return sim;
+}
+
+void CountingMachine::step(Simulation& sim, std::uint8_t sym) {
+  sim.adds.clear();
+  sim.feed(0, sym);
+  if (settles_) sim.settle();
+}
+
 std::uint32_t CountingMachine::make(std::uint32_t at) {
   const std::uint32_t state = at / width_;
   const auto sym = static_cast<std::uint8_t>(at % width_);
   std::array<std::uint8_t, kMaxStages + 1> lens;
   std::copy_n(stateLens_.begin() + static_cast<std::ptrdiff_t>(state * stageCount_), stageCount_, lens.begin());
-  std::vector<std::pair<int, int>>& adds = scratchAdds_;
-  adds.clear();
-  Simulation sim{rule_, lens.data(), adds, steps_, stepsAt_, width_, reacts_};
-  for (std::size_t k = 0; k + 1 < stageCount_; ++k)
-    if (lens[k]) sim.heldMask |= std::uint64_t{1} << k;
-  sim.feed(0, sym);
-  if (settles_) sim.settle();
-  const std::uint32_t to = stateOf(lens.data()) * width_;
+  Simulation sim = simulationOf(lens.data());
+  step(sim, sym);
+  setMove(at, stateOf(lens.data()) * width_);
+  return moves_[at].next;
+}
+
+void CountingMachine::setMove(std::uint32_t at, std::uint32_t to) {
   moves_[at].next = to;
-  if (!adds.empty()) {
+  if (!scratchAdds_.empty()) {
     addsAt_[at] = static_cast<std::uint32_t>(adds_.size());
-    adds_.insert(adds_.end(), adds.begin(), adds.end());
+    adds_.insert(adds_.end(), scratchAdds_.begin(), scratchAdds_.end());
     adds_.emplace_back(-1, 0);
   }
-  return to;
+}
+
+std::uint32_t CountingMachine::findState(const std::uint8_t* lens) const {
+  if (index_.empty()) return kUnmade;
+  const std::uint64_t h = hashOf(lens);
+  for (std::size_t i = h & (index_.size() - 1); index_[i].first; i = (i + 1) & (index_.size() - 1))
+    if (index_[i].first == h && std::memcmp(&stateLens_[index_[i].second * stageCount_], lens, stageCount_) == 0)
+      return index_[i].second;
+  return kUnmade;
+}
+
+std::size_t CountingMachine::readPastBudget(std::uint32_t& at, const std::uint8_t* symbols, std::size_t p,
+                                            std::size_t n, const std::uint8_t* symbolOf, std::uint32_t times) {
+  std::array<std::uint8_t, kMaxStages + 1> lens;
+  std::copy_n(stateLens_.begin() + static_cast<std::ptrdiff_t>(at / width_ * stageCount_), stageCount_, lens.begin());
+  Simulation sim = simulationOf(lens.data());
+  const std::uint8_t first = p < n ? symbolOf[symbols[p]] : 0;
+  step(sim, first);
+  std::uint32_t found = findState(lens.data());
+  if (found != kUnmade) {
+    // A move to a state made already takes no new place: it is kept.
+    setMove(at + first, found * width_);
+    moves_[at + first].taken += times;
+    at = found * width_;
+    return p;
+  }
+  // Off the states made, the chain runs step by step and its counts are
+  // added at once, until it is back in a state made (at the latest after the
+  // break that ends the word, where no stage holds anything).
+  for (;;) {
+    for (const auto& [counter, amount] : scratchAdds_)
+      pastBudget_[static_cast<std::size_t>(counter)] += static_cast<long long>(amount) * times;
+    if (found != kUnmade) {
+      at = found * width_;
+      return p;
+    }
+    ++p;
+    step(sim, p < n ? symbolOf[symbols[p]] : 0);
+    found = findState(lens.data());
+  }
 }
 
 bool CountingMachine::move(std::uint32_t at, std::uint8_t sym, std::uint32_t& moveIndex, std::uint32_t& to) {
@@ -304,7 +360,7 @@ bool CountingMachine::move(std::uint32_t at, std::uint8_t sym, std::uint32_t& mo
   return true;
 }
 
-bool CountingMachine::readWord(const std::uint8_t* symbols, std::size_t n, const std::uint8_t* symbolOf,
+void CountingMachine::readWord(const std::uint8_t* symbols, std::size_t n, const std::uint8_t* symbolOf,
                                std::uint32_t times) {
   // Each count fits in 32 bits: the counter refuses texts of 2^31 bytes.
   std::uint32_t at = 0;
@@ -312,18 +368,27 @@ bool CountingMachine::readWord(const std::uint8_t* symbols, std::size_t n, const
   for (std::size_t p = 0;; ++p) {
     const std::uint32_t move = at + (p < n ? symbolOf[symbols[p]] : 0);  // then the break after the word
     if (moves[move].next == kUnmade) {
-      if (outOfBudget()) return false;
+      if (outOfBudget()) {
+        // No room for a new state: read on without making one.
+        p = readPastBudget(at, symbols, p, n, symbolOf, times);
+        if (p == n) return;
+        continue;
+      }
       --budget_;
       make(move);
       moves = moves_.data();
     }
     moves[move].taken += times;
     at = moves[move].next;
-    if (p == n) return true;
+    if (p == n) return;
   }
 }
 
 void CountingMachine::finish(std::vector<long long>& counts) {
+  for (std::size_t c = 0; c < pastBudget_.size(); ++c) {
+    counts[c] += pastBudget_[c];
+    pastBudget_[c] = 0;
+  }
   for (std::size_t move = 0; move < moves_.size(); ++move) {
     if (!moves_[move].taken) continue;
     for (std::size_t k = addsAt_[move]; k && adds_[k].first >= 0; ++k)

@@ -60,13 +60,16 @@ class CountingMachine {
   // of random tokens) would make a new one at nearly every character.
   // `slotsLeft`, when given, is shared by the machines of one count: each
   // state takes `width` places for its moves from it, and a machine that
-  // would need a state more than it has left has run out of budget.
+  // would need a state more than it has left has run out of budget. Past its
+  // budget it makes no new state: a move to a state made already is still
+  // kept (it takes no new place), and where the chain leaves the states made
+  // it is run step by step until it comes back to one (at the latest at the
+  // end of the word).
   CountingMachine(const CountingRule& rule, std::size_t budget, std::size_t* slotsLeft = nullptr);
 
   // Reads the `n` symbols of a word and a break after it, as if it occurred
   // `times` times (`symbolOf` maps the caller's symbols to the machine's).
-  // False when the budget ran out: the counts are then incomplete.
-  bool readWord(const std::uint8_t* symbols, std::size_t n, const std::uint8_t* symbolOf, std::uint32_t times);
+  void readWord(const std::uint8_t* symbols, std::size_t n, const std::uint8_t* symbolOf, std::uint32_t times);
   // Adds what was counted to `counts` (of rule.counters) and starts counting
   // afresh: the states and moves made are kept for the next text.
   void finish(std::vector<long long>& counts);
@@ -87,8 +90,18 @@ class CountingMachine {
 
  private:
   struct Simulation;
+  Simulation simulationOf(std::uint8_t* lens);
+  void step(Simulation& sim, std::uint8_t sym);
   std::uint32_t make(std::uint32_t at);
+  void setMove(std::uint32_t at, std::uint32_t to);  // what the last step counted goes with it
+  std::uint64_t hashOf(const std::uint8_t* lens) const;
   std::uint32_t stateOf(const std::uint8_t* lens);
+  std::uint32_t findState(const std::uint8_t* lens) const;  // or kUnmade: makes none
+  // Reads on from state `at` at symbol `p` when that move is unmade and no
+  // state may be made; returns the position of the last symbol read, with
+  // `at` the state made that it led back to.
+  std::size_t readPastBudget(std::uint32_t& at, const std::uint8_t* symbols, std::size_t p, std::size_t n,
+                             const std::uint8_t* symbolOf, std::uint32_t times);
   // A move may make a new state: there must be room for one.
   bool outOfBudget() const { return budget_ == 0 || (slotsLeft_ && *slotsLeft_ < width_); }
 
@@ -120,6 +133,7 @@ class CountingMachine {
   std::vector<std::uint32_t> addsAt_;
   // Counts of moves: (counter, amount) pairs, each move's list ended by (-1, 0).
   std::vector<std::pair<int, int>> adds_;
+  std::vector<long long> pastBudget_;  // per counter, what was counted off the states made
   std::vector<std::uint8_t> stateLens_;  // per state: what each stage holds back
   std::vector<std::pair<std::uint64_t, std::uint32_t>> index_;  // hash -> state, open addressing
   std::size_t budget_;                   // moves it may still make

@@ -16,7 +16,6 @@
 #include "stats/CountingMachine.h"
 #include "stats/TextForms.h"
 #include "stats/Vocabulary.h"
-#include "stats/WordCounter.h"
 #include "stats/WordTable.h"
 #include "text/Gbk.h"
 
@@ -31,8 +30,8 @@ namespace {
 // by how often it occurs. Each section's rule (the tokens it replaces, the
 // texts it deletes, the names it counts) is a counting machine
 // (CountingMachine.h) that reads a word in one pass, a table look-up per
-// character; a section whose machine would grow too large is counted word by
-// word instead (WordCounter.h).
+// character; a machine that would grow too large stops making states and runs
+// its chain step by step where the text leaves the states it has.
 
 constexpr const char* kWordChars = "鼠牛虎兔龙蛇马羊猴鸡狗猪金木水火土尾红绿蓝单双大小合头段余";
 
@@ -147,6 +146,7 @@ std::vector<std::uint8_t> ruleText(SectionMachine& m, std::string_view gbkText, 
 
 // The number section: every token replaced (its counter kTokenCounters + its
 // step), then the two-digit numbers of the rest (counters 1..49).
+constexpr int kTokenCounters = 50;
 
 // Whether a and b can overlap in some text: at some shift, the symbols they
 // share agree.
@@ -239,8 +239,8 @@ const Machines& machines() {
 // Moves a section's machine may make in one count. Texts a user writes or
 // pastes (draw lines, forum posts, composed tokens, one word repeated) need a
 // few hundred; a giant word of random tokens or a million distinct words
-// would need a new one at nearly every character, and is counted word by
-// word instead.
+// would need a new one at nearly every character: past its budget a machine
+// runs its chain step by step where it has no state.
 constexpr std::size_t kMachineBudget = 3000;
 // A text of n symbols lets each machine make n / kSymbolsPerMove moves if
 // that is more, and all of them together hold the places of n /
@@ -395,8 +395,7 @@ std::string statisticsReport(std::string_view gbkInput, bool filter, const model
   const std::vector<std::uint8_t> symbols = textSymbols(work, present);
 
   // Each distinct word is read by the machine of every section that reads one
-  // of its symbols; the sections whose machines run out of budget are
-  // counted word by word, together, from the text.
+  // of its symbols.
   const auto& all = machines();
   const auto& sections = classSections();
   std::vector<const SectionMachine*> rules{&all.numbers};
@@ -412,7 +411,7 @@ std::string statisticsReport(std::string_view gbkInput, bool filter, const model
   // A larger text may spend more on its machines: a text of many distinct
   // words or a giant word of random tokens leads a machine into some
   // thousands of states, which a megabyte pays back many times over, where
-  // counting word by word would cost far more. The places of the moves of all
+  // running the chains step by step would cost far more. The places of the moves of all
   // machines together are bounded by the text's length.
   const std::size_t budget = std::max(kMachineBudget, symbols.size() / kSymbolsPerMove);
   std::size_t slotsLeft = std::max(kMinSlots, symbols.size() / kSymbolsPerSlot);
@@ -430,7 +429,6 @@ std::string statisticsReport(std::string_view gbkInput, bool filter, const model
       running[k] = std::make_unique<CountingMachine>(rules[k]->rule, budget, &slotsLeft);
     }
   }
-  std::uint32_t failed = 0;  // bit k: rules[k] ran out of budget
   // All machines read a word as one while the combinations of their states
   // stay few (a giant word that repeats a stretch, a text of a few words).
   auto productOf = [&](auto&& wanted, std::size_t budget) {
@@ -480,13 +478,9 @@ std::string statisticsReport(std::string_view gbkInput, bool filter, const model
         counters.reset();
       }
     }
-    for (std::size_t k = 0; k < rules.size(); ++k) {
-      if (!running[k] || !((alone >> k) & 1) || !(mask & rules[k]->reads)) continue;
-      if (!running[k]->readWord(symbols.data() + at, len, rules[k]->symbolOf.data(), times)) {
-        running[k].reset();
-        failed |= std::uint32_t{1} << k;
-      }
-    }
+    for (std::size_t k = 0; k < rules.size(); ++k)
+      if (running[k] && ((alone >> k) & 1) && (mask & rules[k]->reads))
+        running[k]->readWord(symbols.data() + at, len, rules[k]->symbolOf.data(), times);
   };
   WordTable<std::uint8_t, SymbolMask> table(symbols.size());
   const std::uint8_t* d = symbols.data();
@@ -509,20 +503,13 @@ std::string statisticsReport(std::string_view gbkInput, bool filter, const model
   for (std::size_t k = 0; k < sections.size(); ++k) counts[k].assign(sections[k].names.size(), 0);
   for (std::size_t k = 0; k < rules.size(); ++k)
     if (running[k]) running[k]->finish(k == 0 ? numbers : counts[k - 1]);
-  // The machines that did not run out of budget are kept for the next count,
-  // with the product of all when it did not either.
+  // The machines are kept for the next count (when they are small), with the
+  // product of all when it did not run out of budget.
   for (std::size_t k = 0; k < rules.size(); ++k)
     if (running[k]) kept->machines[k] = std::move(running[k]);
   kept->product = std::move(product);
   kept->productOf = possible;
   keepMachines(std::move(kept));
-  if (failed) {
-    WordCounts words;
-    countByWords(work, failed & 1, failed >> 1, words);
-    if (failed & 1) numbers = std::move(words.numbers);
-    for (std::size_t k = 0; k < sections.size(); ++k)
-      if ((failed >> (k + 1)) & 1) counts[k] = std::move(words.sections[k]);
-  }
   std::string report = numberSection(numberCounts(numbers, expansions(numberTable)));
   for (std::size_t k = 0; k < sections.size(); ++k) report += classSectionText(sections[k], counts[k]);
   return report;
