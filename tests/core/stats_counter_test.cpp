@@ -207,10 +207,13 @@ TEST(StatisticsReport, MatchesTheStepByStepCounterOnManyDistinctWords) {
   // later, stretches push each other out of a section's memory. Giant words of
   // random tokens and characters have almost no stretch twice, and make the
   // sections' counting machines run out of budget (the noisy end only after
-  // they have read most of the text), so those machines read on past it.
+  // they have read most of the text): those machines read on past it, and
+  // the ones whose text leaves their states too often give up and have their
+  // sections counted word by word.
   using corvanta::testing::StatsInput;
   for (StatsInput kind : {StatsInput::DistinctWords, StatsInput::ShortWords, StatsInput::TokenWord,
-                          StatsInput::RandomCharWord, StatsInput::DrawLinesNoisyEnd, StatsInput::DigitSuffixWord}) {
+                          StatsInput::RandomCharWord, StatsInput::DrawLinesNoisyEnd, StatsInput::DigitSuffixWord,
+                          StatsInput::FallingDigitsWord}) {
     std::string input = corvanta::testing::makeStatsInput(kind, 48 << 10);
     // The same words again, so that words handed on earlier come back.
     input += input.substr(0, input.size() / 3);

@@ -73,7 +73,7 @@ std::vector<long long> byMachine(const CountingRule& rule, const std::vector<std
   std::size_t from = 0;
   for (std::size_t i = 0; i <= text.size(); ++i) {
     if (i < text.size() && text[i]) continue;
-    m.readWord(text.data() + from, i - from, identity.data(), 1);
+    EXPECT_TRUE(m.readWord(text.data() + from, i - from, identity.data(), 1));
     from = i + 1;
   }
   std::vector<long long> counts(static_cast<std::size_t>(rule.counters), 0);
@@ -137,30 +137,33 @@ TEST(CountingMachine, MakesNoStatePastItsBudget) {
   // Past its budget, the machine counts what was read off its states once,
   // weighed by how often the word occurs, and makes no state.
   CountingMachine small(rule, 3);
-  small.readWord(word.data(), word.size(), identity.data(), 1);
+  ASSERT_TRUE(small.readWord(word.data(), word.size(), identity.data(), 1));
   const std::size_t smallStates = small.states();
   EXPECT_LE(smallStates, 4u);
-  small.readWord(word.data(), word.size(), identity.data(), 2);
+  ASSERT_TRUE(small.readWord(word.data(), word.size(), identity.data(), 2));
   EXPECT_EQ(small.states(), smallStates);
   std::vector<long long> smallCounts(3, 0);
   small.finish(smallCounts);
+  // Allowed no step off its states, it gives up instead.
+  CountingMachine noSteps(rule, 3, nullptr, 0);
+  EXPECT_FALSE(noSteps.readWord(word.data(), word.size(), identity.data(), 1));
   std::vector<long long> once = stepByStep(rule, word);
   for (auto& c : once) c *= 3;
   EXPECT_EQ(smallCounts, once);
   // With enough budget the same word, read again, makes no new move.
   CountingMachine enough(rule, 1000);
-  enough.readWord(word.data(), word.size(), identity.data(), 1);
+  ASSERT_TRUE(enough.readWord(word.data(), word.size(), identity.data(), 1));
   const std::size_t states = enough.states();
   EXPECT_GT(states, smallStates);
-  enough.readWord(word.data(), word.size(), identity.data(), 2);
+  ASSERT_TRUE(enough.readWord(word.data(), word.size(), identity.data(), 2));
   EXPECT_EQ(enough.states(), states);
   std::vector<long long> counts(3, 0);
   enough.finish(counts);
   EXPECT_EQ(counts, once);
   // Kept for another text, it reads the word without a move to spare and
   // counts only what it read since.
-  enough.renew(0, nullptr);
-  enough.readWord(word.data(), word.size(), identity.data(), 1);
+  enough.renew(0, nullptr, 0);
+  ASSERT_TRUE(enough.readWord(word.data(), word.size(), identity.data(), 1));
   std::vector<long long> again(3, 0);
   enough.finish(again);
   EXPECT_EQ(again, stepByStep(rule, word));
@@ -192,8 +195,8 @@ TEST(MachineProduct, ReadsAsItsMachinesAndHandsOnWhenItsBudgetRunsOut) {
   // Alone, each machine reads every word.
   CountingMachine aloneA(a, 100000), aloneB(b, 100000);
   for (const auto& w : words) {
-    aloneA.readWord(w.data(), w.size(), identity.data(), 2);
-    aloneB.readWord(w.data(), w.size(), identity.data(), 2);
+    ASSERT_TRUE(aloneA.readWord(w.data(), w.size(), identity.data(), 2));
+    ASSERT_TRUE(aloneB.readWord(w.data(), w.size(), identity.data(), 2));
   }
   std::vector<long long> expectedA(3, 0), expectedB(2, 0);
   aloneA.finish(expectedA);
@@ -213,8 +216,8 @@ TEST(MachineProduct, ReadsAsItsMachinesAndHandsOnWhenItsBudgetRunsOut) {
         product.reset();
         ranOut = true;
       }
-      partA.readWord(w.data(), w.size(), identity.data(), 2);
-      partB.readWord(w.data(), w.size(), identity.data(), 2);
+      ASSERT_TRUE(partA.readWord(w.data(), w.size(), identity.data(), 2));
+      ASSERT_TRUE(partB.readWord(w.data(), w.size(), identity.data(), 2));
     }
     if (product) product->handOn();
     EXPECT_EQ(ranOut, budget < 1000 || partBudget < 1000);

@@ -232,22 +232,25 @@ std::string digitSuffixWord(std::size_t bytes) {
   return s;
 }
 
-// Digits each followed by 合 or 头 half of the time, with a 尾 now and then:
-// most stages deleting "0合尾".."9合尾" and "0头单".."4头双" hold back a
-// digit and its 合 or 头 at once, in ever new combinations, so the machines
-// of 合数统计 and 头数统计 run out of their budget early and most of the
-// text is read off the states they made.
-std::string digitPairWord(std::size_t bytes) {
-  std::vector<std::string> tokens{gbk("尾"), gbk("单")};
-  for (char c = '0'; c <= '9'; ++c) {
-    tokens.insert(tokens.end(), 2, std::string(1, c));
-    tokens.push_back(c + gbk("合"));
-    tokens.push_back(c + gbk("头"));
-  }
+// Runs of falling digits, each digit left out, alone or followed by 合: a
+// stage deleting "d合尾" keeps "d合" back while the smaller digits after it
+// go to the stages before it, so after a run the ten stages of 合数统计 may
+// hold their digit, their digit and 合, or nothing, in any of 3^10
+// combinations: more than its machine can make states for, and much of the
+// text is read off the states it made.
+std::string fallingDigitsWord(std::size_t bytes) {
   std::mt19937 rng(11);
-  std::uniform_int_distribution<std::size_t> pick(0, tokens.size() - 1);
+  std::uniform_int_distribution<int> pick(0, 2);
+  const std::string he = gbk("合");
   std::string s;
-  while (s.size() < bytes) s += tokens[pick(rng)];
+  while (s.size() < bytes) {
+    for (char c = '9'; c >= '0'; --c) {
+      const int k = pick(rng);
+      if (k == 0) continue;
+      s += c;
+      if (k == 2) s += he;
+    }
+  }
   return s;
 }
 
@@ -278,7 +281,7 @@ const std::vector<StatsInputKind>& statsInputKinds() {
       {StatsInput::DrawLinesNoisyEnd, "draw_lines_noisy_end"},
       {StatsInput::LongSpanOpenerRun, "long_span_opener_run"},
       {StatsInput::DigitSuffixWord, "digit_suffix_word"},
-      {StatsInput::DigitPairWord, "digit_pair_word"},
+      {StatsInput::FallingDigitsWord, "falling_digits_word"},
   };
   return kinds;
 }
@@ -309,7 +312,7 @@ std::string makeStatsInput(StatsInput kind, std::size_t bytes) {
     case StatsInput::DrawLinesNoisyEnd: return drawLines(bytes - bytes / 20) + tokenWord(bytes / 20);
     case StatsInput::LongSpanOpenerRun: return longSpanOpenerRun(bytes);
     case StatsInput::DigitSuffixWord: return digitSuffixWord(bytes);
-    case StatsInput::DigitPairWord: return digitPairWord(bytes);
+    case StatsInput::FallingDigitsWord: return fallingDigitsWord(bytes);
   }
   return {};
 }

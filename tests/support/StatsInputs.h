@@ -35,7 +35,7 @@ enum class StatsInput {
   DrawLinesNoisyEnd, // draw lines, then a word of random tokens at the very end (a twentieth of the text)
   LongSpanOpenerRun, // "(" + letters + ")" (half the text), then OpenerRun: a span as long as the run
   DigitSuffixWord, // one giant word of random digits and 合尾头单双 (digits three times as often)
-  DigitPairWord,   // one giant word of random digits, each followed by 合 or 头 half of the time, and 尾
+  FallingDigitsWord, // one giant word of runs 9..0, each digit left out, alone or followed by 合
 };
 
 struct StatsInputKind {

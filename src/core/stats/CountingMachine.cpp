@@ -219,9 +219,10 @@ struct CountingMachine::Simulation {
   }
 };
 
-CountingMachine::CountingMachine(const CountingRule& rule, std::size_t budget, std::size_t* slotsLeft)
+CountingMachine::CountingMachine(const CountingRule& rule, std::size_t budget, std::size_t* slotsLeft,
+                                 std::size_t steps)
     : rule_(rule), stageCount_(rule.stages.size() + 1), width_(static_cast<std::uint32_t>(rule.width)), budget_(budget),
-      slotsLeft_(slotsLeft) {
+      stepsLeft_(steps), slotsLeft_(slotsLeft) {
   settles_ = std::all_of(rule.stages.begin(), rule.stages.end(),
                          [](const RuleStage& s) { return s.kind == RuleStage::Kind::Replace; });
   if (rule.stages.size() > kMaxStages) throw std::length_error("too many stages in one counting rule");
@@ -319,8 +320,11 @@ std::uint32_t CountingMachine::findState(const std::uint8_t* lens) const {
   return kUnmade;
 }
 
-std::size_t CountingMachine::readPastBudget(std::uint32_t& at, const std::uint8_t* symbols, std::size_t p,
-                                            std::size_t n, const std::uint8_t* symbolOf, std::uint32_t times) {
+[[gnu::noinline]] CountingMachine::Resumed CountingMachine::readPastBudget(std::uint32_t at, const std::uint8_t* symbols, std::size_t p,
+                                                        std::size_t n, const std::uint8_t* symbolOf,
+                                                        std::uint32_t times) {
+  if (stepsLeft_ == 0) return {kGaveUp, 0};
+  --stepsLeft_;
   std::array<std::uint8_t, kMaxStages + 1> lens;
   std::copy_n(stateLens_.begin() + static_cast<std::ptrdiff_t>(at / width_ * stageCount_), stageCount_, lens.begin());
   Simulation sim = simulationOf(lens.data());
@@ -331,19 +335,18 @@ std::size_t CountingMachine::readPastBudget(std::uint32_t& at, const std::uint8_
     // A move to a state made already takes no new place: it is kept.
     setMove(at + first, found * width_);
     moves_[at + first].taken += times;
-    at = found * width_;
-    return p;
+    return {p, found * width_};
   }
   // Off the states made, the chain runs step by step and its counts are
   // added at once, until it is back in a state made (at the latest after the
-  // break that ends the word, where no stage holds anything).
+  // break that ends the word, where no stage holds anything), or it has run
+  // as many steps as it may.
   for (;;) {
     for (const auto& [counter, amount] : scratchAdds_)
       pastBudget_[static_cast<std::size_t>(counter)] += static_cast<long long>(amount) * times;
-    if (found != kUnmade) {
-      at = found * width_;
-      return p;
-    }
+    if (found != kUnmade) return {p, found * width_};
+    if (stepsLeft_ == 0) return {kGaveUp, 0};
+    --stepsLeft_;
     ++p;
     step(sim, p < n ? symbolOf[symbols[p]] : 0);
     found = findState(lens.data());
@@ -360,7 +363,7 @@ bool CountingMachine::move(std::uint32_t at, std::uint8_t sym, std::uint32_t& mo
   return true;
 }
 
-void CountingMachine::readWord(const std::uint8_t* symbols, std::size_t n, const std::uint8_t* symbolOf,
+bool CountingMachine::readWord(const std::uint8_t* symbols, std::size_t n, const std::uint8_t* symbolOf,
                                std::uint32_t times) {
   // Each count fits in 32 bits: the counter refuses texts of 2^31 bytes.
   std::uint32_t at = 0;
@@ -370,8 +373,11 @@ void CountingMachine::readWord(const std::uint8_t* symbols, std::size_t n, const
     if (moves[move].next == kUnmade) {
       if (outOfBudget()) {
         // No room for a new state: read on without making one.
-        p = readPastBudget(at, symbols, p, n, symbolOf, times);
-        if (p == n) return;
+        const Resumed r = readPastBudget(at, symbols, p, n, symbolOf, times);
+        if (r.p == kGaveUp) return false;
+        if (r.p == n) return true;
+        p = r.p;
+        at = r.at;
         continue;
       }
       --budget_;
@@ -380,7 +386,7 @@ void CountingMachine::readWord(const std::uint8_t* symbols, std::size_t n, const
     }
     moves[move].taken += times;
     at = moves[move].next;
-    if (p == n) return;
+    if (p == n) return true;
   }
 }
 
@@ -397,8 +403,9 @@ void CountingMachine::finish(std::vector<long long>& counts) {
   }
 }
 
-void CountingMachine::renew(std::size_t budget, std::size_t* slotsLeft) {
+void CountingMachine::renew(std::size_t budget, std::size_t* slotsLeft, std::size_t steps) {
   budget_ = budget;
+  stepsLeft_ = steps;
   slotsLeft_ = slotsLeft;
   if (slotsLeft_) *slotsLeft_ -= std::min(*slotsLeft_, slots());
 }

@@ -18,6 +18,7 @@
 // (any character no stage's text holds, the end of the text): nothing is
 // deleted or counted across it.
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace corvanta::stats {
@@ -64,18 +65,23 @@ class CountingMachine {
   // budget it makes no new state: a move to a state made already is still
   // kept (it takes no new place), and where the chain leaves the states made
   // it is run step by step until it comes back to one (at the latest at the
-  // end of the word).
-  CountingMachine(const CountingRule& rule, std::size_t budget, std::size_t* slotsLeft = nullptr);
+  // end of the word), at most `steps` symbols so in one count: a step costs
+  // about as much as making a move, and a text that leaves the states that
+  // often is cheaper to count another way.
+  CountingMachine(const CountingRule& rule, std::size_t budget, std::size_t* slotsLeft = nullptr,
+                  std::size_t steps = std::numeric_limits<std::size_t>::max());
 
   // Reads the `n` symbols of a word and a break after it, as if it occurred
   // `times` times (`symbolOf` maps the caller's symbols to the machine's).
-  void readWord(const std::uint8_t* symbols, std::size_t n, const std::uint8_t* symbolOf, std::uint32_t times);
+  // False when it gave up (it ran all its steps past its budget): the counts
+  // are then incomplete.
+  bool readWord(const std::uint8_t* symbols, std::size_t n, const std::uint8_t* symbolOf, std::uint32_t times);
   // Adds what was counted to `counts` (of rule.counters) and starts counting
   // afresh: the states and moves made are kept for the next text.
   void finish(std::vector<long long>& counts);
   // For a machine kept from an earlier count: the moves it may make in this
   // one, and the shared places, of which its own moves already take some.
-  void renew(std::size_t budget, std::size_t* slotsLeft);
+  void renew(std::size_t budget, std::size_t* slotsLeft, std::size_t steps);
   // Places of moves it holds (12 bytes each).
   std::size_t slots() const { return moves_.size(); }
 
@@ -98,9 +104,14 @@ class CountingMachine {
   std::uint32_t stateOf(const std::uint8_t* lens);
   std::uint32_t findState(const std::uint8_t* lens) const;  // or kUnmade: makes none
   // Reads on from state `at` at symbol `p` when that move is unmade and no
-  // state may be made; returns the position of the last symbol read, with
-  // `at` the state made that it led back to.
-  std::size_t readPastBudget(std::uint32_t& at, const std::uint8_t* symbols, std::size_t p, std::size_t n,
+  // state may be made; returns the position of the last symbol read and the
+  // state made that it led back to (times width).
+  static constexpr std::size_t kGaveUp = ~std::size_t{0};
+  struct Resumed {  // p is kGaveUp when it ran out of steps
+    std::size_t p;
+    std::uint32_t at;
+  };
+  Resumed readPastBudget(std::uint32_t at, const std::uint8_t* symbols, std::size_t p, std::size_t n,
                              const std::uint8_t* symbolOf, std::uint32_t times);
   // A move may make a new state: there must be room for one.
   bool outOfBudget() const { return budget_ == 0 || (slotsLeft_ && *slotsLeft_ < width_); }
@@ -137,6 +148,7 @@ class CountingMachine {
   std::vector<std::uint8_t> stateLens_;  // per state: what each stage holds back
   std::vector<std::pair<std::uint64_t, std::uint32_t>> index_;  // hash -> state, open addressing
   std::size_t budget_;                   // moves it may still make
+  std::size_t stepsLeft_;                // steps off its states it may still run
   std::size_t* slotsLeft_;               // places for moves the machines may still take, or null
   bool settles_ = false;                 // a chain of Replace stages only (see Simulation::settle)
 };

@@ -16,6 +16,7 @@
 #include "stats/CountingMachine.h"
 #include "stats/TextForms.h"
 #include "stats/Vocabulary.h"
+#include "stats/WordCounter.h"
 #include "stats/WordTable.h"
 #include "text/Gbk.h"
 
@@ -31,7 +32,9 @@ namespace {
 // texts it deletes, the names it counts) is a counting machine
 // (CountingMachine.h) that reads a word in one pass, a table look-up per
 // character; a machine that would grow too large stops making states and runs
-// its chain step by step where the text leaves the states it has.
+// its chain step by step where the text leaves the states it has, and a
+// section whose text leaves them too often is counted word by word instead
+// (WordCounter.h).
 
 constexpr const char* kWordChars = "鼠牛虎兔龙蛇马羊猴鸡狗猪金木水火土尾红绿蓝单双大小合头段余";
 
@@ -146,7 +149,6 @@ std::vector<std::uint8_t> ruleText(SectionMachine& m, std::string_view gbkText, 
 
 // The number section: every token replaced (its counter kTokenCounters + its
 // step), then the two-digit numbers of the rest (counters 1..49).
-constexpr int kTokenCounters = 50;
 
 // Whether a and b can overlap in some text: at some shift, the symbols they
 // share agree.
@@ -240,13 +242,18 @@ const Machines& machines() {
 // pastes (draw lines, forum posts, composed tokens, one word repeated) need a
 // few hundred; a giant word of random tokens or a million distinct words
 // would need a new one at nearly every character: past its budget a machine
-// runs its chain step by step where it has no state.
+// runs its chain step by step where it has no state (kBudgetPerStep).
 constexpr std::size_t kMachineBudget = 3000;
 // A text of n symbols lets each machine make n / kSymbolsPerMove moves if
 // that is more, and all of them together hold the places of n /
 // kSymbolsPerSlot moves (12 bytes each), or of kMinSlots.
 constexpr std::size_t kSymbolsPerMove = 16;
 constexpr std::size_t kSymbolsPerSlot = 2;
+// Past its budget a machine runs its chain step by step where the text leaves
+// its states, for at most a quarter as many symbols as its budget of moves
+// (a step costs about as much as a move): a text that leaves them more often
+// than that has its section counted word by word.
+constexpr std::size_t kBudgetPerStep = 4;
 constexpr std::size_t kMinSlots = std::size_t{1} << 18;
 // Moves of the machines that only count read as one: some thousands on any
 // text (their states together are bounded by the starts of their names).
@@ -395,7 +402,8 @@ std::string statisticsReport(std::string_view gbkInput, bool filter, const model
   const std::vector<std::uint8_t> symbols = textSymbols(work, present);
 
   // Each distinct word is read by the machine of every section that reads one
-  // of its symbols.
+  // of its symbols; the sections whose machines give up are counted word by
+  // word, together, from the text.
   const auto& all = machines();
   const auto& sections = classSections();
   std::vector<const SectionMachine*> rules{&all.numbers};
@@ -414,6 +422,7 @@ std::string statisticsReport(std::string_view gbkInput, bool filter, const model
   // running the chains step by step would cost far more. The places of the moves of all
   // machines together are bounded by the text's length.
   const std::size_t budget = std::max(kMachineBudget, symbols.size() / kSymbolsPerMove);
+  const std::size_t steps = budget / kBudgetPerStep;
   std::size_t slotsLeft = std::max(kMinSlots, symbols.size() / kSymbolsPerSlot);
   std::uint32_t possible = 0;  // bit k: rules[k] is read
   for (std::size_t k = 0; k < rules.size(); ++k)
@@ -424,9 +433,9 @@ std::string statisticsReport(std::string_view gbkInput, bool filter, const model
     if (!rules[k]) continue;
     if (kept->machines[k]) {
       running[k] = std::move(kept->machines[k]);
-      running[k]->renew(budget, &slotsLeft);
+      running[k]->renew(budget, &slotsLeft, steps);
     } else {
-      running[k] = std::make_unique<CountingMachine>(rules[k]->rule, budget, &slotsLeft);
+      running[k] = std::make_unique<CountingMachine>(rules[k]->rule, budget, &slotsLeft, steps);
     }
   }
   // All machines read a word as one while the combinations of their states
@@ -461,6 +470,7 @@ std::string statisticsReport(std::string_view gbkInput, bool filter, const model
   } else {
     product = productOf([](std::size_t) { return true; }, kProductBudget);
   }
+  std::uint32_t failed = 0;  // bit k: rules[k] gave up, its section is counted word by word
   std::unique_ptr<MachineProduct> counters;  // the count-only machines, once the product of all gave up
   auto readWord = [&](std::uint32_t at, std::uint32_t len, std::uint32_t times, SymbolMask mask) {
     if (product) {
@@ -478,9 +488,13 @@ std::string statisticsReport(std::string_view gbkInput, bool filter, const model
         counters.reset();
       }
     }
-    for (std::size_t k = 0; k < rules.size(); ++k)
-      if (running[k] && ((alone >> k) & 1) && (mask & rules[k]->reads))
-        running[k]->readWord(symbols.data() + at, len, rules[k]->symbolOf.data(), times);
+    for (std::size_t k = 0; k < rules.size(); ++k) {
+      if (!running[k] || !((alone >> k) & 1) || !(mask & rules[k]->reads)) continue;
+      if (!running[k]->readWord(symbols.data() + at, len, rules[k]->symbolOf.data(), times)) {
+        running[k].reset();
+        failed |= std::uint32_t{1} << k;
+      }
+    }
   };
   WordTable<std::uint8_t, SymbolMask> table(symbols.size());
   const std::uint8_t* d = symbols.data();
@@ -510,6 +524,13 @@ std::string statisticsReport(std::string_view gbkInput, bool filter, const model
   kept->product = std::move(product);
   kept->productOf = possible;
   keepMachines(std::move(kept));
+  if (failed) {
+    WordCounts words;
+    countByWords(work, failed & 1, failed >> 1, words);
+    if (failed & 1) numbers = std::move(words.numbers);
+    for (std::size_t k = 0; k < sections.size(); ++k)
+      if ((failed >> (k + 1)) & 1) counts[k] = std::move(words.sections[k]);
+  }
   std::string report = numberSection(numberCounts(numbers, expansions(numberTable)));
   for (std::size_t k = 0; k < sections.size(); ++k) report += classSectionText(sections[k], counts[k]);
   return report;

@@ -1,0 +1,26 @@
+#pragma once
+// The statistics counter's second way of counting, word by word: for the
+// sections whose counting machines (CountingMachine.h) a text would make grow
+// past their budget, such as a giant word of random tokens. A word is a run of
+// the characters the counted texts are made of; a word that comes back is
+// counted once and weighed by how often it occurs.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace corvanta::stats {
+
+// Counters of the number section: 1..49 the two-digit numbers read, and from
+// here on one per token of the expansion table (how often it was replaced).
+inline constexpr int kTokenCounters = 50;
+
+struct WordCounts {
+  std::vector<long long> numbers;                // the number section's counters
+  std::vector<std::vector<long long>> sections;  // per class section, per name
+};
+
+// Counts the simplified working text `work`: the number section when
+// `numbersWanted`, and the class sections whose bit (1 << index) is set.
+void countByWords(const std::string& work, bool numbersWanted, std::uint32_t sectionsWanted, WordCounts& out);
+
+}  // namespace corvanta::stats
