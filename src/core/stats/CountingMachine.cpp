@@ -291,24 +291,30 @@ void CountingMachine::step(Simulation& sim, std::uint8_t sym) {
   if (settles_) sim.settle();
 }
 
-std::uint32_t CountingMachine::make(std::uint32_t at) {
-  const std::uint32_t state = at / width_;
-  const auto sym = static_cast<std::uint8_t>(at % width_);
-  std::array<std::uint8_t, kMaxStages + 1> lens;
-  std::copy_n(stateLens_.begin() + static_cast<std::ptrdiff_t>(state * stageCount_), stageCount_, lens.begin());
-  Simulation sim = simulationOf(lens.data());
-  step(sim, sym);
-  setMove(at, stateOf(lens.data()) * width_);
-  return moves_[at].next;
-}
-
-void CountingMachine::setMove(std::uint32_t at, std::uint32_t to) {
+[[gnu::always_inline]] inline void CountingMachine::setMove(std::uint32_t at, std::uint32_t to) {
   moves_[at].next = to;
   if (!scratchAdds_.empty()) {
     addsAt_[at] = static_cast<std::uint32_t>(adds_.size());
     adds_.insert(adds_.end(), scratchAdds_.begin(), scratchAdds_.end());
     adds_.emplace_back(-1, 0);
   }
+}
+
+std::uint32_t CountingMachine::make(std::uint32_t at) {
+  const std::uint32_t state = at / width_;
+  const auto sym = static_cast<std::uint8_t>(at % width_);
+  std::array<std::uint8_t, kMaxStages + 1> lens;
+  std::copy_n(stateLens_.begin() + static_cast<std::ptrdiff_t>(state * stageCount_), stageCount_, lens.begin());
+  std::vector<std::pair<int, int>>& adds = scratchAdds_;
+  adds.clear();
+  Simulation sim{rule_, lens.data(), adds, steps_, stepsAt_, width_, reacts_};
+  for (std::size_t k = 0; k + 1 < stageCount_; ++k)
+    if (lens[k]) sim.heldMask |= std::uint64_t{1} << k;
+  sim.feed(0, sym);
+  if (settles_) sim.settle();
+  const std::uint32_t to = stateOf(lens.data()) * width_;
+  setMove(at, to);
+  return to;
 }
 
 std::uint32_t CountingMachine::findState(const std::uint8_t* lens) const {
@@ -320,11 +326,10 @@ std::uint32_t CountingMachine::findState(const std::uint8_t* lens) const {
   return kUnmade;
 }
 
-[[gnu::noinline]] CountingMachine::Resumed CountingMachine::readPastBudget(std::uint32_t at, const std::uint8_t* symbols, std::size_t p,
+CountingMachine::Resumed CountingMachine::readOffStates(std::uint32_t at, const std::uint8_t* symbols, std::size_t p,
                                                         std::size_t n, const std::uint8_t* symbolOf,
                                                         std::uint32_t times) {
-  if (stepsLeft_ == 0) return {kGaveUp, 0};
-  --stepsLeft_;
+  if (!mayStep()) return {kGaveUp, 0};
   std::array<std::uint8_t, kMaxStages + 1> lens;
   std::copy_n(stateLens_.begin() + static_cast<std::ptrdiff_t>(at / width_ * stageCount_), stageCount_, lens.begin());
   Simulation sim = simulationOf(lens.data());
@@ -345,8 +350,7 @@ std::uint32_t CountingMachine::findState(const std::uint8_t* lens) const {
     for (const auto& [counter, amount] : scratchAdds_)
       pastBudget_[static_cast<std::size_t>(counter)] += static_cast<long long>(amount) * times;
     if (found != kUnmade) return {p, found * width_};
-    if (stepsLeft_ == 0) return {kGaveUp, 0};
-    --stepsLeft_;
+    if (!mayStep()) return {kGaveUp, 0};
     ++p;
     step(sim, p < n ? symbolOf[symbols[p]] : 0);
     found = findState(lens.data());
@@ -371,21 +375,33 @@ bool CountingMachine::readWord(const std::uint8_t* symbols, std::size_t n, const
   for (std::size_t p = 0;; ++p) {
     const std::uint32_t move = at + (p < n ? symbolOf[symbols[p]] : 0);  // then the break after the word
     if (moves[move].next == kUnmade) {
-      if (outOfBudget()) {
-        // No room for a new state: read on without making one.
-        const Resumed r = readPastBudget(at, symbols, p, n, symbolOf, times);
-        if (r.p == kGaveUp) return false;
-        if (r.p == n) return true;
-        p = r.p;
-        at = r.at;
-        continue;
-      }
+      if (outOfBudget()) return readPastBudget(at, symbols, p, n, symbolOf, times);
       --budget_;
       make(move);
       moves = moves_.data();
     }
     moves[move].taken += times;
     at = moves[move].next;
+    if (p == n) return true;
+  }
+}
+
+[[gnu::noinline]] bool CountingMachine::readPastBudget(std::uint32_t at, const std::uint8_t* symbols, std::size_t p, std::size_t n,
+                                     const std::uint8_t* symbolOf, std::uint32_t times) {
+  for (;; ++p) {
+    const std::uint32_t move = at + (p < n ? symbolOf[symbols[p]] : 0);
+    ++readPast_;
+    if (moves_[move].next == kUnmade) {
+      // No room for a new state: read on without making one.
+      const Resumed r = readOffStates(at, symbols, p, n, symbolOf, times);
+      if (r.p == kGaveUp) return false;
+      if (r.p == n) return true;
+      p = r.p;
+      at = r.at;
+      continue;
+    }
+    moves_[move].taken += times;
+    at = moves_[move].next;
     if (p == n) return true;
   }
 }
@@ -406,6 +422,7 @@ void CountingMachine::finish(std::vector<long long>& counts) {
 void CountingMachine::renew(std::size_t budget, std::size_t* slotsLeft, std::size_t steps) {
   budget_ = budget;
   stepsLeft_ = steps;
+  stepsRun_ = readPast_ = 0;
   slotsLeft_ = slotsLeft;
   if (slotsLeft_) *slotsLeft_ -= std::min(*slotsLeft_, slots());
 }

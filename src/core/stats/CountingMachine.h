@@ -103,15 +103,19 @@ class CountingMachine {
   std::uint64_t hashOf(const std::uint8_t* lens) const;
   std::uint32_t stateOf(const std::uint8_t* lens);
   std::uint32_t findState(const std::uint8_t* lens) const;  // or kUnmade: makes none
-  // Reads on from state `at` at symbol `p` when that move is unmade and no
-  // state may be made; returns the position of the last symbol read and the
-  // state made that it led back to (times width).
+  // The rest of a word from state `at` and symbol `p` on, when no state may
+  // be made any more (as readWord).
+  bool readPastBudget(std::uint32_t at, const std::uint8_t* symbols, std::size_t p, std::size_t n,
+                      const std::uint8_t* symbolOf, std::uint32_t times);
+  // Reads on from state `at` at symbol `p`, a move not made; returns the
+  // position of the last symbol read and the state made that it led back to
+  // (times width).
   static constexpr std::size_t kGaveUp = ~std::size_t{0};
   struct Resumed {  // p is kGaveUp when it ran out of steps
     std::size_t p;
     std::uint32_t at;
   };
-  Resumed readPastBudget(std::uint32_t at, const std::uint8_t* symbols, std::size_t p, std::size_t n,
+  Resumed readOffStates(std::uint32_t at, const std::uint8_t* symbols, std::size_t p, std::size_t n,
                              const std::uint8_t* symbolOf, std::uint32_t times);
   // A move may make a new state: there must be room for one.
   bool outOfBudget() const { return budget_ == 0 || (slotsLeft_ && *slotsLeft_ < width_); }
@@ -149,6 +153,17 @@ class CountingMachine {
   std::vector<std::pair<std::uint64_t, std::uint32_t>> index_;  // hash -> state, open addressing
   std::size_t budget_;                   // moves it may still make
   std::size_t stepsLeft_;                // steps off its states it may still run
+  std::size_t stepsRun_ = 0, readPast_ = 0;  // steps run, and symbols read, past its budget
+  // A step more is allowed while the steps run stay a small share of what
+  // was read past the budget: a text that mostly leaves the states (a giant
+  // word of random tokens) gives up early, before it spends all its steps.
+  bool mayStep() {
+    if (stepsLeft_ == 0 || stepsRun_ > kFreeSteps + readPast_ / kSymbolsPerStep) return false;
+    --stepsLeft_;
+    ++stepsRun_;
+    return true;
+  }
+  static constexpr std::size_t kFreeSteps = 128, kSymbolsPerStep = 8;
   std::size_t* slotsLeft_;               // places for moves the machines may still take, or null
   bool settles_ = false;                 // a chain of Replace stages only (see Simulation::settle)
 };
