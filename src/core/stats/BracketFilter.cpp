@@ -394,14 +394,14 @@ class PairFilter {
 
   // Hash of the text from each opening bracket of the cell [start, end) to its
   // end, last bracket first, as long as that text is at most `maxLen` bytes
-  // and `f` returns true.
+  // (`maxLen2` once it holds two opening brackets or more) and `f` returns true.
   template <typename F>
-  void forEachCellTail(std::size_t end, std::size_t maxLen, F f) const {
+  void forEachCellTail(std::size_t end, std::size_t maxLen, std::size_t maxLen2, F f) const {
     Hash h;
     std::size_t p = end;
     std::uint64_t pa = 1, pb = 1;  // B^(end - p)
     for (std::size_t j = opens_.size(); j-- > 0;) {
-      if (end - opens_[j] > maxLen) return;
+      if (end - opens_[j] > (j + 1 < opens_.size() ? maxLen2 : maxLen)) return;
       for (; p > opens_[j]; --p) {
         const std::uint64_t byte = static_cast<unsigned char>(text_[p - 1]) + 1u;
         h = {addMod(h.a, mulMod(byte, pa)), h.b + byte * pb};
@@ -486,11 +486,14 @@ class PairFilter {
     // before the larger table is read. No text longer than the longest span
     // is a tail: until the first span is taken there is nothing to look up
     // (the first cell of a deep nest holds half the text's brackets), and
-    // a long cell of brackets after short spans reads only its end.
+    // a long cell of brackets after short spans reads only its end. A text
+    // with two opening brackets or more is a tail only of a span with as
+    // many, so it is looked up only up to the longest such span (a block of
+    // many spans of one pair each never looks up "((12345)").
     // As in W, a bracket can only start a span if the text from every later
     // bracket of the cell is a tail: the search stops at the first that is
     // not (a run of a million opening brackets after a long span reads two).
-    forEachCellTail(end, maxTailLen_, [&](std::size_t j, const Key& k) {
+    forEachCellTail(end, maxTailLen_, maxTail2Len_, [&](std::size_t j, const Key& k) {
       if (!tails_.mayHold(k)) return false;
       const std::uint32_t step = spans_.firstAfter(k, 0);
       if (step < cut.step) cut = {step, j, true};
@@ -498,7 +501,8 @@ class PairFilter {
     });
     // The cell's own hash, needed only when W holds brackets and the text from
     // W's last one is short enough to be a tail (for W's tails).
-    const bool searchesW = wHasOpen && wLen_ - wPos_.back() + cellLen <= maxTailLen_;
+    const bool searchesW =
+        wHasOpen && wLen_ - wPos_.back() + cellLen <= (opens_.empty() ? maxTailLen_ : maxTail2Len_);
     Hash cellHash;
     bool hashed = false;
     if (searchesW) {
@@ -530,7 +534,7 @@ class PairFilter {
     if (cellLen != close_.size() || wPos_[i] + open_.size() != wLen_) return false;
     if (nestKeysStale_) {
       pairIsTail_ = pairKey_.len <= maxTailLen_ && tails_.mayHold(pairKey_);
-      pair2IsTail_ = pair2Key_.len <= maxTailLen_ && tails_.mayHold(pair2Key_);
+      pair2IsTail_ = pair2Key_.len <= maxTail2Len_ && tails_.mayHold(pair2Key_);
       nestKeysStale_ = false;
     }
     out = {};
@@ -565,7 +569,7 @@ class PairFilter {
     std::size_t searchedFrom = wPos_.size();
     for (std::size_t i = wPos_.size(); i-- > 0;) {
       const std::size_t pos = wPos_[i];
-      if (wLen_ - pos + cellLen > maxTailLen_) break;
+      if (wLen_ - pos + cellLen > (i + 1 < wPos_.size() || !opens_.empty() ? maxTail2Len_ : maxTailLen_)) break;
       searchedFrom = i;
       Key k;
       if (wLen_ - pos <= kWalkBytes) {
@@ -693,8 +697,10 @@ class PairFilter {
     const std::uint32_t step = ++steps_;
     nestKeysStale_ = true;
     // The longest tail is the span itself.
-    maxTailLen_ = std::max(maxTailLen_, wPos_.empty() ? end - opens_[0] : wLen_ - wPos_[0] + cellLen);
-    forEachCellTail(end, kAnyLen, [&](std::size_t j, const Key& k) {
+    const std::size_t spanLen = wPos_.empty() ? end - opens_[0] : wLen_ - wPos_[0] + cellLen;
+    maxTailLen_ = std::max(maxTailLen_, spanLen);
+    if (wPos_.size() + opens_.size() >= 2) maxTail2Len_ = std::max(maxTail2Len_, spanLen);
+    forEachCellTail(end, kAnyLen, kAnyLen, [&](std::size_t j, const Key& k) {
       tails_.add(k);
       if (j == 0 && wPos_.empty()) spans_.add(k, step);
       return true;
@@ -778,7 +784,8 @@ class PairFilter {
   TailFilter tails_;
   std::uint32_t steps_ = 0;
   static constexpr std::size_t kAnyLen = std::numeric_limits<std::size_t>::max();
-  std::size_t maxTailLen_ = 0;  // the longest span taken so far
+  std::size_t maxTailLen_ = 0;   // the longest span taken so far
+  std::size_t maxTail2Len_ = 0;  // the longest one with two opening brackets or more
   std::size_t openCount_;              // opening brackets of the pair in the whole text
   std::vector<std::uint32_t> opens_;  // opening brackets of the cell being read
   // W: its bytes as ranges of the text, its length and hash, its opening
