@@ -705,6 +705,9 @@ class PairFilter {
       if (j == 0 && wPos_.empty()) spans_.add(k, step);
       return true;
     });
+    // W's tails: the hash of W (from its first bracket) and the cell, less
+    // W's hash before each bracket shifted past the tail.
+    const Hash whole = wPos_.empty() ? Hash{} : concat(pw_, wHash(), cellHash, cellLen);
     std::size_t mark = 0, r = 0, p = 0;
     Hash pre;
     for (std::size_t i = 0; i < wPos_.size(); ++i) {
@@ -716,7 +719,7 @@ class PairFilter {
         pre = extendW(pre, r, p, wPos_[i]);
       }
       p = wPos_[i];
-      const Key k = wTail(i, pre, cellHash, cellLen);
+      const Key k{wLen_ - p + cellLen, tailOf(pw_, whole, pre, wLen_ + cellLen, p)};
       tails_.add(k);
       if (i == 0) spans_.add(k, step);
     }
