@@ -42,8 +42,8 @@ namespace {
 // No span is taken while W holds anything, so the table is fixed during the
 // life of W. An opening bracket in W can only start a span if the text from
 // every later bracket of W does too, so W's brackets are tried from the right
-// and the search stops at the first one whose text is no tail of any span.
-// The cell's own brackets are tried once each. Texts are compared by two
+// and the search stops at the first one whose text is no tail of any span;
+// so are the cell's own brackets, from its last one. Texts are compared by two
 // polynomial hashes (modulo 2^61-1 and 2^64).
 
 constexpr std::uint64_t kMod = (std::uint64_t{1} << 61) - 1;
@@ -303,7 +303,7 @@ class TailFilter {
     }
   }
   static constexpr int kProbes = 3;
-  static constexpr std::size_t kAhead = 8;
+  static constexpr std::size_t kAhead = 16;
   std::array<std::uint64_t, kAhead> queue_{};
   std::size_t queued_ = 0;
   static constexpr std::size_t kLineBits = 512;
@@ -372,10 +372,13 @@ class PairFilter {
   }
 
  private:
-  // A run of bytes of the original text kept in W, with its place in W.
+  // A run of bytes of the original text kept in W, with its place in W. It
+  // runs up to the next range's place (the last one: to W's end), so a cell
+  // of a bracket run that leaves one byte in W costs 8 bytes here.
   struct Range {
-    std::uint32_t from, to, wStart;
+    std::uint32_t from, wStart;
   };
+  std::size_t rangeEnd(std::size_t r) const { return r + 1 < ranges_.size() ? ranges_[r + 1].wStart : wLen_; }
   // Opening brackets of W from index `firstOpen` on (up to the next piece) were
   // joined to what follows them at step `birth`.
   struct Piece {
@@ -390,21 +393,22 @@ class PairFilter {
   };
 
   // Hash of the text from each opening bracket of the cell [start, end) to its
-  // end, last bracket first, as long as that text is at most `maxLen` bytes.
+  // end, last bracket first, as long as that text is at most `maxLen` bytes
+  // (`maxLen2` once it holds two opening brackets or more) and `f` returns true.
   template <typename F>
-  void forEachCellTail(std::size_t end, std::size_t maxLen, F f) const {
+  void forEachCellTail(std::size_t end, std::size_t maxLen, std::size_t maxLen2, F f) const {
     Hash h;
     std::size_t p = end;
     std::uint64_t pa = 1, pb = 1;  // B^(end - p)
     for (std::size_t j = opens_.size(); j-- > 0;) {
-      if (end - opens_[j] > maxLen) return;
+      if (end - opens_[j] > (j + 1 < opens_.size() ? maxLen2 : maxLen)) return;
       for (; p > opens_[j]; --p) {
         const std::uint64_t byte = static_cast<unsigned char>(text_[p - 1]) + 1u;
         h = {addMod(h.a, mulMod(byte, pa)), h.b + byte * pb};
         pa = mulMod(pa, kBase[0]);
         pb *= kBase[1];
       }
-      f(j, Key{end - opens_[j], h});
+      if (!f(j, Key{end - opens_[j], h})) return;
     }
   }
 
@@ -422,21 +426,29 @@ class PairFilter {
     return {wLen_ - pos + cellLen, concat(pw_, inW, cellHash, cellLen)};
   }
 
-  // W's hash before each of its brackets is kept only at marks: the first
-  // bracket of every run of the text that W holds, and the first one more than
-  // kMarkBytes after the last mark. The others are made when needed from the
-  // mark before them, by hashing the few bytes between. (A run of a million
-  // opening brackets cut off from its cell keeps 4 bytes per bracket, not 20.)
+  // W's hash before each of its brackets is kept only at marks: W's first
+  // bracket, then the first one more than kMarkBytes of W after the last mark.
+  // The others are made when needed from the mark before them, by hashing the
+  // few bytes of W between, across the ranges they lie in. (A run of a million
+  // opening brackets cut off from its cell keeps 4 bytes per bracket, not 20;
+  // a bracket run whose cells each leave one bracket in W keeps 13, not 40.)
   static constexpr std::size_t kMarkBytes = 16;
   static constexpr std::size_t kWalkBytes = 8;
   struct Mark {
-    std::uint32_t index, textPos;  // the bracket (index into W's brackets) and its place in the text
-    Hash pre;                      // W's hash before it
+    std::uint32_t index, range;  // the bracket (index into W's brackets) and the range that holds it
+    Hash pre;                    // W's hash before it
   };
-  // Text place of W's bracket i, whose mark is m.
-  std::size_t textPosOf(const Mark& m, std::size_t i) const { return m.textPos + (wPos_[i] - wPos_[m.index]); }
-  Hash extend(Hash h, std::size_t from, std::size_t to) const {
-    for (std::size_t p = from; p < to; ++p) h = pushByte(h, static_cast<unsigned char>(text_[p]));
+  // `h` followed by W's bytes [from, to); `r` is a range at or before the one
+  // holding `from`, and is left at the one holding the last byte read.
+  Hash extendW(Hash h, std::size_t& r, std::size_t from, std::size_t to) const {
+    while (from < to) {
+      while (r + 1 < ranges_.size() && ranges_[r + 1].wStart <= from) ++r;
+      const Range& g = ranges_[r];
+      const std::size_t end = std::min(to, rangeEnd(r));
+      const char* c = text_.data() + g.from + (from - g.wStart);
+      for (const char* e = c + (end - from); c < e; ++c) h = pushByte(h, static_cast<unsigned char>(*c));
+      from = end;
+    }
     return h;
   }
   // W's hash before bracket i. The hashes of a mark's group are made
@@ -449,11 +461,10 @@ class PairFilter {
                                      [](std::size_t v, const Mark& m) { return v < m.index; });
     const Mark& m = *(it - 1);
     Hash h = m.pre;
-    std::size_t p = m.textPos;
+    std::size_t r = m.range, p = wPos_[m.index];
     for (std::size_t j = m.index; j <= i; ++j) {
-      const std::size_t to = textPosOf(m, j);
-      h = extend(h, p, to);
-      p = to;
+      h = extendW(h, r, p, wPos_[j]);
+      p = wPos_[j];
       preKept_[j - m.index] = h;
     }
     preFrom_ = m.index;
@@ -475,15 +486,23 @@ class PairFilter {
     // before the larger table is read. No text longer than the longest span
     // is a tail: until the first span is taken there is nothing to look up
     // (the first cell of a deep nest holds half the text's brackets), and
-    // a long cell of brackets after short spans reads only its end.
-    forEachCellTail(end, maxTailLen_, [&](std::size_t j, const Key& k) {
-      if (!tails_.mayHold(k)) return;
+    // a long cell of brackets after short spans reads only its end. A text
+    // with two opening brackets or more is a tail only of a span with as
+    // many, so it is looked up only up to the longest such span (a block of
+    // many spans of one pair each never looks up "((12345)").
+    // As in W, a bracket can only start a span if the text from every later
+    // bracket of the cell is a tail: the search stops at the first that is
+    // not (a run of a million opening brackets after a long span reads two).
+    forEachCellTail(end, maxTailLen_, maxTail2Len_, [&](std::size_t j, const Key& k) {
+      if (!tails_.mayHold(k)) return false;
       const std::uint32_t step = spans_.firstAfter(k, 0);
       if (step < cut.step) cut = {step, j, true};
+      return true;
     });
     // The cell's own hash, needed only when W holds brackets and the text from
     // W's last one is short enough to be a tail (for W's tails).
-    const bool searchesW = wHasOpen && wLen_ - wPos_.back() + cellLen <= maxTailLen_;
+    const bool searchesW =
+        wHasOpen && wLen_ - wPos_.back() + cellLen <= (opens_.empty() ? maxTailLen_ : maxTail2Len_);
     Hash cellHash;
     bool hashed = false;
     if (searchesW) {
@@ -515,7 +534,7 @@ class PairFilter {
     if (cellLen != close_.size() || wPos_[i] + open_.size() != wLen_) return false;
     if (nestKeysStale_) {
       pairIsTail_ = pairKey_.len <= maxTailLen_ && tails_.mayHold(pairKey_);
-      pair2IsTail_ = pair2Key_.len <= maxTailLen_ && tails_.mayHold(pair2Key_);
+      pair2IsTail_ = pair2Key_.len <= maxTail2Len_ && tails_.mayHold(pair2Key_);
       nestKeysStale_ = false;
     }
     out = {};
@@ -550,7 +569,7 @@ class PairFilter {
     std::size_t searchedFrom = wPos_.size();
     for (std::size_t i = wPos_.size(); i-- > 0;) {
       const std::size_t pos = wPos_[i];
-      if (wLen_ - pos + cellLen > maxTailLen_) break;
+      if (wLen_ - pos + cellLen > (i + 1 < wPos_.size() || !opens_.empty() ? maxTail2Len_ : maxTailLen_)) break;
       searchedFrom = i;
       Key k;
       if (wLen_ - pos <= kWalkBytes) {
@@ -608,18 +627,20 @@ class PairFilter {
       if (cut.index > 0) p = opens_[0];
     }
     reserveFor(wPos_, wPos_.size() + cut.index);
-    std::size_t lastMark = 0;
+    // The cell's part of W will be range `range` (it holds every bracket added).
+    const auto range = static_cast<std::uint32_t>(ranges_.size());
+    std::size_t lastMarkPos = marks_.empty() ? 0 : wPos_[marks_.back().index];
     for (std::size_t j = 0; j < cut.index; ++j) {
       for (; p < opens_[j]; ++p) h = pushByte(h, static_cast<unsigned char>(text_[p]));
-      if (j == 0 || opens_[j] - opens_[lastMark] > kMarkBytes) {
-        marks_.push_back({static_cast<std::uint32_t>(wPos_.size()), opens_[j], h});
-        lastMark = j;
+      const std::size_t pos = wLen_ + (opens_[j] - start);
+      if (marks_.empty() || pos - lastMarkPos > kMarkBytes) {
+        marks_.push_back({static_cast<std::uint32_t>(wPos_.size()), range, h});
+        lastMarkPos = pos;
       }
-      wPos_.push_back(static_cast<std::uint32_t>(wLen_ + (opens_[j] - start)));
+      wPos_.push_back(static_cast<std::uint32_t>(pos));
     }
     for (; p < at; ++p) h = pushByte(h, static_cast<unsigned char>(text_[p]));
-    if (at > start) ranges_.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(at),
-                                       static_cast<std::uint32_t>(wLen_)});
+    if (at > start) ranges_.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(wLen_)});
     wHash_ = h;
     wHashPending_ = false;
     wLen_ += at - start;
@@ -638,15 +659,12 @@ class PairFilter {
     } else {
       while (marks_.back().index > cut.index) marks_.pop_back();
       wHashMark_ = marks_.back();
-      wHashTo_ = textPosOf(wHashMark_, cut.index);
+      wHashFrom_ = wPos_[wHashMark_.index];
+      wHashTo_ = pos;
       wHashPending_ = true;
     }
     wLen_ = pos;
     while (!ranges_.empty() && ranges_.back().wStart >= pos) ranges_.pop_back();
-    if (!ranges_.empty()) {
-      Range& r = ranges_.back();
-      r.to = std::min<std::uint32_t>(r.to, static_cast<std::uint32_t>(r.from + (pos - r.wStart)));
-    }
     wPos_.resize(cut.index);
     while (!marks_.empty() && marks_.back().index >= cut.index) marks_.pop_back();
     preTo_ = std::min(preTo_, cut.index);
@@ -664,7 +682,8 @@ class PairFilter {
   // W's hash (see cutInW).
   Hash wHash() {
     if (wHashPending_) {
-      wHash_ = extend(wHashMark_.pre, wHashMark_.textPos, wHashTo_);
+      std::size_t r = wHashMark_.range;
+      wHash_ = extendW(wHashMark_.pre, r, wHashFrom_, wHashTo_);
       wHashPending_ = false;
     }
     return wHash_;
@@ -678,24 +697,29 @@ class PairFilter {
     const std::uint32_t step = ++steps_;
     nestKeysStale_ = true;
     // The longest tail is the span itself.
-    maxTailLen_ = std::max(maxTailLen_, wPos_.empty() ? end - opens_[0] : wLen_ - wPos_[0] + cellLen);
-    forEachCellTail(end, kAnyLen, [&](std::size_t j, const Key& k) {
+    const std::size_t spanLen = wPos_.empty() ? end - opens_[0] : wLen_ - wPos_[0] + cellLen;
+    maxTailLen_ = std::max(maxTailLen_, spanLen);
+    if (wPos_.size() + opens_.size() >= 2) maxTail2Len_ = std::max(maxTail2Len_, spanLen);
+    forEachCellTail(end, kAnyLen, kAnyLen, [&](std::size_t j, const Key& k) {
       tails_.add(k);
       if (j == 0 && wPos_.empty()) spans_.add(k, step);
+      return true;
     });
-    std::size_t mark = 0, p = 0;
+    // W's tails: the hash of W (from its first bracket) and the cell, less
+    // W's hash before each bracket shifted past the tail.
+    const Hash whole = wPos_.empty() ? Hash{} : concat(pw_, wHash(), cellHash, cellLen);
+    std::size_t mark = 0, r = 0, p = 0;
     Hash pre;
     for (std::size_t i = 0; i < wPos_.size(); ++i) {
       if (mark < marks_.size() && marks_[mark].index == i) {
         pre = marks_[mark].pre;
-        p = marks_[mark].textPos;
+        r = marks_[mark].range;
         ++mark;
       } else {
-        const std::size_t to = textPosOf(marks_[mark - 1], i);
-        pre = extend(pre, p, to);
-        p = to;
+        pre = extendW(pre, r, p, wPos_[i]);
       }
-      const Key k = wTail(i, pre, cellHash, cellLen);
+      p = wPos_[i];
+      const Key k{wLen_ - p + cellLen, tailOf(pw_, whole, pre, wLen_ + cellLen, p)};
       tails_.add(k);
       if (i == 0) spans_.add(k, step);
     }
@@ -711,10 +735,9 @@ class PairFilter {
 
   // Appends W's first `upTo` bytes to the output.
   void appendW(std::size_t upTo) {
-    for (const Range& r : ranges_) {
-      if (r.wStart >= upTo) break;
-      const std::size_t take = std::min<std::size_t>(r.to - r.from, upTo - r.wStart);
-      emit(r.from, r.from + take);
+    for (std::size_t r = 0; r < ranges_.size() && ranges_[r].wStart < upTo; ++r) {
+      const Range& g = ranges_[r];
+      emit(g.from, g.from + (std::min(rangeEnd(r), upTo) - g.wStart));
     }
   }
 
@@ -764,7 +787,8 @@ class PairFilter {
   TailFilter tails_;
   std::uint32_t steps_ = 0;
   static constexpr std::size_t kAnyLen = std::numeric_limits<std::size_t>::max();
-  std::size_t maxTailLen_ = 0;  // the longest span taken so far
+  std::size_t maxTailLen_ = 0;   // the longest span taken so far
+  std::size_t maxTail2Len_ = 0;  // the longest one with two opening brackets or more
   std::size_t openCount_;              // opening brackets of the pair in the whole text
   std::vector<std::uint32_t> opens_;  // opening brackets of the cell being read
   // W: its bytes as ranges of the text, its length and hash, its opening
@@ -772,10 +796,11 @@ class PairFilter {
   std::vector<Range> ranges_;
   std::size_t wLen_ = 0;
   Hash wHash_;
-  // When set, W's hash is still to be made: from this mark up to this place of the text.
+  // When set, W's hash is still to be made: from this mark (at W's place
+  // wHashFrom_) up to W's place wHashTo_.
   bool wHashPending_ = false;
   Mark wHashMark_{};
-  std::size_t wHashTo_ = 0;
+  std::size_t wHashFrom_ = 0, wHashTo_ = 0;
   std::vector<std::uint32_t> wPos_;
   std::vector<Mark> marks_;
   // W's hashes before brackets [preFrom_, preTo_), made by preOf.
