@@ -206,15 +206,20 @@ std::vector<std::string> charsOf(const char* utf8Chars, bool digits) {
   return v;
 }
 
+// One giant word: pieces drawn at random from `pieces` and run together.
+std::string randomRun(std::size_t bytes, const std::vector<std::string>& pieces, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+  std::string s;
+  while (s.size() < bytes) s += pieces[pick(rng)];
+  return s;
+}
+
 std::string tokenWord(std::size_t bytes) {
   std::vector<std::string> tokens;
   for (const auto& e : stats::expansions()) tokens.push_back(e.token);
   for (int n = 1; n <= 49; ++n) tokens.push_back(twoDigits(n));
-  std::mt19937 rng(8);
-  std::uniform_int_distribution<std::size_t> pick(0, tokens.size() - 1);
-  std::string s;
-  while (s.size() < bytes) s += tokens[pick(rng)];
-  return s;
+  return randomRun(bytes, tokens, 8);
 }
 
 // Digits and the characters that follow them in the tokens of 合数统计 and
@@ -225,11 +230,7 @@ std::string tokenWord(std::size_t bytes) {
 std::string digitSuffixWord(std::size_t bytes) {
   auto chars = charsOf("合尾头单双", true);
   for (char c = '0'; c <= '9'; ++c) chars.insert(chars.end(), 2, std::string(1, c));
-  std::mt19937 rng(10);
-  std::uniform_int_distribution<std::size_t> pick(0, chars.size() - 1);
-  std::string s;
-  while (s.size() < bytes) s += chars[pick(rng)];
-  return s;
+  return randomRun(bytes, chars, 10);
 }
 
 // Runs of falling digits, each digit left out, alone or followed by 合: a
@@ -256,11 +257,7 @@ std::string fallingDigitsWord(std::size_t bytes) {
 
 std::string randomCharWord(std::size_t bytes) {
   const auto chars = charsOf("鼠牛虎兔龙蛇马羊猴鸡狗猪金木水火土尾红绿蓝单双大小合头段余", true);
-  std::mt19937 rng(9);
-  std::uniform_int_distribution<std::size_t> pick(0, chars.size() - 1);
-  std::string s;
-  while (s.size() < bytes) s += chars[pick(rng)];
-  return s;
+  return randomRun(bytes, chars, 9);
 }
 
 }  // namespace
