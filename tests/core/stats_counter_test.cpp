@@ -224,6 +224,19 @@ TEST(StatisticsReport, MatchesTheStepByStepCounterOnManyDistinctWords) {
   }
 }
 
+TEST(StatisticsReport, WordByWordCountKeepsTheOrderOfDeletions) {
+  // The giant word makes the 合数统计 machine give up, so the words after it
+  // are counted word by word there: deleting one text can make another ("11合"
+  // out of "1211合合" leaves "12合", which must then be deleted too, not
+  // counted as "2合"), a text is deleted only after the ones before it, and
+  // every name is found without overlapping itself.
+  std::string input = corvanta::testing::makeStatsInput(corvanta::testing::StatsInput::FallingDigitsWord, 48 << 10);
+  for (const char* word : {"1211合合", "1311合", "131211合合合", "11合12合13合", "1合1合1合", "111合", "10合10合",
+                           "9合尾1合", "19合尾合", "0合尾合尾", "1213合", "21合尾合", "1合尾1合尾合", "913合1合"})
+    input += " " + gbk(word);
+  for (bool filter : {true, false}) ASSERT_EQ(statisticsReport(input, filter), referenceReport(input, filter));
+}
+
 TEST(StatisticsReport, CountsOnSeveralThreadsAtOnceAsAlone) {
   // Counts keep their machines for the next count: counts running at the
   // same time on other threads must neither share them nor mix their counts.

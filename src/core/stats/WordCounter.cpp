@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -286,19 +287,48 @@ SymbolText symbolText(const std::string& gbkText) {
   return t;
 }
 
+constexpr std::size_t kSetTexts = 16;
+
+// Texts counted together in one pass over a stretch: the texts with first
+// symbol c are order[start[c] .. start[c + 1]), each with where its counts go.
+struct TextSet {
+  std::vector<const Symbols*> texts;
+  std::vector<std::uint8_t> slot;  // per text: its place in the counts
+  std::array<std::uint8_t, 65> start{};
+  std::vector<std::uint8_t> order;
+
+  void add(const Symbols* t, std::size_t countSlot) {
+    assert(texts.size() < kSetTexts && countSlot < kSetTexts);
+    texts.push_back(t);
+    slot.push_back(static_cast<std::uint8_t>(countSlot));
+  }
+  void index() {
+    order.clear();
+    for (std::size_t c = 0; c < 64; ++c) {
+      start[c] = static_cast<std::uint8_t>(order.size());
+      for (std::size_t k = 0; k < texts.size(); ++k)
+        if ((*texts[k])[0] == c) order.push_back(static_cast<std::uint8_t>(k));
+    }
+    start[64] = static_cast<std::uint8_t>(order.size());
+  }
+};
+
 struct SectionPlan {
   const ClassSection* section;
   CharMask mask;        // word characters of its deleted and counted texts
   SymbolMask symbols;   // every symbol of those texts: the others separate
   std::vector<SymbolText> deleted, countedThenDeleted, names;
   std::vector<int> early;  // per name: its place in countedThenDeleted, or -1
+  TextSet earlySet;        // countedThenDeleted, counted together
+  TextSet nameSet;         // the names not in countedThenDeleted, counted together
 };
 
 const std::vector<SectionPlan>& sectionPlans() {
   static const std::vector<SectionPlan> plans = [] {
     std::vector<SectionPlan> v;
+    v.reserve(classSections().size());
     for (const auto& s : classSections()) {
-      SectionPlan p{&s, 0, 0, {}, {}, {}, {}};
+      SectionPlan p{&s, 0, 0, {}, {}, {}, {}, {}, {}};
       for (const auto* list : {&s.deleted, &s.countedThenDeleted, &s.names})
         for (const auto& t : *list) p.mask |= maskOf(t);
       for (const auto& t : s.deleted) p.deleted.push_back(symbolText(t));
@@ -311,6 +341,13 @@ const std::vector<SectionPlan>& sectionPlans() {
       for (const auto* list : {&p.deleted, &p.countedThenDeleted, &p.names})
         for (const auto& t : *list) p.symbols |= t.mask;
       v.push_back(std::move(p));
+      // The sets point into the plan's own lists: made once it has its place.
+      SectionPlan& q = v.back();
+      for (std::size_t k = 0; k < q.countedThenDeleted.size(); ++k) q.earlySet.add(&q.countedThenDeleted[k].symbols, k);
+      for (std::size_t k = 0; k < q.names.size(); ++k)
+        if (q.early[k] < 0) q.nameSet.add(&q.names[k].symbols, k);
+      q.earlySet.index();
+      q.nameSet.index();
     }
     return v;
   }();
@@ -334,17 +371,31 @@ void deleteAll(Symbols& s, const Symbols& t) {
   s.resize(w);
 }
 
-long long countOf(const Symbols& s, const Symbols& t) {
-  long long c = 0;
-  for (std::size_t r = 0; r + t.size() <= s.size();) {
-    if (s[r] == t[0] && startsAt(s, r, t)) {
-      ++c;
-      r += t.size();
-    } else {
-      ++r;
+// Adds to counts[slot] how often each text of `set` occurs in `s`, every text
+// found left to right without overlapping itself (as a search for that text
+// alone finds them), in one pass over `s` for all of them.
+void countAll(const Symbols& s, const TextSet& set, long long* counts) {
+  std::array<std::size_t, kSetTexts> free{};  // per text: the first place it may start again
+  const std::size_t n = s.size();
+  for (std::size_t r = 0; r < n; ++r) {
+    const std::uint8_t c = s[r];
+    for (std::uint8_t j = set.start[c]; j < set.start[c + 1]; ++j) {
+      const std::uint8_t k = set.order[j];
+      const Symbols& t = *set.texts[k];
+      if (r >= free[k] && startsAt(s, r, t)) {
+        ++counts[set.slot[k]];
+        free[k] = r + t.size();
+      }
     }
   }
-  return c;
+}
+
+// Deletes every occurrence of t, found left to right without overlap; tells
+// whether it found one.
+bool deletedAny(Symbols& s, const Symbols& t) {
+  const std::size_t before = s.size();
+  deleteAll(s, t);
+  return s.size() != before;
 }
 
 // Counts of a section's names in one stretch of its own symbols, its
@@ -356,19 +407,17 @@ void countSegment(const SectionPlan& plan, Symbols& seg, SymbolMask present, lon
   // All of them are counted before any is deleted: deleting "11合" from
   // "1311合" makes a "13合" that was not there.
   long long early[16] = {};
+  if (!plan.countedThenDeleted.empty()) countAll(seg, plan.earlySet, early);
+  // A text not found before anything was deleted is not there to delete.
+  bool changed = false;
   for (std::size_t k = 0; k < plan.countedThenDeleted.size(); ++k) {
     const auto& x = plan.countedThenDeleted[k];
-    if (!(x.mask & ~present)) early[k] = countOf(seg, x.symbols);
+    if ((changed || early[k] > 0) && !(x.mask & ~present)) changed = deletedAny(seg, x.symbols) || changed;
   }
-  for (const auto& x : plan.countedThenDeleted)
-    if (!(x.mask & ~present)) deleteAll(seg, x.symbols);
-  for (std::size_t k = 0; k < plan.names.size(); ++k) {
-    const auto& name = plan.names[k];
-    const long long c = plan.early[k] >= 0 ? early[plan.early[k]]
-                        : (name.mask & ~present) ? 0
-                                                 : countOf(seg, name.symbols);
-    counts[k] += c * times;
-  }
+  long long late[kSetTexts] = {};
+  countAll(seg, plan.nameSet, late);
+  for (std::size_t k = 0; k < plan.names.size(); ++k)
+    counts[k] += (plan.early[k] >= 0 ? early[plan.early[k]] : late[k]) * times;
 }
 
 // Stretches of a section counted lately, by their bytes: a text repeats the
