@@ -360,7 +360,10 @@ bool startsAt(const Symbols& s, std::size_t i, const Symbols& t) {
 
 // Deletes every occurrence of t, found left to right without overlap.
 void deleteAll(Symbols& s, const Symbols& t) {
-  std::size_t r = 0, w = 0;
+  // Nothing moves before the first occurrence.
+  std::size_t r = 0;
+  while (r < s.size() && !(s[r] == t[0] && startsAt(s, r, t))) ++r;
+  std::size_t w = r;
   while (r < s.size()) {
     if (s[r] == t[0] && startsAt(s, r, t)) {
       r += t.size();
