@@ -385,7 +385,9 @@ void countAll(const Symbols& s, const TextSet& set, long long* counts) {
     for (std::uint8_t j = set.start[c]; j < set.start[c + 1]; ++j) {
       const std::uint8_t k = set.order[j];
       const Symbols& t = *set.texts[k];
-      if (r >= free[k] && startsAt(s, r, t)) {
+      // Most places fail on the text's last symbol: it is checked first.
+      if (r >= free[k] && r + t.size() <= n && s[r + t.size() - 1] == t.back() &&
+          std::equal(t.begin(), t.end() - 1, s.begin() + static_cast<std::ptrdiff_t>(r))) {
         ++counts[set.slot[k]];
         free[k] = r + t.size();
       }
