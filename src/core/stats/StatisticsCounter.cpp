@@ -128,6 +128,9 @@ struct SectionMachine {
   // texts can occur in a text is not read.
   std::vector<SymbolMask> needs;
   SymbolMask reads = 0;  // the text symbols it reads: a word without any is not read
+  // The section only counts its names (no deletion, no replacement), set once
+  // the rule is made.
+  bool countsOnly = false;
 };
 
 // Gives the machine's symbols of a GBK text of the section, making new ones.
@@ -233,6 +236,10 @@ const Machines& machines() {
     Machines a;
     a.numbers = numberMachine();
     for (const auto& s : classSections()) a.classes.push_back(classMachine(s));
+    for (auto& m : a.classes)
+      m.countsOnly = m.rule.digitOf.empty() &&
+                     std::all_of(m.rule.stages.begin(), m.rule.stages.end(),
+                                 [](const RuleStage& st) { return st.kind == RuleStage::Kind::Count; });
     return a;
   }();
   return all;
@@ -457,10 +464,7 @@ std::string statisticsReport(std::string_view gbkInput, bool filter, const model
   // the product of all into too many combinations.
   std::uint32_t countOnly = 0;  // bit k: rules[k] only counts
   for (std::size_t k = 0; k < rules.size(); ++k)
-    if (rules[k] && rules[k]->rule.digitOf.empty() &&
-        std::all_of(rules[k]->rule.stages.begin(), rules[k]->rule.stages.end(),
-                    [](const RuleStage& st) { return st.kind == RuleStage::Kind::Count; }))
-      countOnly |= std::uint32_t{1} << k;
+    if (rules[k] && rules[k]->countsOnly) countOnly |= std::uint32_t{1} << k;
   // The product kept is made of the machines kept with it: it serves when the
   // same sections are read.
   std::unique_ptr<MachineProduct> product;
