@@ -114,7 +114,13 @@ TEST(Analysis, HotAndColdListsBreakTiesByNumberAndCountTheTiesLeftOut) {
   EXPECT_EQ(special.hot.tiedBeyond, 39);  // 46 numbers never drawn, 7 of them listed
   EXPECT_EQ(numbersOf(special.cold), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 11}));
   EXPECT_EQ(special.cold.tiedBeyond, 36);
-  EXPECT_EQ(u8(rankedText(special.hot)).find("10（3次） 20（2次） 49（1次） 01（0次）"), 0u);
+  // Each entry shows what it is ranked by: its count and its fair expected count.
+  const std::string e = u8(decimal(special.numbers[10].expected));
+  EXPECT_EQ(special.hot.entries[0].expected, special.numbers[10].expected);
+  EXPECT_EQ(u8(rankedText(special.hot)).find("10（3次，期望" + e + "） 20（2次，期望" + e + "） 49（1次，期望" + e +
+                                            "） 01（0次，期望" + e + "）"),
+            0u)
+      << u8(rankedText(special.hot));
   EXPECT_NE(u8(rankedText(special.hot)).find("另有39个号码也是0次，未列出"), std::string::npos);
 
   const Analysis all = analyse(draws, Scope::AllSeven);
