@@ -47,7 +47,7 @@ bool readWholeFile(const std::string& path, std::string& out, std::string& error
 // (--ini stays in args), else the current lunar year's, as the window does.
 // False with `error` set otherwise.
 bool takeTableYear(Args& args, int& year, std::string& error);
-// The line that heads a text which follows the table: "号码表：2026年（马年）号码表" CR LF (GBK).
+// The line that heads a text which follows the table: "号码表：2026年（马年）号码表" (GBK, no line end).
 std::string tableHeading(int year);
 // The record file's pass phrase: from the settings file that `--ini FILE` names
 // (and removes from args), else the default.

@@ -20,7 +20,7 @@ int reference(const Args& in) {
     std::fprintf(stderr, "usage: corvanta-cli reference [--gbk] [--year YYYY] [--ini INI]\n");
     return 2;
   }
-  writeGbkText(tableHeading(year) + model::referenceText(model::numberTable(year)), gbkOut);
+  writeGbkText(tableHeading(year) + "\r\n" + model::referenceText(model::numberTable(year)), gbkOut);
   return 0;
 }
 

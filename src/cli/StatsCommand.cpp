@@ -37,7 +37,7 @@ int stats(const Args& in) {
     return 1;
   }
   // The animal and element words count the numbers of the table, as in the window.
-  writeGbkText(tableHeading(year) + stats::statisticsReport(gbkInput, !noFilter, model::numberTable(year)), gbkBytes);
+  writeGbkText(tableHeading(year) + "\r\n" + stats::statisticsReport(gbkInput, !noFilter, model::numberTable(year)), gbkBytes);
   return 0;
 }
 

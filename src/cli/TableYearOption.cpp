@@ -42,7 +42,7 @@ bool defaultTableYear(const Args& args, int& year, std::string& error) {
 
 }  // namespace
 
-std::string tableHeading(int year) { return text::gbk("号码表：") + model::tableName(year) + "\r\n"; }
+std::string tableHeading(int year) { return text::gbk("号码表：") + model::tableName(year); }
 
 bool takeTableYear(Args& args, int& year, std::string& error) {
   if (!defaultTableYear(args, year, error)) return false;

@@ -132,10 +132,10 @@ int tips(const Args& in) {
       std::fprintf(stderr, "corvanta-cli: no tip for control '%s'\n", args[0].c_str());
       return 1;
     }
-    writeGbkText(tableHeading(year) + plainTipText(tip->text, ansi) + "\n", gbkOut);
+    writeGbkText(tableHeading(year) + "\n" + plainTipText(tip->text, ansi) + "\n", gbkOut);
     return 0;
   }
-  std::string out = tableHeading(year);
+  std::string out = tableHeading(year) + "\n";
   for (const auto& tip : board::tipTable(table)) out += tip.control + "\t" + plainTipText(tip.text, ansi) + "\n";
   writeGbkText(out, gbkOut);
   return 0;

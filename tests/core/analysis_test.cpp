@@ -339,7 +339,7 @@ TEST(CliAnalyze, ReportCsvAndErrors) {
   const std::string report = runCli("analyze " + file, &status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(report.substr(0, report.find('\n')), "走势分析：全部6期（2020001期至2020006期），特码");
-  for (const char* part : {"【冷热】", "最热：10（3次） 20（2次） 49（1次）", "【遗漏】", "10\t3\t1\t1\t0.75",
+  for (const char* part : {"【冷热】", "最热：10（3次，期望0.12） 20（2次，期望0.12） 49（1次，期望0.12）", "【遗漏】", "10\t3\t1\t1\t0.75",
                            "【属性分布】", "波色\t蓝波\t16\t5\t1.96", "【检验】", "49个号码\t108.33\t48\t", "样本不足"})
     EXPECT_NE(report.find(part), std::string::npos) << part;
   // UTF-8 with LF line ends; GBK with the CR LF of the program's files.

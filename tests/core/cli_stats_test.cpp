@@ -42,13 +42,14 @@ TEST(CliStats, AnimalsAndElementsFollowTheTable) {
   using corvanta::text::gbk;
   corvanta::testing::TempDir dir;
   const auto file = dir.path() / "in.txt";
-  std::ofstream(file, std::ios::binary) << "马 金\n";
+  std::ofstream(file, std::ios::binary) << gbk("马\n");
   const auto& t2026 = corvanta::model::numberTable(2026);
   const std::string out = runCli("stats --gbk --year 2026 " + file.string());
-  EXPECT_EQ(out, gbk("号码表：2026年（马年）号码表\r\n") + corvanta::stats::statisticsReport(gbk("马 金\n"), true, t2026));
+  EXPECT_EQ(out, gbk("号码表：2026年（马年）号码表\r\n") + corvanta::stats::statisticsReport(gbk("马\n"), true, t2026));
   // 马 is slot 1 in 2026 (01 13 25 37 49), slot 5 in 2018 (05 17 29 41).
-  EXPECT_NE(out.find(gbk("01 13 25 37 49")), std::string::npos) << corvanta::text::utf8(out);
-  EXPECT_NE(out, runCli("stats --gbk --year 2018 " + file.string()));
+  EXPECT_NE(out.find(gbk("〖０１次〗01 13 25 37 49  (共５码)")), std::string::npos) << corvanta::text::utf8(out);
+  EXPECT_NE(runCli("stats --gbk --year 2018 " + file.string()).find(gbk("〖０１次〗05 17 29 41  (共４码)")),
+            std::string::npos);
   int status = -1;
   corvanta::testing::runCliErrors("stats --year 1800 " + file.string(), &status);
   EXPECT_EQ(status, 2);
