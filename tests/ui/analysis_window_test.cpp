@@ -572,7 +572,7 @@ class AnalysisWindowTest : public QObject {
     std::vector<std::size_t> inOrder(a->backtest().filters.size());
     for (std::size_t i = 0; i < inOrder.size(); ++i) inOrder[i] = i;
     QCOMPARE(*text::readFile(csv.toStdString()), analysis::backtestCsvText(a->backtest(), inOrder, title));
-    QVERIFY(text::readFile(csv.toStdString())->find(text::utf8(analysis::csvText(analysis::backtestBoardTable(a->backtest())).substr(3))) != std::string::npos);
+    QVERIFY(text::readFile(csv.toStdString())->find(analysis::csvText(analysis::backtestBoardTable(a->backtest())).substr(3)) != std::string::npos);
     // Sorted by 杀中期数, most first: the file follows the view.
     auto* view = w.control<QTableView>("杀码回测_过滤表");
     view->sortByColumn(4, Qt::DescendingOrder);

@@ -157,7 +157,7 @@ class TableYearTest : public QObject {
       QCOMPARE(w->boardPage()->zodiacButton(slot)->isChecked(), tame);
       QCOMPARE(w->boardPage()->ball(slot)->showsKilled(), tame);
     }
-    QVERIFY(w->boardPage()->messageLabel()->isVisible());
+    QVERIFY(!w->boardPage()->messageLabel()->isHidden());
     QVERIFY(w->boardPage()->messageLabel()->text().startsWith(
         QString::fromUtf8("号码表换成2018年（狗年）号码表：勾选的条件按新表杀码，杀掉 01 02 04 10 ")));
     QCOMPARE(w->boardPage()->zodiacButton(11)->x(), 20);
@@ -185,7 +185,7 @@ class TableYearTest : public QObject {
     QVERIFY(page->ball(4)->showsKilled());
     QVERIFY(QMetaObject::invokeMethod(w->boardTimer(), "timeout"));
     QCOMPARE(w->context().tableInUse.year(), 2024);
-    QVERIFY(!page->messageLabel()->isVisible());
+    QVERIFY(page->messageLabel()->isHidden());
     // 正月初一 of the year of the snake: the next board refresh switches (2025: slots 5 7 8 9 11 12).
     world.clock.set({2025, 1, 29, 0, 0, 0});
     QVERIFY(QMetaObject::invokeMethod(w->boardTimer(), "timeout"));
@@ -201,7 +201,7 @@ class TableYearTest : public QObject {
       QCOMPARE(page->ball(n)->showsKilled(), tame || n == 4 || n == 1);
       if (n <= 12) QCOMPARE(page->zodiacButton(n)->isChecked(), tame);
     }
-    QVERIFY(page->messageLabel()->isVisible());
+    QVERIFY(!page->messageLabel()->isHidden());
     QCOMPARE(page->messageLabel()->text(),
              QString::fromUtf8("号码表换成2025年（蛇年）号码表：勾选的条件按新表杀码，杀掉 05 09 12 17 21 24 29 33 36 41 45 48，"
                                "放回 06 10 16 18 22 28 30 34 40 42 46"));
@@ -222,6 +222,47 @@ class TableYearTest : public QObject {
     QCOMPARE(w->context().tableInUse.year(), 2026);
     QCOMPARE(captions(w.get()).left(1), QString::fromUtf8("马"));
     QVERIFY(iniText(world).find("号码表年份=当前农历年") != std::string::npos);
+  }
+
+  // Pictures of the board (家畜 ticked, zodiac arrangement), the copy in the
+  // memo and the attributes page in December 2026, with the default table and
+  // with 2018 chosen, in the four skins; and the board right after the lunar
+  // new year's midnight with 家畜 ticked. Only when CORVANTA_SCREENSHOTS names a folder.
+  void screenshots() {
+    const QByteArray dir = qgetenv("CORVANTA_SCREENSHOTS");
+    if (dir.isEmpty()) QSKIP("CORVANTA_SCREENSHOTS not set");
+    const auto save = [&dir](QWidget* w, const QString& name) {
+      QTest::qWait(50);
+      QVERIFY(w->grab().save(QString::fromUtf8(dir) + QLatin1Char('/') + name + QStringLiteral(".png")));
+    };
+    const char* skins[] = {"standard", "blue", "green", "silver"};
+    for (const char* table : {"current", "2018"}) {
+      testing::FakeWorld world;
+      const bool y2018 = QLatin1String(table) == QLatin1String("2018");
+      auto w = startedOn(world, {2026, 12, 14, 9, 0, 0},
+                         y2018 ? "[软件设置参数]\r\n号码表年份=2018\r\n排列=生肖\r\n" : "[软件设置参数]\r\n排列=生肖\r\n");
+      w->show();
+      box(w.get(), "A选择框_家畜")->click();
+      world.questions.answers = {QMessageBox::Yes};
+      w->boardPage()->copyButton()->click();
+      for (int skin = 0; skin < 4; ++skin) {
+        QCheckBox* style = w->settingsPage()->styleBox(skin);
+        if (!style->isChecked()) style->click();
+        const std::pair<int, const char*> pages[] = {{1, "board"}, {5, "copy"}, {7, "attributes"}};
+        for (const auto& [page, name] : pages) {
+          w->selectPage(page);
+          save(w.get(), QStringLiteral("table-%1-%2-%3").arg(QLatin1String(name), QLatin1String(skins[skin]), QLatin1String(table)));
+        }
+      }
+    }
+    testing::FakeWorld world;
+    auto w = startedOn(world, {2026, 2, 16, 23, 59, 59}, nullptr);
+    w->show();
+    box(w.get(), "A选择框_家畜")->click();
+    w->boardPage()->ball(1)->click();
+    world.clock.set({2026, 2, 17, 0, 0, 0});
+    QVERIFY(QMetaObject::invokeMethod(w->boardTimer(), "timeout"));
+    save(w.get(), QStringLiteral("table-board-new-year"));
   }
 };
 
