@@ -575,6 +575,8 @@ class AnalysisWindowTest : public QObject {
     QVERIFY(text::readFile(csv.toStdString())->find(analysis::csvText(analysis::backtestBoardTable(a->backtest())).substr(3)) != std::string::npos);
     // Sorted by 杀中期数, most first: the file follows the view.
     auto* view = w.control<QTableView>("杀码回测_过滤表");
+    // The longest filter name is not cut in its column.
+    QVERIFY(view->columnWidth(2) >= view->fontMetrics().horizontalAdvance(u("双笔画生肖")) + 8);
     view->sortByColumn(4, Qt::DescendingOrder);
     find<QPushButton>(a, u("走势分析_保存CSV_杀码回测"))->click();
     const std::string sorted = *text::readFile(csv.toStdString());

@@ -12,14 +12,14 @@ AttributesPage::AttributesPage(AppContext& context) : Page(context, QStringLiter
   // Above the text, the table its animals and elements are of (the text itself stays as it is).
   table_ = new QLabel(this);
   table_->setObjectName(QStringLiteral("E标签_号码表"));
-  table_->setGeometry(10, 4, 940, 22);
+  table_->setGeometry(10, 20, 940, 22);
   QFont heading = table_->font();
   heading.setPixelSize(14);
   heading.setBold(true);
   table_->setFont(heading);
   text_ = new QPlainTextEdit(this);
   text_->setObjectName(QStringLiteral("E编辑框"));
-  text_->setGeometry(6, 28, 946, 584);
+  text_->setGeometry(6, 44, 946, 568);
   text_->setReadOnly(true);
   text_->setLineWrapMode(QPlainTextEdit::NoWrap);
   // A face in which a Chinese character is exactly two ASCII characters wide,
