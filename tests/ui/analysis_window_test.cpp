@@ -542,8 +542,8 @@ class AnalysisWindowTest : public QObject {
     const analysis::NumberSet pets2025 = analysis::killedByFilter(index, model::numberTable(2025));
     QVERIFY(pets2025 != analysis::killedByFilter(index));
     QCOMPARE(a->backtest().filters[index].set, pets2025);
-    QVERIFY(w.control<QLabel>("杀码回测_说明")->toolTip().contains(u("2025年（蛇年）号码表")) ||
-            w.control<QLabel>("杀码回测_说明")->text().contains(u("2025年（蛇年）号码表")));
+    QVERIFY(w.control<QLabel>("杀码回测_说明")->toolTip().contains(u("2025年（蛇年）号码表")));
+    QVERIFY(w.control<QLabel>("杀码回测_说明")->text().contains(u("过滤项按2025年（蛇年）号码表和挑码面板现在杀的号码计算")));
     find<QCheckBox>(w.window.get(), u("F选择框_号码表年份2018"))->click();
     QCoreApplication::processEvents();
     QCOMPARE(a->backtest().filters[index].set, analysis::killedByFilter(index));

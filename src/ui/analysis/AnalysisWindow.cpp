@@ -810,8 +810,10 @@ void AnalysisWindow::showBacktest(bool wholeTable) {
                  : b.verdict == analysis::Verdict::Inconsistent ? QStringLiteral("#ffdec8")
                                                                 : QStringLiteral("#e8e8e8")));
     // One line here (the range line above says which number ranges the draws had); the whole note as its tip.
+    // It names the number table the zodiac and element filters killed by.
     backtestNote_->setText(u8("只看特码。p值为双侧精确检验，校正p值按Holm方法把所有过滤项合起来；"
-                              "过滤项按挑码面板现在杀的号码计算。"));
+                              "过滤项按%1和挑码面板现在杀的号码计算。")
+                               .arg(fromGbk(model::tableName(b.tableYear))));
     backtestNote_->setToolTip(fromGbk(analysis::backtestNote(b)));
   }
 
