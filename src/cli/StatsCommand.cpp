@@ -7,27 +7,33 @@
 namespace corvanta::cli {
 namespace {
 
+const CommandInfo kStats{
+    "stats",
+    "usage: corvanta-cli stats [FILE] [--gbk] [--no-bracket-filter]\n"
+    "\n"
+    "The statistics report of a file, or of standard input without FILE or with\n"
+    "\"-\". The input may be UTF-8 or GBK, told apart by its bytes.\n"
+    "\n"
+    "  --no-bracket-filter  count bracketed spans too (removed by default)\n"
+    "  --gbk          read the input as GBK whatever it is; GBK bytes out, with\n"
+    "                 CR LF line ends\n"
+    "  -h, --help     this help\n"};
+
 // The statistics report of a file or of standard input.
-int stats(const Args& in) {
-  Args args = in;
-  const bool gbkBytes = takeFlag(args, "--gbk");
-  const bool noFilter = takeFlag(args, "--no-bracket-filter");
-  if (args.size() > 1) {
-    std::fprintf(stderr, "corvanta-cli stats: one input file at most\n");
-    return 2;
-  }
+int stats(const Args& args) {
+  bool gbkBytes = false, noFilter = false;
+  Options opts(kStats);
+  opts.flag("--gbk", gbkBytes).flag("--no-bracket-filter", noFilter).optionalOperand("FILE");
+  if (auto code = opts.parse(args)) return *code;
   std::string input, error;
-  if (!readInput(args, input, error)) {
-    std::fprintf(stderr, "corvanta-cli stats: %s\n", error.c_str());
-    return 1;
-  }
+  if (!readInput(opts.operands(), input, error)) return failure(kStats.name, error);
   // A file the program wrote is GBK, text from a terminal or an editor mostly
   // UTF-8: GBK text is not valid UTF-8 in practice, so the bytes tell which.
   std::string gbkInput;
   if (!inputAsGbk(input, gbkBytes, gbkInput)) {
-    std::fprintf(stderr, "corvanta-cli stats: %s is neither UTF-8 nor GBK text (--gbk reads it as GBK anyway)\n",
-                 args.empty() || args[0] == "-" ? "standard input" : args[0].c_str());
-    return 1;
+    const auto& files = opts.operands();
+    return failure(kStats.name, (files.empty() || files[0] == "-" ? std::string("standard input") : files[0]) +
+                                    " is neither UTF-8 nor GBK text (--gbk reads it as GBK anyway)");
   }
   writeGbkText(stats::statisticsReport(gbkInput, !noFilter), gbkBytes);
   return 0;
@@ -35,8 +41,6 @@ int stats(const Args& in) {
 
 }  // namespace
 
-CORVANTA_CLI_COMMAND("stats", "stats [FILE] [--gbk] [--no-bracket-filter]   the statistics report of a file or stdin\n"
-                     "  (UTF-8 or GBK input, told apart by its bytes; --gbk: GBK in and out)",
-                     stats);
+CORVANTA_CLI_COMMAND(kStats, "the statistics report of a file or standard input", stats);
 
 }  // namespace corvanta::cli

@@ -7,40 +7,23 @@
 
 namespace corvanta::cli {
 
-bool takeTableYear(Args& args, int& year, std::string& error) {
+bool tableYear(const std::string& value, bool given, int& year, std::string& error) {
   year = model::kTableYear;
-  for (auto it = args.begin(); it != args.end(); ++it) {
-    std::string value;
-    auto last = it;
-    if (*it == "--year") {
-      if (it + 1 == args.end()) {
-        error = "--year needs a year, as in --year 2025";
-        return false;
-      }
-      value = *(it + 1);
-      last = it + 1;
-    } else if (it->starts_with("--year=")) {
-      value = it->substr(7);
-    } else {
-      continue;
-    }
-    const int first = predict::lunarYearOf(predict::lunarTableFirstDay());
-    const int final = predict::lunarYearOf(predict::lunarTableLastDay());
-    int y = 0;
-    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), y);
-    if (ec != std::errc() || end != value.data() + value.size() || value.size() != 4) {
-      error = "--year needs a four-digit year, not '" + value + "'";
-      return false;
-    }
-    if (y < first || y > final) {
-      error = "no number table for " + value + ": the lunar calendar covers the years " + std::to_string(first) +
-              " to " + std::to_string(final);
-      return false;
-    }
-    year = y;
-    args.erase(it, last + 1);
-    return true;
+  if (!given && value.empty()) return true;
+  const int first = predict::lunarYearOf(predict::lunarTableFirstDay());
+  const int final = predict::lunarYearOf(predict::lunarTableLastDay());
+  int y = 0;
+  const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), y);
+  if (ec != std::errc() || end != value.data() + value.size() || value.size() != 4) {
+    error = "--year needs a four-digit year, not '" + value + "'";
+    return false;
   }
+  if (y < first || y > final) {
+    error = "no number table for " + value + ": the lunar calendar covers the years " + std::to_string(first) +
+            " to " + std::to_string(final);
+    return false;
+  }
+  year = y;
   return true;
 }
 
