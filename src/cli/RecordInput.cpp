@@ -41,10 +41,12 @@ int reportRecordFile(std::string_view command, const std::string& path, const re
   if (r.endsTorn && r.brokenLines == 1)
     return failure(command, path + " is incomplete: its last line (line " + std::to_string(r.firstBroken[0]) +
                                 ") is not a whole draw and is left out" + read);
+  const bool one = r.brokenLines == 1;
   return failure(command, path + " is damaged: " + std::to_string(r.brokenLines) +
-                              (r.brokenLines == 1 ? " line is" : " lines are") +
-                              " not a whole draw and left out (line " + lineList(r.firstBroken, r.brokenLines) +
-                              ")" + (r.endsTorn ? ", the last one cut short" : "") + read);
+                              (one ? " line is not a whole draw and is left out (line "
+                                   : " lines are not whole draws and are left out (lines ") +
+                              lineList(r.firstBroken, r.brokenLines) + ")" +
+                              (r.endsTorn ? ", the last one cut short" : "") + read);
 }
 
 }  // namespace corvanta::cli

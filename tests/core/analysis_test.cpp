@@ -335,7 +335,7 @@ TEST(CliAnalyze, ReportCsvAndErrors) {
   const std::string report = runCli("analyze " + file, &status);
   EXPECT_EQ(status, 1);
   EXPECT_NE(corvanta::testing::runCliErrors("analyze " + file)
-                .find(file + " is damaged: 1 line is not a whole draw and left out (line 5); 6 whole draws read"),
+                .find(file + " is damaged: 1 line is not a whole draw and is left out (line 5); 6 whole draws read"),
             std::string::npos);
   EXPECT_EQ(report.substr(0, report.find('\n')), "走势分析：全部6期（2020001期至2020006期），特码");
   for (const char* part : {"【冷热】", "最热：10（3次） 20（2次） 49（1次）", "【遗漏】", "10\t3\t1\t1\t0.75",

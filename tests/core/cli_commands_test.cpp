@@ -245,8 +245,28 @@ TEST_F(CliCommands, ACutRecordFileShowsNoMadeUpDraw) {
   EXPECT_EQ(last.substr(0, last.find('\t', last.find('\t') + 1)), "1456\t2005127");
   EXPECT_EQ(text::readFile(cut_), before);
 
-  // A flipped byte makes a whole line out of order: kept, flagged, status 0.
+  // Damaged lines in the middle: left out, counted and named.
   std::string plain = text::readFile(kDraws).value_or("");
+  {
+    std::string damaged = plain;
+    std::size_t at = 0;
+    for (int line = 1; line < 20; ++line) {
+      at = damaged.find("\r\n", at) + 2;
+      if (line == 9 || line == 19) damaged[at + 18] = 'x';  // a regular number of lines 10 and 20
+    }
+    const std::string file = (dir_ / "damaged").string();
+    ASSERT_TRUE(text::writeFileAtomically(file, records::rc4(records::defaultPassPhrase(), damaged)));
+    int status = -1;
+    const std::string out = runCli("records list " + file, &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_FALSE(mentions(out, "\t1993010\t"));
+    EXPECT_TRUE(mentions(out, "\t1993011\t"));
+    EXPECT_TRUE(mentions(runCliErrors("records list " + file), "corvanta-cli: records list: " + file +
+                                                                     " is damaged: 2 lines are not whole draws and are "
+                                                                     "left out (lines 10, 20); 4286 whole draws read"));
+  }
+
+  // A flipped byte makes a whole line out of order: kept, flagged, status 0.
   const auto at = plain.find("\r\n2010052 ");
   ASSERT_NE(at, std::string::npos);
   plain[at + 2] = '3';

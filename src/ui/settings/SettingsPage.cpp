@@ -57,9 +57,11 @@ SettingsPage::SettingsPage(AppContext& context) : Page(context, QStringLiteral("
   info_->setFocusPolicy(Qt::StrongFocus);
   auto* versionLabel = new QLabel(u8("软件版本："), info_);
   versionLabel->setGeometry(24, 36, 90, 28);
-  // The version --version prints; the update compares the same one.
-  const std::string_view programVersion = update::programVersion();
-  auto* version = new QLabel(QString::fromLatin1(programVersion.data(), static_cast<qsizetype>(programVersion.size())), info_);
+  // The version --version prints, then the same day as the build number the
+  // update compares ("2018.2.16 build 20180216").
+  const auto latin1 = [](std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); };
+  auto* version =
+      new QLabel(latin1(update::programVersion()) + QStringLiteral(" build ") + latin1(update::builtInVersion()), info_);
   version->setObjectName(QStringLiteral("F标签_软件版本"));
   version->setGeometry(114, 36, 300, 28);
   // Installed, the records come from the packaged copy of the site, the files
