@@ -409,8 +409,14 @@ class RecordsPageTest : public QObject {
     QCOMPARE(p.grid->rowCount(), 5);
     QCOMPARE(p.grid->cellText(2, 1), u("3014119"));
     QCOMPARE(p.grid->cellText(4, 1), u("2014121"));
-    QCOMPARE(p.shown(), u("开奖记录文件有1行已损坏！@_@ 这些行（第4行）没有显示；共读入5期完整记录。请更新数据或恢复备份。"
-                          "开奖记录第2行（3014119期）的期数或日期与上一期顺序不符，请核对。"));
+    QCOMPARE(p.shown(), u("开奖记录文件有1行已损坏！@_@ 这些行（第4行）没有显示；共读入5期完整记录。"
+                          "另有1处期数或日期顺序不符，请核对。"));
+    // The order alone names the line and its period.
+    Page q;
+    q.writeRecords({kFive[0], u("3014119 20141011 01 02 03 04 05 06 49 马 火"), kFive[2]});
+    q.open();
+    QCOMPARE(q.grid->rowCount(), 3);
+    QCOMPARE(q.shown(), u("开奖记录第2行（3014119期）的期数或日期与上一期顺序不符，请核对。"));
   }
 
   // A folder where the backup belongs: the update stops before the history is

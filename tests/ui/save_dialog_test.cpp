@@ -64,6 +64,8 @@ class SaveDialogTest : public QObject {
       QCOMPARE(dialog->labelText(QFileDialog::FileName), u("文件名："));
       QCOMPARE(dialog->labelText(QFileDialog::Accept), u("保存"));
       QCOMPARE(dialog->labelText(QFileDialog::Reject), u("取消"));
+      // No side-bar entry named by Qt's translations ("Computer").
+      for (const QUrl& place : dialog->sidebarUrls()) QVERIFY2(place.isLocalFile() && !place.path().isEmpty(), qPrintable(place.toString()));
       if (qEnvironmentVariableIsSet("CORVANTA_SAVE_DIALOG_SHOT") && locale.territory() == QLocale::Taiwan)
         dialog->grab().save(qEnvironmentVariable("CORVANTA_SAVE_DIALOG_SHOT"));
       dialog->reject();

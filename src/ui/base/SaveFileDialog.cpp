@@ -1,6 +1,11 @@
 #include "ui/base/SaveFileDialog.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
+#include <QTreeView>
+#include <QUrl>
 
 #include "ui/platform/Gbk.h"
 
@@ -59,6 +64,15 @@ QFileDialog* makeSaveFileDialog(QWidget* parent, const QString& title, const QSt
   dialog->setLabelText(QFileDialog::FileType, u8("文件类型："));
   dialog->setLabelText(QFileDialog::Accept, u8("保存"));
   dialog->setLabelText(QFileDialog::Reject, u8("取消"));
+  // The side bar's "Computer" entry is named by Qt's translations, which may
+  // not have it: the side bar holds the user's home and the folder offered.
+  QList<QUrl> places{QUrl::fromLocalFile(QDir::homePath())};
+  const QString offered = QFileInfo(suggested).absolutePath();
+  if (!suggested.isEmpty() && offered != QDir::homePath()) places << QUrl::fromLocalFile(offered);
+  dialog->setSidebarUrls(places);
+  // Room for the whole date, "2026-12-14 18:44".
+  if (auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView")))
+    list->header()->resizeSection(kModified, list->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00")) + 24);
   return dialog;
 }
 
