@@ -380,6 +380,45 @@ class RecordsPageTest : public QObject {
     QCOMPARE(p.grid->rowCount(), 2);
   }
 
+  // A record file cut short (the bundled history cut at 64 KiB, as a copy
+  // that stopped early): the grid shows the whole draws only, never the torn
+  // line as a made-up draw, says the file is incomplete and how many draws it
+  // read, and the file is left as it was.
+  void aCutFileShowsOnlyItsWholeDrawsAndSaysSo() {
+    Page p;
+    const auto site = text::readFile(std::filesystem::path(CORVANTA_SOURCE_DIR) / "site/soft/kaijiangjilu.txt");
+    QVERIFY(site);
+    const std::string cut = site->substr(0, 65536);
+    QVERIFY(text::writeFileAtomically(p.file(), cut));
+    p.open();
+    QCOMPARE(p.grid->rowCount(), 1456);
+    QCOMPARE(p.grid->cellText(1456, 1), u("2005127"));
+    QCOMPARE(p.shown(), u("开奖记录文件不完整！@_@ 最后一行（第1457行）不是完整的开奖记录，没有显示；"
+                          "共读入1456期完整记录。请更新数据或恢复备份。"));
+    QCOMPARE(p.control<QTimer>("G时钟1")->interval(), 15000);
+    QCOMPARE(text::readFile(p.file()), cut);
+  }
+
+  // A damaged line in the middle is left out and named; a whole line whose
+  // period jumps by years (one flipped byte) is shown but named to check.
+  void damagedAndOutOfOrderLinesAreNamed() {
+    Page p;
+    p.writeRecords({kFive[0], u("3014119 20141011 01 02 03 04 05 06 49 马 火"), kFive[2], u("2014121 2014"), kFive[3],
+                    kFive[4]});
+    p.open();
+    QCOMPARE(p.grid->rowCount(), 5);
+    QCOMPARE(p.grid->cellText(2, 1), u("3014119"));
+    QCOMPARE(p.grid->cellText(4, 1), u("2014121"));
+    QCOMPARE(p.shown(), u("开奖记录文件有1行已损坏！@_@ 这些行（第4行）没有显示；共读入5期完整记录。"
+                          "另有1处期数或日期顺序不符，请核对。"));
+    // The order alone names the line and its period.
+    Page q;
+    q.writeRecords({kFive[0], u("3014119 20141011 01 02 03 04 05 06 49 马 火"), kFive[2]});
+    q.open();
+    QCOMPARE(q.grid->rowCount(), 3);
+    QCOMPARE(q.shown(), u("开奖记录第2行（3014119期）的期数或日期与上一期顺序不符，请核对。"));
+  }
+
   // A folder where the backup belongs: the update stops before the history is
   // replaced, and says why.
   void anUpdateWithoutItsBackupReplacesNothing() {

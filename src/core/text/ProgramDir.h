@@ -12,7 +12,14 @@ struct ProgramDirChoice {
   std::filesystem::path dir;           // where every file of the program lives
   bool installed = false;              // true: dir is the user's data folder
   std::filesystem::path packagedData;  // <prefix>/share/corvanta of an installed program, else empty
+  // Not installed: the draw history a build folder carries beside the
+  // executable (kBundledRecordsName), when it is there; else empty.
+  std::filesystem::path bundledRecords;
 };
+
+// The draw history a build puts beside the executable, so that a program run
+// from its build folder starts with the history as an installed one does.
+inline constexpr const char* kBundledRecordsName = "kaijiangjilu.bundled";
 
 // The folder an installed program's data is packaged in: for an executable in
 // <prefix>/bin that is <prefix>/share/corvanta.
@@ -35,8 +42,9 @@ ProgramDirChoice chooseProgramDir(const std::filesystem::path& executableDir,
 // (seedPackagedRecords). On failure `error` names the folder and the reason.
 bool prepareProgramDir(const ProgramDirChoice& choice, std::string& error);
 
-// The draw-record file an installed program starts with: the packaged site's
-// record file, <packagedData>/site/soft/kaijiangjilu.txt, copied to
+// The draw-record file a program starts with: installed, the packaged site's
+// record file, <packagedData>/site/soft/kaijiangjilu.txt; run from a build
+// folder, the bundled history beside the executable. It is copied to
 // <dir>/开奖记录.Quorr when the user has neither that file nor its backup
 // (a link counts as a file, even a dangling one). The copy appears whole or
 // not at all and never replaces a file that turns up meanwhile. True when it

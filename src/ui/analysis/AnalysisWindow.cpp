@@ -1,4 +1,5 @@
 #include "ui/analysis/AnalysisWindow.h"
+#include "ui/base/SaveFileDialog.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -222,7 +223,7 @@ QChart* numberChart(const QString& title, const std::array<double, analysis::kNu
 }
 
 QString askWithDialog(QWidget* parent, const QString& suggested, const QString& filter) {
-  return QFileDialog::getSaveFileName(parent, u8("保存"), suggested, filter);
+  return askSaveFileName(parent, u8("保存"), suggested, filter);
 }
 
 }  // namespace

@@ -47,6 +47,17 @@ const char* const kNoBackup = "找不到备份文件！@_@ 恢复失败！";
 const char* const kRestoring = "正在恢复上一次备份的开奖记录，请耐心等待几分钟。。。";
 const char* const kRestoreWriteFailed = "恢复失败！@_@ 无法写入开奖记录文件！";
 const char* const kRestored = "恢复到上一次备份成功！^_^";
+// A file cut short or with damaged lines: only its whole draws are shown.
+const char* const kTornEnd = "开奖记录文件不完整！@_@ 最后一行（第%1行）不是完整的开奖记录，没有显示；共读入%2期完整记录。";
+const char* const kBrokenLines = "开奖记录文件有%1行已损坏！@_@ 这些行（第%2行）没有显示；共读入%3期完整记录。";
+const char* const kDamageAdvice = "请更新数据或恢复备份。";
+// A whole line whose period or date goes back or jumps by years: shown, but to be checked.
+const char* const kOutOfOrder = "开奖记录第%1行（%2期）的期数或日期与上一期顺序不符，请核对。";
+const char* const kMoreOutOfOrder = "另有%1处顺序不符。";
+// Both on the one-line message: the damage first, then only how many lines to check.
+const char* const kAlsoOutOfOrder = "另有%1处期数或日期顺序不符，请核对。";
+// How long such a warning stands: longer than a plain notice, it asks for action.
+constexpr int kWarningMs = 15000;
 const char* const kQuerying = "正在查询数据，请稍候。。。";
 const char* const kQueried = "查询数据成功！^_^";
 const char* const kRecordFilePath = "/soft/kaijiangjilu.txt";
@@ -244,6 +255,7 @@ bool RecordsPage::loadDrawRecords() {
 
 bool RecordsPage::takeInRecords(records::LoadedRecords loaded) {
   store_ = std::move(loaded.store);
+  loadReport_ = std::move(loaded.report);
   emit drawRecordsChanged();
   if (!loaded.damaged) return true;
   // Nothing of a damaged file is shown, and no earlier rows stay either.
@@ -257,6 +269,26 @@ void RecordsPage::showStoredRecords() {
   fillRecordsGrid();
   recordsGrid_->setUpColumns();
   applyRecordGridFont();
+  if (const QString warning = loadWarning(); !warning.isEmpty()) showRecordsMessage(warning, kWarningMs);
+}
+
+QString RecordsPage::loadWarning() const {
+  const records::RecordFileReport& r = loadReport_;
+  QString text;
+  if (r.endsTorn && r.brokenLines == 1) {
+    text = u8(kTornEnd).arg(qulonglong(r.firstBroken.front())).arg(qulonglong(r.draws));
+  } else if (r.brokenLines > 0) {
+    QStringList lines;
+    for (std::size_t n : r.firstBroken) lines << QString::number(n);
+    if (r.brokenLines > r.firstBroken.size()) lines << QStringLiteral("…");
+    text = u8(kBrokenLines).arg(qulonglong(r.brokenLines)).arg(lines.join(u8("、"))).arg(qulonglong(r.draws));
+  }
+  if (r.orderBreaks.empty()) return text.isEmpty() ? text : text + u8(kDamageAdvice);
+  if (!text.isEmpty()) return text + u8(kAlsoOutOfOrder).arg(qulonglong(r.orderBreakCount));
+  const auto& first = r.orderBreaks.front();
+  text = u8(kOutOfOrder).arg(qulonglong(first.line)).arg(QString::fromStdString(first.period));
+  if (r.orderBreakCount > 1) text += u8(kMoreOutOfOrder).arg(qulonglong(r.orderBreakCount - 1));
+  return text;
 }
 
 void RecordsPage::openAnalysisWindow() {
@@ -389,7 +421,8 @@ void RecordsPage::onRecordsFetched(const HttpClient::Result& result) {
   }
   recordsGrid_->setUpColumns();
   applyRecordGridFont();
-  finishUpdate(u8(kUpdated));
+  const QString warning = loadWarning();
+  finishUpdate(warning.isEmpty() ? u8(kUpdated) : u8(kUpdated) + warning);
 }
 
 void RecordsPage::finishUpdate(const QString& message) {
@@ -412,7 +445,8 @@ void RecordsPage::restoreDrawRecords() {
   showRecordsMessage(u8(kRestoring), 10000);
   if (!loadDrawRecords()) return;
   showStoredRecords();
-  showRecordsMessage(u8(kRestored));
+  const QString warning = loadWarning();
+  showRecordsMessage(warning.isEmpty() ? u8(kRestored) : u8(kRestored) + warning, warning.isEmpty() ? 5000 : kWarningMs);
 }
 
 void RecordsPage::cancelQuery() {

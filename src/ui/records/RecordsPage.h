@@ -108,8 +108,12 @@ class RecordsPage : public Page {
   bool takeInRecords(records::LoadedRecords loaded);
   // The worker's read is done: the records taken in, the grid filled.
   void takeInRead();
-  // The grid filled from the store, its columns and font set.
+  // The grid filled from the store, its columns and font set; the message
+  // says what the load left out or found out of order, if anything.
   void showStoredRecords();
+  // What the last load left out (lines that are not whole draws) or found out
+  // of the history's order; empty for a sound file.
+  QString loadWarning() const;
   void provisionGridRows();
   // Writes the rows that differ from the store; returns them.
   std::vector<int> fillRecordsGrid();
@@ -122,6 +126,7 @@ class RecordsPage : public Page {
   UserQuestions& questions_;
   StatisticsFeed& statistics_;
   records::DrawRecordStore store_;
+  records::RecordFileReport loadReport_;
   RecordGridView* recordsGrid_;
   RecordGridView* queryGrid_;
   QLabel* message_;
