@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -150,6 +151,12 @@ QList<QRegularExpression> allowedLines() {
 
 bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
+// A popup that takes the pointer (a menu, a combo box's list, the calendar)
+// needs a seat on Wayland; a headless compositor has none (run-walk says so
+// with CORVANTA_WALK_NO_SEAT), and Qt 6.4 then crashes opening one. Those
+// steps run on X11 only.
+bool popupsCanOpen() { return !onWayland() || qEnvironmentVariableIsEmpty("CORVANTA_WALK_NO_SEAT"); }
+
 // The whole screen as the window system composes it. X11: the root window's
 // image from the server. Wayland: the compositor's own screenshot (weston
 // started with --debug allows its screenshooter client).
@@ -248,20 +255,37 @@ std::optional<QPoint> findOnScreen(const QImage& screen, const QImage& window, c
   return best;
 }
 
-// The visible top-level windows of the program, bottom to top: the main
-// window, secondary windows, modal dialogs (the active one last), then popups
-// and tips.
+// X11: the window manager's stacking order of the windows it manages
+// (_NET_CLIENT_LIST_STACKING, bottom first).
+QList<WId> managedStacking() {
+  QProcess p;
+  p.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-notype"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+  p.waitForFinished(5000);
+  QList<WId> out;
+  const QString text = QString::fromLatin1(p.readAllStandardOutput());
+  QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("0x[0-9a-fA-F]+")).globalMatch(text);
+  while (it.hasNext()) out << it.next().captured(0).toULongLong(nullptr, 16);
+  return out;
+}
+
+// The visible top-level windows of the program, bottom to top. On X11 the
+// managed ones in the window manager's order; elsewhere the main window, then
+// secondary windows, then modal dialogs (the active one last). Popups and tips
+// above them all.
 QList<QWidget*> windowsBottomToTop(QWidget* main) {
   QList<QWidget*> out;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isVisible() && !w->isMinimized() && w->windowType() != Qt::Desktop && w->width() > 1) out << w;
-  auto rank = [main](QWidget* w) {
-    if (w == main) return 0;
-    if (w == QApplication::activePopupWidget()) return 5;
-    if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) return 4;
-    if (w == QApplication::activeModalWidget()) return 3;
-    if (w->isModal()) return 2;
-    return 1;
+  const QList<WId> stacking = onWayland() ? QList<WId>() : managedStacking();
+  auto rank = [&](QWidget* w) {
+    if (w == QApplication::activePopupWidget()) return 2000;
+    if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) return 1500;
+    const qsizetype managed = stacking.indexOf(w->internalWinId());
+    if (managed >= 0) return int(managed);
+    if (w == main) return 1000;
+    if (w == QApplication::activeModalWidget()) return 1003;
+    if (w->isModal()) return 1002;
+    return 1001;
   };
   std::stable_sort(out.begin(), out.end(), [&](QWidget* a, QWidget* b) { return rank(a) < rank(b); });
   return out;
@@ -421,11 +445,13 @@ class DisplayWalk : public QObject {
     }
     tabs->setCurrentIndex(0);
     // A combo box's popup on the analysis window.
-    auto* range = find<QComboBox>(a, QStringLiteral("走势分析_期数"));
-    range->showPopup();
-    waitUntil([] { return QApplication::activePopupWidget() != nullptr; }, "the combo popup shows");
-    expectScreenTrue(QStringLiteral("analysis range popup"));
-    range->hidePopup();
+    if (popupsCanOpen()) {
+      auto* range = find<QComboBox>(a, QStringLiteral("走势分析_期数"));
+      range->showPopup();
+      waitUntil([] { return QApplication::activePopupWidget() != nullptr; }, "the combo popup shows");
+      expectScreenTrue(QStringLiteral("analysis range popup"));
+      range->hidePopup();
+    }
     // The file dialog of 保存CSV, opened and cancelled.
     whileModal([&] { clickWidget(find<QWidget>(a, QString::fromUtf8("走势分析_保存CSV_冷热"))); },
                [&](QWidget* dialog) {
@@ -546,6 +572,7 @@ class DisplayWalk : public QObject {
   }
 
   void contextMenu() {
+    if (!popupsCanOpen()) QSKIP("no pointer on this compositor");
     selectPage(5);
     ui::MemoPage* memo = window_->memoPage();
     QMenu* menu = memo->contextMenu();
@@ -558,6 +585,7 @@ class DisplayWalk : public QObject {
   }
 
   void calendarPopup() {
+    if (!popupsCanOpen()) QSKIP("no pointer on this compositor");
     selectPage(3);
     auto* edit = find<QDateEdit>(window_, QStringLiteral("C农历日期框_公历"));
     // The arrow at the right end opens the calendar.
@@ -612,10 +640,12 @@ QString DisplayWalk::failureOfStep(const QString& step) {
   QElapsedTimer t;
   t.start();
   QString failure;
+  QStringList compared;  // what was compared, for the log
   int round = 0;
   do {
     QTest::qWait(round++ == 0 ? 100 : 150);
     failure.clear();
+    compared.clear();
     const QList<QWidget*> windows = windowsBottomToTop(window_);
     if (windows.isEmpty()) return QStringLiteral("no window of the program is visible");
     QList<QImage> rendered;
@@ -665,6 +695,7 @@ QString DisplayWalk::failureOfStep(const QString& step) {
         origin = w->geometry().topLeft();
       }
       const Comparison c = compare(screen, origin, image, region);
+      compared.prepend(QStringLiteral("%1 %2 px").arg(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName()).arg(c.total));
       if (!c.ok) {
         failure = QStringLiteral("%1 (%2) at %3,%4: %5")
                       .arg(w->objectName(), w->metaObject()->className())
@@ -680,6 +711,9 @@ QString DisplayWalk::failureOfStep(const QString& step) {
       }
     }
   } while (!failure.isEmpty() && t.elapsed() < 6000);
+  if (failure.isEmpty())
+    std::printf("  screen true after '%s': %s\n", qPrintable(step), qPrintable(compared.join(QStringLiteral(", "))));
+  std::fflush(stdout);
   return failure;
 }
 

@@ -95,6 +95,17 @@ std::optional<int> answerCommandLine(int argc, char** argv) {
 void setUpApplicationAttributes() {
   // The web views share one OpenGL context with the window.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // The main window composes its content through OpenGL (the web views, and
+  // the idle OpenGL child that has it so from the first show). A widget made
+  // native inside it becomes a plain window of its own that this composition
+  // cannot draw into: it keeps stale pixels, and OpenGL complains of a
+  // "non-opengl surface" at every paint. Asking any widget for its native
+  // window (a secondary window's winId(), for its stacking) would, by
+  // default, make its siblings and their parents native too: all of a page's
+  // controls, when the secondary window is a child of that page. With this,
+  // only the widget asked for is native, and a secondary window is a window
+  // of its own, never a piece of the main one.
+  QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
 }
 
 QIcon programIcon() {
