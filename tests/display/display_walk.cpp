@@ -659,6 +659,16 @@ QString DisplayWalk::failureOfStep(const QString& step) {
     for (int i = int(windows.size()) - 1; i >= 0 && failure.isEmpty(); --i) {
       QWidget* w = windows[i];
       const QImage& image = rendered[i];
+      // On a compositor without a seat no window is ever active, and two
+      // windows are not compared there: a message box, whose screen shows
+      // its default button as focused while grab() draws it plain (the
+      // screen is not stale: a changed text reaches it), and a tip, which
+      // is not found where the compositor put it. Both are compared on X11;
+      // here, the windows under them are compared once they are gone.
+      if (!popupsCanOpen() && (w->windowType() == Qt::ToolTip || qobject_cast<QMessageBox*>(w))) {
+        compared << QStringLiteral("(not compared: %1 and the windows under it)").arg(w->metaObject()->className());
+        break;
+      }
       if (image.size() != w->size()) {
         failure = QStringLiteral("%1 renders at another scale").arg(w->objectName());
         break;
