@@ -30,11 +30,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -314,6 +312,14 @@ class DisplayWalk : public QObject {
   // program shows on the screen what it renders, and no unlisted line came
   // on standard error.
   void expectScreenTrue(const QString& step) {
+    // No widget inside the main window is a native window of its own: its
+    // OpenGL composition could not draw into it.
+    if (window_) {
+      QStringList native;
+      for (QWidget* w : window_->findChildren<QWidget*>())
+        if (w->window() == window_ && w->internalWinId()) native << w->objectName() + '/' + w->metaObject()->className();
+      if (!native.isEmpty()) QFAIL(qPrintable(step + QStringLiteral(": native widgets inside the main window: ") + native.join(' ')));
+    }
     const QString failure = failureOfStep(step);
     const QStringList faults = unlistedLogLines();
     if (!faults.isEmpty())
