@@ -560,7 +560,9 @@ void AnalysisWindow::followMainWindow() {
       setWindowFlags(flags);
     }
   }
-  winId();
+  // Its own native window (not a native id, which would ask for native
+  // widgets around it), so the transient parent can be set before it shows.
+  if (!windowHandle()) create();
   if (main->windowHandle() && windowHandle()) windowHandle()->setTransientParent(main->windowHandle());
   if (!placed_) {
     // First showing: centred over the main window, inside its screen.

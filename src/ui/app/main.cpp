@@ -16,12 +16,12 @@
 #include "ui/app/Startup.h"
 
 int main(int argc, char** argv) {
-  // --help and --version answer in the shell, without a window or a display.
+  // --help and --version answer in the shell, and an unknown option is
+  // refused there, without a window or a display.
   if (const auto status = corvanta::ui::answerCommandLine(argc, argv)) return *status;
   // Chromium's sandbox cannot run as root (as in CI); everywhere else it stays on.
   if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  // The web views share one OpenGL context with the window.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  corvanta::ui::setUpApplicationAttributes();
   corvanta::stats::keepFreedMemoryForReuse();
   QApplication app(argc, argv);
   corvanta::ui::setUpDesktopApplication();
