@@ -35,16 +35,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   // A copy already running on this folder is brought to the front instead.
-  corvanta::ui::SingleInstance instance(real.platform.programDir);
+  corvanta::ui::SingleInstance instance(real.platform.programDir, real.platform.questions);
   if (!instance.claim()) return 0;
   // The update's restart starts the next copy while this one still ends: it
   // stops answering first, so the next copy waits for it instead of ending.
   corvanta::ui::HandOverProcesses handOver(instance, *real.platform.processes);
   real.platform.processes = &handOver;
   // Writes cut off by a kill leave their temporary files behind; with this
-  // folder's one copy running, those not touched for a while are leftovers.
+  // folder's one copy running, those of the program's own files not touched
+  // for a while are leftovers. Files of other names are left alone.
   const std::filesystem::path dataDir = real.platform.programDir.toStdString();
-  corvanta::text::removeStaleTemporaryFiles(dataDir, std::chrono::minutes(10));
+  corvanta::text::removeStaleTemporaryFiles(dataDir, corvanta::text::kProgramFileNames, std::chrono::minutes(10));
   // Not installed, yet the files are kept in the user's data folder: the
   // program's own folder could not be written. Said at every such start, so
   // the memo and the records do not simply seem gone.

@@ -8,6 +8,7 @@
 #include <QTcpSocket>
 
 #include "text/ProgramDir.h"
+#include "ui/platform/PidStarter.h"
 #include "ui/platform/Platform.h"
 
 namespace corvanta::ui {
@@ -51,9 +52,12 @@ class TcpConnectivity : public Connectivity {
   }
 };
 
-class SystemProcesses : public Processes {
+class SystemProcesses : public Processes, public PidStarter {
  public:
   bool startDetached(const QString& program) override { return QProcess::startDetached(program, {}); }
+  bool startDetachedWithPid(const QString& program, qint64* pid) override {
+    return QProcess::startDetached(program, {}, {}, pid);
+  }
 };
 
 class SystemBeeper : public Beeper {

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   corvanta::ui::RealPlatform real;
   const QDir dir(real.platform.programDir);
-  corvanta::ui::SingleInstance instance(real.platform.programDir);
+  corvanta::ui::SingleInstance instance(real.platform.programDir, real.platform.questions);
   if (!instance.claim()) return 0;
   corvanta::ui::HandOverProcesses handOver(instance, *real.platform.processes);
   real.platform.processes = &handOver;
