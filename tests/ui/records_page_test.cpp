@@ -275,7 +275,9 @@ class RecordsPageTest : public QObject {
     // Three new draws: backup made, the grid gains exactly the three rows.
     site.serve("/soft/kaijiangjilu.txt", recordFile(kFive));
     QTest::mouseClick(update, Qt::LeftButton);
-    QVERIFY(!update->isEnabled() && !restore->isEnabled());
+    // Under way the update button stops the download; restore waits.
+    QVERIFY(update->isEnabled() && !restore->isEnabled());
+    QCOMPARE(update->text(), u("停止更新"));
     QCOMPARE(p.shown(), u("正在检查开奖记录，请耐心等待。。。"));
     QVERIFY(finished.wait(10000));
     QCOMPARE(p.shown(), u("更新开奖记录成功！^_^"));
@@ -539,7 +541,7 @@ class RecordsPageTest : public QObject {
       QVERIFY(update->isEnabled());
       QVERIFY(!restore->isEnabled());
       if (c.cancel) update->click();
-      QVERIFY2(finished.wait(10000), c.name);
+      QTRY_VERIFY2_WITH_TIMEOUT(finished.count() == 1, c.name, 10000);
       QVERIFY2(p.shown() == c.message, qPrintable(u(c.name) + ": " + p.shown()));
       QVERIFY2(messageTimer->isActive(), c.name);  // the result goes after its usual time
       QCOMPARE(update->text(), u("更新数据"));

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
@@ -22,6 +23,10 @@
 
 namespace corvanta::ui {
 namespace {
+// What a start decides, for tracing the hand-over (off unless enabled with
+// QT_LOGGING_RULES="corvanta.instance.debug=true").
+Q_LOGGING_CATEGORY(lcInstance, "corvanta.instance", QtWarningMsg)
+
 // How long one knock may take to be heard.
 constexpr int kKnockWaitMs = 250;
 const char kKnock[] = "raise\n";
@@ -147,10 +152,12 @@ bool SingleInstance::claim() {
         // successor it started: while that one lives, it is the one to run.
         const LockRecord before = readRecord(fd_);
         if (before.successor > 0 && before.successor != ::getpid() && processAlive(before.successor)) {
+          qCDebug(lcInstance) << ::getpid() << "lock free, kept for successor" << before.successor;
           release();
           waitingFor = before.successor;
           break;
         }
+        qCDebug(lcInstance) << ::getpid() << "took the folder; before:" << before.holder << before.successor;
         writeRecord(fd_, QByteArray::number(qint64(::getpid())) + '\n');
         listen(true);
         if (notice_) delete notice_.data();
@@ -161,6 +168,7 @@ bool SingleInstance::claim() {
       case Attempt::NoLockHere:
         // Nothing can be written here, so nothing can be overwritten either;
         // still, a copy that answers is the one the user meant.
+        qCDebug(lcInstance) << ::getpid() << "no lock can be made here";
         if (knockOnce()) return false;
         listen(false);
         return true;
@@ -170,6 +178,7 @@ bool SingleInstance::claim() {
         return false;
     }
     if (knockOnce()) {
+      qCDebug(lcInstance) << ::getpid() << "a running copy answered";
       if (notice_) delete notice_.data();
       return false;
     }
@@ -230,6 +239,7 @@ void SingleInstance::handOverTo(qint64 successorPid) {
   if (fd_ < 0 || successorPid <= 0) return;
   writeRecord(fd_, QByteArray::number(qint64(::getpid())) + '\n' + kSuccessorMark +
                        QByteArray::number(successorPid) + '\n');
+  qCDebug(lcInstance) << ::getpid() << "hands the folder over to" << successorPid;
 }
 
 void SingleInstance::listen(bool replaceStale) {

@@ -352,7 +352,10 @@ void RecordsPage::updateDrawRecords() {
         onRecordsFetched(result);
       },
       downloadLimits_);
-  connect(download_.data(), &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
+  QNetworkReply* reply = download_;
+  connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64) {
+    // Progress reported after the download ended (it was stopped) says nothing.
+    if (download_ != reply) return;
     const QString amount = received < 1024 ? u8("%1 字节").arg(received)
                                            : u8("%1 KB").arg(QString::number(double(received) / 1024.0, 'f', 1));
     keepRecordsMessage(u8(kChecking) + QLatin1Char('\n') + u8(kDownloading).arg(amount));
