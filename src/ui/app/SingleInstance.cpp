@@ -202,8 +202,8 @@ bool SingleInstance::keepWaiting(const QElapsedTimer& waited, qint64 waitingFor)
     notice_ = box;
   }
   if (notice_) {
-    const QString who = waitingFor > 0 ? u8("（进程 %1）").arg(waitingFor) : QString();
-    notice_->setText(u8("正在等待上一次运行的 Corvanta%1 结束。\n它结束后，本程序会自动打开。").arg(who));
+    const QString who = waitingFor > 0 ? u8("（进程 %1）").arg(waitingFor) : QStringLiteral(" ");
+    notice_->setText(u8("正在等待上一次运行的 Corvanta%1结束。\n它结束后，本程序会自动打开。").arg(who));
     notice_->show();
   }
   QElapsedTimer slept;

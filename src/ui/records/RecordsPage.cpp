@@ -32,7 +32,7 @@ const char* const kBackupDamaged = "备份文件已损坏！@_@ 恢复失败！"
 const char* const kFontSaved = "设置开奖记录字体颜色、大小成功！";
 const char* const kNoConnection = "未与互联网连接！@_@ 请检查网络连接！";
 const char* const kChecking = "正在检查开奖记录，请耐心等待。。。";
-const char* const kDownloading = "已收到 %1，可按“停止更新”取消。";
+const char* const kDownloading = "（已收到 %1，可按“停止更新”取消）";
 const char* const kStopUpdate = "停止更新";
 const char* const kUpdateData = "更新数据";
 const char* const kTooSlow = "下载开奖记录太慢，已停止！@_@ 原有开奖记录没有改动，请稍后重新更新或检查网络连接。";
@@ -358,7 +358,8 @@ void RecordsPage::updateDrawRecords() {
     if (download_ != reply) return;
     const QString amount = received < 1024 ? u8("%1 字节").arg(received)
                                            : u8("%1 KB").arg(QString::number(double(received) / 1024.0, 'f', 1));
-    keepRecordsMessage(u8(kChecking) + QLatin1Char('\n') + u8(kDownloading).arg(amount));
+    // One line: the message line is one line high.
+    keepRecordsMessage(u8(kChecking) + u8(kDownloading).arg(amount));
   });
   updateButton_->setText(u8(kStopUpdate));
   updateButton_->setEnabled(true);
