@@ -552,14 +552,19 @@ class RecordsPageTest : public QObject {
       QCOMPARE(p.grid->rowCount(), 2);
       finished.clear();
     }
-    // Slow, but never below the least rate: the download is taken.
-    site.serveTrickle(path, body, 8, 20);
-    p.page->setDownloadLimits(30000, 200, 32, 60000);
+    // Slow, through several windows, but never below the least rate (one
+    // byte a window here, so that a busy machine cannot make it fail): the
+    // download is taken.
+    QStringList longer = kTwo;
+    for (int i = 1; i <= 38; ++i) longer << u("2015%1 20150109 33 05 41 12 27 08 08 狗 金").arg(i, 3, 10, QLatin1Char('0'));
+    const std::string slow = recordFile(longer);
+    site.serveTrickle(path, slow, 32, 20);
+    p.page->setDownloadLimits(30000, 300, 1, 60000);
     p.page->updateDrawRecords();
-    QVERIFY(finished.wait(10000));
+    QVERIFY(finished.wait(20000));
     QCOMPARE(p.shown(), u("更新开奖记录成功！^_^"));
-    QCOMPARE(text::readFile(p.file()), body);
-    QCOMPARE(p.grid->rowCount(), 5);
+    QCOMPARE(text::readFile(p.file()), slow);
+    QCOMPARE(p.grid->rowCount(), 40);
   }
 
   // The site corrects a draw it served before: the file is stored, the grid
