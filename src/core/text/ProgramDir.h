@@ -4,9 +4,18 @@
 // a USB stick), it keeps them beside its executable. Installed, it keeps them
 // in the user's own data folder instead, made on the first start.
 #include <filesystem>
+#include <array>
 #include <string>
+#include <string_view>
 
 namespace corvanta::text {
+
+// The files the program itself writes in its folder, each whole through a
+// temporary file (writeFileAtomically): the settings, the draw records and
+// their backup, the memo. Only their temporary files are the program's to
+// clean up.
+inline constexpr std::array<std::string_view, 4> kProgramFileNames = {"Corvanta.ini", "开奖记录.Quorr",
+                                                                      "开奖记录.Quorr.bak", "备忘录.txt"};
 
 struct ProgramDirChoice {
   std::filesystem::path dir;           // where every file of the program lives

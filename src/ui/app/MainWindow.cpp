@@ -106,7 +106,7 @@ MainWindow::MainWindow(Platform platform, QWidget* parent)
   stats_ = new StatsPage(ctx_, *this);
   predict_ = new PredictPage(ctx_, *this);
   live_ = new LivePage(ctx_);
-  memo_ = new MemoPage(ctx_, *board_);
+  memo_ = new MemoPage(ctx_, *board_, this);
   records_ = new RecordsPage(ctx_, *this, *stats_);
   attributes_ = new AttributesPage(ctx_);
   settings_ = new SettingsPage(ctx_);

@@ -32,6 +32,12 @@ const char* const kBackupDamaged = "备份文件已损坏！@_@ 恢复失败！"
 const char* const kFontSaved = "设置开奖记录字体颜色、大小成功！";
 const char* const kNoConnection = "未与互联网连接！@_@ 请检查网络连接！";
 const char* const kChecking = "正在检查开奖记录，请耐心等待。。。";
+const char* const kDownloading = "（已收到 %1，可按“停止更新”取消）";
+const char* const kStopUpdate = "停止更新";
+const char* const kUpdateData = "更新数据";
+const char* const kTooSlow = "下载开奖记录太慢，已停止！@_@ 原有开奖记录没有改动，请稍后重新更新或检查网络连接。";
+const char* const kTimedOut = "下载开奖记录超时，已停止！@_@ 原有开奖记录没有改动，请稍后重新更新或检查网络连接。";
+const char* const kCancelled = "已停止更新开奖记录，原有开奖记录没有改动。";
 const char* const kFetchFailed = "读取开奖记录失败！@_@ 请重新更新或检查网络连接！";
 const char* const kWriteFailed = "保存开奖记录失败！@_@ 请检查这个文件夹是否可写：";
 const char* const kTooLarge = "开奖记录文件过大（超过32MB）！@_@ 已停止下载，原有开奖记录没有改动。";
@@ -143,7 +149,11 @@ RecordsPage::RecordsPage(AppContext& context, UserQuestions& questions, Statisti
   updateBox_->setGeometry(456, 506, 196, 124);
   updateButton_ = button("G按钮_更新数据", "更新数据", updateBox_, {14, 44, 80, 34});
   restoreButton_ = button("G按钮_恢复", "恢复", updateBox_, {102, 44, 80, 34});
-  connect(updateButton_, &QPushButton::clicked, this, &RecordsPage::updateDrawRecords);
+  // While a download runs the update button stops it.
+  connect(updateButton_, &QPushButton::clicked, this, [this] {
+    if (download_) cancelUpdate();
+    else updateDrawRecords();
+  });
   connect(restoreButton_, &QPushButton::clicked, this, &RecordsPage::restoreDrawRecords);
 
   fontBox_ = new QGroupBox(u8("设置开奖记录字体颜色、大小"), this);
@@ -170,6 +180,10 @@ RecordsPage::RecordsPage(AppContext& context, UserQuestions& questions, Statisti
   connect(saveButton_, &QPushButton::clicked, this, &RecordsPage::saveRecordFont);
 
   http_ = new HttpClient(this);
+  downloadLimits_.maxBytes = kMaxRecordFileBytes;
+  downloadLimits_.windowMs = kStallWindowMs;
+  downloadLimits_.minWindowBytes = kMinWindowBytes;
+  downloadLimits_.deadlineMs = kDownloadDeadlineMs;
   // Both grids follow the detail option at once, however it changes.
   connect(&ctx().options, &LiveOptions::changed, this,
           [this](const settings::PageOptions& before, const settings::PageOptions& now) {
@@ -359,11 +373,45 @@ void RecordsPage::updateDrawRecords() {
     finishUpdate(u8(kNoConnection));
     return;
   }
-  // The fetch runs in the background; the notice stands while it does.
-  showRecordsMessage(u8(kChecking), 10000);
-  http_->fetch(
+  // The fetch runs in the background; the notice stands while it does and
+  // tells how much has come, and the update button stops it.
+  keepRecordsMessage(u8(kChecking));
+  download_ = http_->fetch(
       ctx().siteUrl(QString::fromLatin1(kRecordFilePath)),
-      [this](const HttpClient::Result& result) { onRecordsFetched(result); }, kMaxRecordFileBytes);
+      [this](const HttpClient::Result& result) {
+        download_ = nullptr;
+        updateButton_->setText(u8(kUpdateData));
+        onRecordsFetched(result);
+      },
+      downloadLimits_);
+  QNetworkReply* reply = download_;
+  connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64) {
+    // Progress reported after the download ended (it was stopped) says nothing.
+    if (download_ != reply) return;
+    const QString amount = received < 1024 ? u8("%1 字节").arg(received)
+                                           : u8("%1 KB").arg(QString::number(double(received) / 1024.0, 'f', 1));
+    // One line: the message line is one line high.
+    keepRecordsMessage(u8(kChecking) + u8(kDownloading).arg(amount));
+  });
+  updateButton_->setText(u8(kStopUpdate));
+  updateButton_->setEnabled(true);
+}
+
+void RecordsPage::keepRecordsMessage(const QString& text) {
+  // Shown until the next message: the work takes as long as it takes.
+  showRecordsMessage(text, 0);
+  messageLine_->timer()->stop();
+}
+
+void RecordsPage::cancelUpdate() {
+  if (download_) HttpClient::cancel(download_);
+}
+
+void RecordsPage::setDownloadLimits(int idleMs, int windowMs, qint64 minWindowBytes, int deadlineMs) {
+  downloadLimits_.idleMs = idleMs;
+  downloadLimits_.windowMs = windowMs;
+  downloadLimits_.minWindowBytes = minWindowBytes;
+  downloadLimits_.deadlineMs = deadlineMs;
 }
 
 void RecordsPage::onRecordsFetched(const HttpClient::Result& result) {
@@ -375,6 +423,9 @@ void RecordsPage::onRecordsFetched(const HttpClient::Result& result) {
     case HttpClient::Outcome::Failed: finishUpdate(u8(kFetchFailed)); return;
     case HttpClient::Outcome::TooLarge: finishUpdate(u8(kTooLarge)); return;
     case HttpClient::Outcome::Incomplete: finishUpdate(u8(kIncomplete)); return;
+    case HttpClient::Outcome::TooSlow: finishUpdate(u8(kTooSlow)); return;
+    case HttpClient::Outcome::TimedOut: finishUpdate(u8(kTimedOut)); return;
+    case HttpClient::Outcome::Cancelled: finishUpdate(u8(kCancelled)); return;
   }
   const std::string_view body(result.body.constData(), static_cast<std::size_t>(result.body.size()));
   const std::filesystem::path file = programDir() / records::kRecordFileName;

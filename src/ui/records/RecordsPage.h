@@ -1,4 +1,6 @@
 #pragma once
+#include <QNetworkReply>
+#include <QPointer>
 // Page 5: the draw records. The grid of every draw, the update from the
 // maker's site with its backup and restore, the query with its own grid over
 // the records grid, and the font colour and size of both grids.
@@ -86,6 +88,16 @@ class RecordsPage : public Page {
     return store_;
   }
   bool updateRunning() const { return updating_; }
+  // Stops a record download under way: the records stay as they were.
+  void cancelUpdate();
+  // The bounds of the record download: none makes the page wait for ever.
+  // At least kMinWindowBytes in every kStallWindowMs (a trickle is stopped,
+  // as the program update's download is) and the whole download within
+  // kDownloadDeadlineMs. Tests shorten them.
+  static constexpr int kStallWindowMs = 30000;
+  static constexpr qint64 kMinWindowBytes = 16 * 1024;
+  static constexpr int kDownloadDeadlineMs = 5 * 60 * 1000;
+  void setDownloadLimits(int idleMs, int windowMs, qint64 minWindowBytes, int deadlineMs);
 
  signals:
   void recordsUpdateFinished();
@@ -121,6 +133,7 @@ class RecordsPage : public Page {
   void applyFontColour(int colour);
   void applyFontSize(int size);
   void finishUpdate(const QString& message);
+  void keepRecordsMessage(const QString& text);
   void onRecordsFetched(const HttpClient::Result& result);
 
   UserQuestions& questions_;
@@ -150,6 +163,8 @@ class RecordsPage : public Page {
   QPushButton* analysisButton_;
   AnalysisWindow* analysis_ = nullptr;
   bool updating_ = false;
+  HttpClient::Limits downloadLimits_;
+  QPointer<QNetworkReply> download_;  // the record download under way
   // The first visit's read of the record file, and where it leaves the records.
   QThread* reader_ = nullptr;
   std::shared_ptr<records::LoadedRecords> readResult_;
