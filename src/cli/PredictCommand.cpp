@@ -6,6 +6,10 @@
 #include "predict/Prediction.h"
 
 namespace corvanta::cli {
+
+// predict --backtest FILE ... (PredictBacktest.cpp).
+int predictBacktest(const Args& args);
+
 namespace {
 
 // YYYY-MM-DD (month and day of one or two digits), whatever the numbers are.
@@ -33,6 +37,8 @@ bool calendarDay(int year, int month, int day) {
 }
 
 int predict(const Args& in) {
+  for (const std::string& a : in)
+    if (a == "--backtest") return predictBacktest(in);
   Args args = in;
   const bool gbkOut = takeFlag(args, "--gbk");
   std::string site = siteAddress();
@@ -46,7 +52,8 @@ int predict(const Args& in) {
   predict::GregorianDate date;
   int year = 0, month = 0, day = 0;
   if (args.size() != 1 || !dateShape(args[0], year, month, day)) {
-    std::fprintf(stderr, "usage: corvanta-cli predict YYYY-MM-DD [--site URL] [--gbk]\n");
+    std::fprintf(stderr, "usage: corvanta-cli predict YYYY-MM-DD [--site URL] [--gbk]\n"
+                         "       corvanta-cli predict --backtest FILE [--last N] [--csv] [--gbk] [--ini INI]\n");
     return 2;
   }
   if (!calendarDay(year, month, day)) {
@@ -64,7 +71,10 @@ int predict(const Args& in) {
 
 }  // namespace
 
-CORVANTA_CLI_COMMAND("predict", "predict YYYY-MM-DD [--site URL] [--gbk]  the prediction text for a draw date",
+CORVANTA_CLI_COMMAND("predict",
+                     "predict YYYY-MM-DD [--site URL] [--gbk]  the prediction text for a draw date; "
+                     "predict --backtest FILE [--last N] [--csv] [--gbk] [--ini INI]  how the prediction of each "
+                     "draw's date would have done on the special numbers, against a fair draw",
                      predict);
 
 }  // namespace corvanta::cli
