@@ -36,6 +36,13 @@ PredictPage::PredictPage(AppContext& context, MemoKeeper& memo) : Page(context, 
   later->setGeometry(448, 19, 80, 32);
   connect(later, &QPushButton::clicked, this, [this] { date_->stepDays(1); });
 
+  // On the date row, above the column of buttons: how the predictions of past
+  // draw dates did, in the analysis window.
+  auto* backtest = makeControl<QPushButton>(this, "C按钮_预测回测", QRect(724, 19, 200, 32), u8("预测回测"));
+  backtest->setCursor(Qt::PointingHandCursor);
+  backtest->setToolTip(u8("按每一期开奖日期给出的预测与真实开奖相比，看预测是否比碰运气更好"));
+  connect(backtest, &QPushButton::clicked, this, &PredictPage::predictionBacktestRequested);
+
   browser1_ = new Browser(QStringLiteral("C超文本浏览框1"), this);
   browser1_->setGeometry(16, 65, 320, 250);
 

@@ -1,0 +1,274 @@
+#include "ui/analysis/PredictionBacktestTab.h"
+
+#include <QAbstractTableModel>
+#include <QAreaSeries>
+#include <QChart>
+#include <QChartView>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QPainter>
+#include <QLineSeries>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+#include "ui/analysis/AnalysisModels.h"
+#include "ui/platform/Gbk.h"
+
+namespace corvanta::ui {
+namespace {
+
+// 预测项, 成立期数, 期望期数, 比值, p值, 校正p值, 结论: wide enough for "13260", "13010.90" and "<0.0001".
+constexpr std::array<int, 7> kPartColumnWidths{62, 62, 70, 46, 58, 62, 70};
+// 期号, 日期, 特码, 特肖, 预测单双, 预测大小, 杀头, 杀尾, 杀肖, 成立项数, 期望项数.
+constexpr std::array<int, 11> kDrawColumnWidths{62, 68, 40, 78, 62, 62, 60, 60, 130, 62, 62};
+constexpr int kFirstMarkedColumn = 4, kLastMarkedColumn = 8;
+
+const QColor kHeldTint(222, 242, 222), kMissedTint(252, 228, 218), kCellText(32, 32, 32);
+
+QTableView* tableView(QWidget* parent, const char* objectName, QAbstractItemModel* model) {
+  auto* view = new QTableView(parent);
+  view->setObjectName(u8(objectName));
+  view->setModel(model);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view->setAlternatingRowColors(true);
+  view->verticalHeader()->setVisible(false);
+  view->verticalHeader()->setDefaultSectionSize(24);
+  view->horizontalHeader()->setMinimumSectionSize(30);
+  view->horizontalHeader()->setStretchLastSection(true);
+  return view;
+}
+
+// Ticks 1, 2 or 5 times a power of ten apart, at most `ticks` of them up to
+// `want`: whole numbers that never repeat as labels.
+double tickStep(double want, int ticks) {
+  for (double unit = 1;; unit *= 10)
+    for (double m : {1.0, 2.0, 5.0})
+      if (want / (m * unit) <= ticks) return m * unit;
+}
+
+int tableWidth(QTableView* view, const auto& widths) {
+  int w = 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width() + 4;
+  for (int c : widths) w += c;
+  return w;
+}
+
+}  // namespace
+
+// The draws of the range, one row each, formatted only for the rows in
+// sight: the whole history has thousands of rows, the view shows some twenty.
+class PredictionDrawModel : public QAbstractTableModel {
+ public:
+  explicit PredictionDrawModel(QObject* parent) : QAbstractTableModel(parent) {
+    for (const auto& h : analysis::predictionDrawHeader()) header_ << fromGbk(h);
+  }
+
+  void setBacktest(std::shared_ptr<const analysis::PredictionBacktest> b) {
+    beginResetModel();
+    b_ = std::move(b);
+    cachedRow_ = -1;
+    endResetModel();
+  }
+
+  int rowCount(const QModelIndex& = {}) const override { return b_ ? static_cast<int>(b_->rows.size()) : 0; }
+  int columnCount(const QModelIndex& = {}) const override { return static_cast<int>(header_.size()); }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!b_ || !index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) return {};
+    const int column = index.column();
+    switch (role) {
+      case Qt::DisplayRole: return cells(index.row()).value(column);
+      case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
+      case Qt::BackgroundRole:
+      case Qt::ForegroundRole: {
+        if (column < kFirstMarkedColumn || column > kLastMarkedColumn) return {};
+        if (role == Qt::ForegroundRole) return kCellText;
+        const auto& held = b_->rows[static_cast<std::size_t>(index.row())].held;
+        return held[static_cast<std::size_t>(column - kFirstMarkedColumn)] ? kHeldTint : kMissedTint;
+      }
+      default: return {};
+    }
+  }
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Horizontal) return section < header_.size() ? header_[section] : QVariant();
+    return section + 1;
+  }
+
+ private:
+  // A view asks for the cells of one row one after another: the row is made once.
+  const QStringList& cells(int row) const {
+    if (row != cachedRow_) {
+      cached_.clear();
+      for (const auto& c : analysis::predictionDrawRow(*b_, static_cast<std::size_t>(row))) cached_ << fromGbk(c);
+      cachedRow_ = row;
+    }
+    return cached_;
+  }
+
+  std::shared_ptr<const analysis::PredictionBacktest> b_;
+  QStringList header_;
+  mutable int cachedRow_ = -1;
+  mutable QStringList cached_;
+};
+
+PredictionBacktestTab::PredictionBacktestTab(QWidget* parent)
+    : QWidget(parent), backtest_(std::make_shared<analysis::PredictionBacktest>()) {
+  auto* l = new QVBoxLayout(this);
+  sentence_ = new QLabel(this);
+  sentence_->setObjectName(u8("预测回测_结论"));
+  sentence_->setWordWrap(true);
+  sentence_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+  auto* split = new QSplitter(Qt::Horizontal, this);
+  split->setObjectName(u8("预测回测_分隔"));
+  partModel_ = new TextTableModel(this);
+  // The parts whose count differs from chance after the adjustment stand out.
+  partModel_->setCellColours([this](int row, int column, const QString&) -> std::pair<QColor, QColor> {
+    if (row < 0 || row >= analysis::kPredictionParts) return {};
+    const auto& p = backtest_->parts[static_cast<std::size_t>(row)];
+    if (column == 4 && p.test.tested && p.test.pValue < 0.05) return {QColor(255, 236, 214), kCellText};
+    if ((column == 5 || column == 6) && p.flagged()) return {QColor(255, 205, 170), kCellText};
+    return {};
+  });
+  partView_ = tableView(split, "预测回测_各项表", partModel_);
+  chart_ = new QChartView(split);
+  chart_->setObjectName(u8("预测回测_走势图"));
+  chart_->setRenderHint(QPainter::Antialiasing);
+  split->addWidget(partView_);
+  split->addWidget(chart_);
+  partView_->setMinimumWidth(tableWidth(partView_, kPartColumnWidths));
+  partView_->setMinimumHeight(7 * 24 + partView_->horizontalHeader()->sizeHint().height() + 4);
+  chart_->setMinimumWidth(260);
+  chart_->setMinimumHeight(170);
+  split->setChildrenCollapsible(false);
+  split->setStretchFactor(0, 0);
+  split->setStretchFactor(1, 1);
+
+  drawModel_ = new PredictionDrawModel(this);
+  drawView_ = tableView(this, "预测回测_每期表", drawModel_);
+  drawView_->setMinimumHeight(120);
+  for (std::size_t c = 0; c < kDrawColumnWidths.size(); ++c)
+    drawView_->setColumnWidth(static_cast<int>(c), kDrawColumnWidths[c]);
+
+  note_ = new QLabel(this);
+  note_->setObjectName(u8("预测回测_说明"));
+  note_->setWordWrap(true);
+  note_->setStyleSheet(QStringLiteral("font-size:9pt;"));
+  // Short here; the whole note is its tip and heads the report of corvanta-cli.
+  note_->setText(u8("只看特码，每期用分析预测页按那一期开奖日期给出的预测。杀肖的01肖至12肖按那一期所在农历年的号码表换成号码"
+                    "（01肖是那一年的生肖）。p值为双侧精确检验，校正p值按Holm方法把五项合起来；带子是公平开奖在每一点上95%的范围。"));
+
+  l->addWidget(sentence_);
+  l->addWidget(split, 3);
+  l->addWidget(drawView_, 4);
+  l->addWidget(note_);
+  showRange({});
+}
+
+PredictionBacktestTab::~PredictionBacktestTab() = default;
+
+QWidget* PredictionBacktestTab::picture() const { return chart_; }
+
+void PredictionBacktestTab::addButtonRow(QWidget* row) { layout()->addWidget(row); }
+
+void PredictionBacktestTab::showRange(std::span<const analysis::Draw> range) {
+  backtest_ = std::make_shared<const analysis::PredictionBacktest>(analysis::predictionBacktest(range));
+  const analysis::PredictionBacktest& b = *backtest_;
+  sentence_->setText(fromGbk(analysis::predictionBacktestSentence(b)));
+  sentence_->setStyleSheet(QStringLiteral("font-size:10pt; padding:4px; border:1px solid #c8d0dc; color:#202020; background:%1;")
+                               .arg(b.verdict == analysis::Verdict::Consistent     ? QStringLiteral("#d6f0d6")
+                                    : b.verdict == analysis::Verdict::Inconsistent ? QStringLiteral("#ffdec8")
+                                                                                   : QStringLiteral("#e8e8e8")));
+  partModel_->setTable(analysis::predictionPartTable(b));
+  for (std::size_t c = 0; c < kPartColumnWidths.size(); ++c)
+    partView_->setColumnWidth(static_cast<int>(c), kPartColumnWidths[c]);
+  drawModel_->setBacktest(backtest_);
+  drawView_->scrollToBottom();  // the latest draws in sight, as in the trend grid
+  note_->setToolTip(fromGbk(analysis::predictionBacktestNote(b)));
+  showChart();
+}
+
+void PredictionBacktestTab::showChart() {
+  const analysis::PredictionBacktest& b = *backtest_;
+  auto* chart = new QChart;
+  chart->setTitle(u8("五项预测：累计成立次数减去期望次数"));
+  chart->legend()->setAlignment(Qt::AlignTop);
+  chart->setMargins(QMargins(4, 4, 4, 4));
+  chart->setAnimationOptions(QChart::NoAnimation);
+
+  auto* difference = new QLineSeries;
+  difference->setName(u8("成立减期望"));
+  auto* upper = new QLineSeries;
+  auto* lower = new QLineSeries;
+  auto* zero = new QLineSeries;
+  QList<QPointF> d, up, down;
+  d << QPointF(0, 0);
+  up << QPointF(0, 0);
+  down << QPointF(0, 0);
+  // At most about 2,000 points: a longer line has no more to show.
+  const std::size_t n = b.runningDifference.size(), step = std::max<std::size_t>(1, n / 2000);
+  double top = 1;
+  auto add = [&](std::size_t i) {
+    const double x = double(i + 1), band = b.runningBand[i];
+    d << QPointF(x, b.runningDifference[i]);
+    up << QPointF(x, band);
+    down << QPointF(x, -band);
+    top = std::max({top, std::abs(b.runningDifference[i]), band});
+  };
+  for (std::size_t i = step - 1; i < n; i += step) add(i);
+  if (n > 0 && n % step != 0) add(n - 1);
+  difference->replace(d);
+  upper->replace(up);
+  lower->replace(down);
+  zero->append(0, 0);
+  zero->append(std::max<double>(1, double(n)), 0);
+
+  auto* band = new QAreaSeries(upper, lower);
+  band->setName(u8("公平开奖的95%范围"));
+  band->setColor(QColor(200, 210, 226, 140));
+  band->setBorderColor(QColor(150, 165, 190));
+  difference->setPen(QPen(QColor(30, 96, 210), 2));
+  QPen dashed(QColor(60, 60, 60));
+  dashed.setStyle(Qt::DashLine);
+  zero->setPen(dashed);
+  chart->addSeries(band);
+  chart->addSeries(zero);
+  chart->addSeries(difference);
+  chart->legend()->markers(zero).value(0)->setVisible(false);
+
+  auto* x = new QValueAxis;
+  const double xWant = std::max<double>(1, double(n)), xStep = tickStep(xWant, 8);
+  const double right = std::ceil(xWant / xStep) * xStep;
+  x->setRange(0, right);
+  x->setTickCount(static_cast<int>(std::lround(right / xStep)) + 1);
+  x->setLabelFormat("%d");
+  x->setTitleText(u8("期（从范围的第一期算起）"));
+  // Symmetric about 0, so that better and worse than chance look alike.
+  auto* y = new QValueAxis;
+  const double yWant = top * 1.1, yStep = tickStep(yWant, 3);
+  const double high = std::ceil(yWant / yStep) * yStep;
+  y->setRange(-high, high);
+  y->setTickCount(2 * static_cast<int>(std::lround(high / yStep)) + 1);
+  y->setLabelFormat("%d");
+  y->setTitleText(u8("次数"));
+  chart->addAxis(x, Qt::AlignBottom);
+  chart->addAxis(y, Qt::AlignLeft);
+  for (QAbstractSeries* s : std::initializer_list<QAbstractSeries*>{band, zero, difference}) {
+    s->attachAxis(x);
+    s->attachAxis(y);
+  }
+  QChart* old = chart_->chart();
+  chart_->setChart(chart);
+  delete old;
+}
+
+}  // namespace corvanta::ui
