@@ -27,7 +27,7 @@ namespace {
 // 预测项, 成立期数, 期望期数, 比值, p值, 校正p值, 结论: wide enough for "13260", "13010.90" and "<0.0001".
 constexpr std::array<int, 7> kPartColumnWidths{62, 62, 70, 46, 58, 62, 70};
 // 期号, 日期, 特码, 特肖, 预测单双, 预测大小, 杀头, 杀尾, 杀肖, 成立项数, 期望项数.
-constexpr std::array<int, 11> kDrawColumnWidths{62, 68, 40, 78, 62, 62, 60, 60, 130, 62, 62};
+constexpr std::array<int, 11> kDrawColumnWidths{62, 68, 40, 72, 62, 62, 56, 56, 150, 62, 62};
 constexpr int kFirstMarkedColumn = 4, kLastMarkedColumn = 8;
 
 const QColor kHeldTint(222, 242, 222), kMissedTint(252, 228, 218), kCellText(32, 32, 32);
@@ -128,7 +128,10 @@ PredictionBacktestTab::PredictionBacktestTab(QWidget* parent)
   sentence_->setWordWrap(true);
   sentence_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-  auto* split = new QSplitter(Qt::Horizontal, this);
+  // The parts beside the chart above, the draws below; the line between them can be moved.
+  auto* rows = new QSplitter(Qt::Vertical, this);
+  rows->setObjectName(u8("预测回测_上下分隔"));
+  auto* split = new QSplitter(Qt::Horizontal, rows);
   split->setObjectName(u8("预测回测_分隔"));
   partModel_ = new TextTableModel(this);
   // The parts whose count differs from chance after the adjustment stand out.
@@ -148,14 +151,20 @@ PredictionBacktestTab::PredictionBacktestTab(QWidget* parent)
   partView_->setMinimumWidth(tableWidth(partView_, kPartColumnWidths));
   partView_->setMinimumHeight(7 * 24 + partView_->horizontalHeader()->sizeHint().height() + 4);
   chart_->setMinimumWidth(260);
-  chart_->setMinimumHeight(170);
+  chart_->setMinimumHeight(200);
+  buildChart();
   split->setChildrenCollapsible(false);
   split->setStretchFactor(0, 0);
   split->setStretchFactor(1, 1);
 
   drawModel_ = new PredictionDrawModel(this);
-  drawView_ = tableView(this, "预测回测_每期表", drawModel_);
-  drawView_->setMinimumHeight(120);
+  drawView_ = tableView(rows, "预测回测_每期表", drawModel_);
+  drawView_->setMinimumHeight(100);
+  rows->addWidget(split);
+  rows->addWidget(drawView_);
+  rows->setChildrenCollapsible(false);
+  rows->setStretchFactor(0, 3);
+  rows->setStretchFactor(1, 2);
   for (std::size_t c = 0; c < kDrawColumnWidths.size(); ++c)
     drawView_->setColumnWidth(static_cast<int>(c), kDrawColumnWidths[c]);
 
@@ -164,12 +173,11 @@ PredictionBacktestTab::PredictionBacktestTab(QWidget* parent)
   note_->setWordWrap(true);
   note_->setStyleSheet(QStringLiteral("font-size:9pt;"));
   // Short here; the whole note is its tip and heads the report of corvanta-cli.
-  note_->setText(u8("只看特码，每期用分析预测页按那一期开奖日期给出的预测。杀肖的01肖至12肖按那一期所在农历年的号码表换成号码"
-                    "（01肖是那一年的生肖）。p值为双侧精确检验，校正p值按Holm方法把五项合起来；带子是公平开奖在每一点上95%的范围。"));
+  note_->setText(u8("只看特码，每期用那一期开奖日期的预测；杀肖按那一期所在农历年的号码表换成号码（01肖是那一年的生肖）。"
+                    "p值为双侧精确检验，校正p值按Holm方法把五项合起来。"));
 
   l->addWidget(sentence_);
-  l->addWidget(split, 3);
-  l->addWidget(drawView_, 4);
+  l->addWidget(rows, 1);
   l->addWidget(note_);
   showRange({});
 }
@@ -184,10 +192,12 @@ void PredictionBacktestTab::showRange(std::span<const analysis::Draw> range) {
   backtest_ = std::make_shared<const analysis::PredictionBacktest>(analysis::predictionBacktest(range));
   const analysis::PredictionBacktest& b = *backtest_;
   sentence_->setText(fromGbk(analysis::predictionBacktestSentence(b)));
-  sentence_->setStyleSheet(QStringLiteral("font-size:10pt; padding:4px; border:1px solid #c8d0dc; color:#202020; background:%1;")
-                               .arg(b.verdict == analysis::Verdict::Consistent     ? QStringLiteral("#d6f0d6")
-                                    : b.verdict == analysis::Verdict::Inconsistent ? QStringLiteral("#ffdec8")
-                                                                                   : QStringLiteral("#e8e8e8")));
+  const QString style =
+      QStringLiteral("font-size:10pt; padding:4px; border:1px solid #c8d0dc; color:#202020; background:%1;")
+          .arg(b.verdict == analysis::Verdict::Consistent     ? QStringLiteral("#d6f0d6")
+               : b.verdict == analysis::Verdict::Inconsistent ? QStringLiteral("#ffdec8")
+                                                              : QStringLiteral("#e8e8e8"));
+  if (sentence_->styleSheet() != style) sentence_->setStyleSheet(style);  // a new style sheet costs a restyle
   partModel_->setTable(analysis::predictionPartTable(b));
   for (std::size_t c = 0; c < kPartColumnWidths.size(); ++c)
     partView_->setColumnWidth(static_cast<int>(c), kPartColumnWidths[c]);
@@ -197,25 +207,52 @@ void PredictionBacktestTab::showRange(std::span<const analysis::Draw> range) {
   showChart();
 }
 
-void PredictionBacktestTab::showChart() {
-  const analysis::PredictionBacktest& b = *backtest_;
+void PredictionBacktestTab::buildChart() {
   auto* chart = new QChart;
-  chart->setTitle(u8("五项预测：累计成立次数减去期望次数"));
   chart->legend()->setAlignment(Qt::AlignTop);
   chart->setMargins(QMargins(4, 4, 4, 4));
   chart->setAnimationOptions(QChart::NoAnimation);
+  difference_ = new QLineSeries;
+  difference_->setName(u8("五项累计：成立减期望"));
+  difference_->setPen(QPen(QColor(30, 96, 210), 2));
+  upper_ = new QLineSeries;
+  lower_ = new QLineSeries;
+  zero_ = new QLineSeries;
+  QPen dashed(QColor(60, 60, 60));
+  dashed.setStyle(Qt::DashLine);
+  zero_->setPen(dashed);
+  auto* band = new QAreaSeries(upper_, lower_);
+  band->setName(u8("公平开奖95%范围"));
+  band->setColor(QColor(200, 210, 226, 140));
+  band->setBorderColor(QColor(150, 165, 190));
+  chart->addSeries(band);
+  chart->addSeries(zero_);
+  chart->addSeries(difference_);
+  chart->legend()->markers(zero_).value(0)->setVisible(false);
+  x_ = new QValueAxis;
+  x_->setLabelFormat("%d");
+  x_->setTitleText(u8("期"));
+  y_ = new QValueAxis;
+  y_->setLabelFormat("%d");
+  y_->setTitleText(u8("次数"));
+  chart->addAxis(x_, Qt::AlignBottom);
+  chart->addAxis(y_, Qt::AlignLeft);
+  for (QAbstractSeries* series : std::initializer_list<QAbstractSeries*>{band, zero_, difference_}) {
+    series->attachAxis(x_);
+    series->attachAxis(y_);
+  }
+  chart_->setChart(chart);
+}
 
-  auto* difference = new QLineSeries;
-  difference->setName(u8("成立减期望"));
-  auto* upper = new QLineSeries;
-  auto* lower = new QLineSeries;
-  auto* zero = new QLineSeries;
+void PredictionBacktestTab::showChart() {
+  const analysis::PredictionBacktest& b = *backtest_;
   QList<QPointF> d, up, down;
   d << QPointF(0, 0);
   up << QPointF(0, 0);
   down << QPointF(0, 0);
-  // At most about 2,000 points: a longer line has no more to show.
-  const std::size_t n = b.runningDifference.size(), step = std::max<std::size_t>(1, n / 2000);
+  // At most about 600 points: the chart is narrower than that in pixels, so a
+  // longer line has no more to show, and it is drawn anew on every range change.
+  const std::size_t n = b.runningDifference.size(), step = std::max<std::size_t>(1, n / 600);
   double top = 1;
   auto add = [&](std::size_t i) {
     const double x = double(i + 1), band = b.runningBand[i];
@@ -226,49 +263,19 @@ void PredictionBacktestTab::showChart() {
   };
   for (std::size_t i = step - 1; i < n; i += step) add(i);
   if (n > 0 && n % step != 0) add(n - 1);
-  difference->replace(d);
-  upper->replace(up);
-  lower->replace(down);
-  zero->append(0, 0);
-  zero->append(std::max<double>(1, double(n)), 0);
-
-  auto* band = new QAreaSeries(upper, lower);
-  band->setName(u8("公平开奖的95%范围"));
-  band->setColor(QColor(200, 210, 226, 140));
-  band->setBorderColor(QColor(150, 165, 190));
-  difference->setPen(QPen(QColor(30, 96, 210), 2));
-  QPen dashed(QColor(60, 60, 60));
-  dashed.setStyle(Qt::DashLine);
-  zero->setPen(dashed);
-  chart->addSeries(band);
-  chart->addSeries(zero);
-  chart->addSeries(difference);
-  chart->legend()->markers(zero).value(0)->setVisible(false);
-
-  auto* x = new QValueAxis;
+  difference_->replace(d);
+  upper_->replace(up);
+  lower_->replace(down);
   const double xWant = std::max<double>(1, double(n)), xStep = tickStep(xWant, 8);
   const double right = std::ceil(xWant / xStep) * xStep;
-  x->setRange(0, right);
-  x->setTickCount(static_cast<int>(std::lround(right / xStep)) + 1);
-  x->setLabelFormat("%d");
-  x->setTitleText(u8("期（从范围的第一期算起）"));
+  zero_->replace(QList<QPointF>{{0, 0}, {right, 0}});
+  x_->setRange(0, right);
+  x_->setTickCount(static_cast<int>(std::lround(right / xStep)) + 1);
   // Symmetric about 0, so that better and worse than chance look alike.
-  auto* y = new QValueAxis;
   const double yWant = top * 1.1, yStep = tickStep(yWant, 3);
   const double high = std::ceil(yWant / yStep) * yStep;
-  y->setRange(-high, high);
-  y->setTickCount(2 * static_cast<int>(std::lround(high / yStep)) + 1);
-  y->setLabelFormat("%d");
-  y->setTitleText(u8("次数"));
-  chart->addAxis(x, Qt::AlignBottom);
-  chart->addAxis(y, Qt::AlignLeft);
-  for (QAbstractSeries* s : std::initializer_list<QAbstractSeries*>{band, zero, difference}) {
-    s->attachAxis(x);
-    s->attachAxis(y);
-  }
-  QChart* old = chart_->chart();
-  chart_->setChart(chart);
-  delete old;
+  y_->setRange(-high, high);
+  y_->setTickCount(2 * static_cast<int>(std::lround(high / yStep)) + 1);
 }
 
 }  // namespace corvanta::ui

@@ -13,6 +13,8 @@
 #include "analysis/PredictionBacktest.h"
 
 class QChartView;
+class QLineSeries;
+class QValueAxis;
 class QLabel;
 class QTableView;
 
@@ -36,6 +38,8 @@ class PredictionBacktestTab : public QWidget {
   void addButtonRow(QWidget* row);
 
  private:
+  void buildChart();
+  // The chart's points and axes for the backtest shown.
   void showChart();
 
   std::shared_ptr<const analysis::PredictionBacktest> backtest_;
@@ -43,6 +47,12 @@ class PredictionBacktestTab : public QWidget {
   TextTableModel* partModel_;
   QTableView* partView_;
   QChartView* chart_;
+  QLineSeries* difference_;
+  QLineSeries* upper_;  // the band's edges
+  QLineSeries* lower_;
+  QLineSeries* zero_;
+  QValueAxis* x_;
+  QValueAxis* y_;
   PredictionDrawModel* drawModel_;
   QTableView* drawView_;
   QLabel* note_;

@@ -40,6 +40,10 @@ PredictPage::PredictPage(AppContext& context, MemoKeeper& memo) : Page(context, 
   // draw dates did, in the analysis window.
   auto* backtest = makeControl<QPushButton>(this, "C按钮_预测回测", QRect(724, 19, 200, 32), u8("预测回测"));
   backtest->setCursor(Qt::PointingHandCursor);
+  QFont bold = backtest->font();
+  bold.setPixelSize(14);
+  bold.setBold(true);
+  backtest->setFont(bold);
   backtest->setToolTip(u8("按每一期开奖日期给出的预测与真实开奖相比，看预测是否比碰运气更好"));
   connect(backtest, &QPushButton::clicked, this, &PredictPage::predictionBacktestRequested);
 
