@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
@@ -202,7 +203,10 @@ void PredictionBacktestTab::showRange(std::span<const analysis::Draw> range) {
   for (std::size_t c = 0; c < kPartColumnWidths.size(); ++c)
     partView_->setColumnWidth(static_cast<int>(c), kPartColumnWidths[c]);
   drawModel_->setBacktest(backtest_);
-  drawView_->scrollToBottom();  // the latest draws in sight, as in the trend grid
+  // The latest draws in sight, as in the trend grid; again once the view has
+  // taken its size, when the tab is laid out for the first time.
+  drawView_->scrollToBottom();
+  QTimer::singleShot(0, drawView_, [view = drawView_] { view->scrollToBottom(); });
   note_->setToolTip(fromGbk(analysis::predictionBacktestNote(b)));
   showChart();
 }
