@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <map>
 #include <utility>
 
 #include "model/NumberModel.h"
@@ -97,27 +96,33 @@ double PredictionBacktest::expectedParts() const {
 
 PredictionBacktest predictionBacktest(std::span<const Draw> range) {
   const NumberSets& sets = numberSets();
+  static const std::string odd = gbk("单"), big = gbk("大");
   PredictionBacktest b;
   b.draws.assign(range.begin(), range.end());
   b.rows.reserve(range.size());
   b.runningDifference.reserve(range.size());
   b.runningBand.reserve(range.size());
-  // Draws of each part grouped by their chance: (range top, numbers for which the part holds).
-  std::array<std::map<std::pair<int, int>, int>, kPredictionParts> groups;
+  // Draws of each part grouped by their chance: [part][range top][numbers for which the part holds].
+  using Groups = std::array<std::array<int, kNumbers + 1>, kNumbers + 1>;
+  std::vector<Groups> groups(kPredictionParts, Groups{});
   std::array<int, kPredictionParts> held{};
   std::array<bool, kNumbers + 1> tops{};
   double difference = 0, variance = 0;
   for (const Draw& d : range) {
     PredictedDraw row;
-    const int year = std::stoi(d.date.substr(0, 4)), month = std::stoi(d.date.substr(4, 2)),
-              day = std::stoi(d.date.substr(6, 2));
-    const auto seeds = predict::seedValues(year, month, day);
+    // The date is eight digits (parseDraws keeps no other).
+    auto digits = [&d](std::size_t from, std::size_t count) {
+      int v = 0;
+      for (std::size_t i = from; i < from + count && i < d.date.size(); ++i) v = v * 10 + (d.date[i] - '0');
+      return v;
+    };
+    const int year = digits(0, 4), month = digits(4, 2), day = digits(6, 2);
     row.prediction = predict::predictFor(year, month, day);
     const predict::Prediction& p = row.prediction;
     // The numbers of 01..49 for which each part holds.
     std::array<NumberSet, kPredictionParts> holding{};
-    holding[kParity] = seeds[0] % 2 != 0 ? sets.odd : kAllNumbers & ~sets.odd;
-    holding[kSize] = seeds[1] % 49 > 24 ? sets.big : kAllNumbers & ~sets.big;
+    holding[kParity] = p.parity == odd ? sets.odd : kAllNumbers & ~sets.odd;
+    holding[kSize] = p.size == big ? sets.big : kAllNumbers & ~sets.big;
     NumberSet heads = 0, tails = 0, slots = 0;
     for (int k = 0; k < 3; ++k) {
       heads |= sets.head[static_cast<std::size_t>(p.heads[k])];
@@ -141,7 +146,7 @@ PredictionBacktest predictionBacktest(std::span<const Draw> range) {
       counts[k] = std::popcount(holding[k] & inRange);
       row.chance[k] = double(counts[k]) / d.top;
       mean += row.chance[k];
-      ++groups[k][{d.top, counts[k]}];
+      ++groups[static_cast<std::size_t>(k)][static_cast<std::size_t>(d.top)][static_cast<std::size_t>(counts[k])];
       held[k] += row.held[k];
       // E[X^2] of the number of parts X: the pairs of parts that hold together.
       for (int l = 0; l < kPredictionParts; ++l)
@@ -170,10 +175,13 @@ PredictionBacktest predictionBacktest(std::span<const Draw> range) {
   for (int k = 0; k < kPredictionParts; ++k) {
     std::vector<int> counts;
     std::vector<double> chances;
-    for (const auto& [key, draws] : groups[k]) {
-      counts.push_back(draws);
-      chances.push_back(double(key.second) / key.first);
-    }
+    for (int top = 1; top <= kNumbers; ++top)
+      for (int holding = 0; holding <= top; ++holding)
+        if (const int draws = groups[static_cast<std::size_t>(k)][static_cast<std::size_t>(top)]
+                                    [static_cast<std::size_t>(holding)]) {
+          counts.push_back(draws);
+          chances.push_back(double(holding) / top);
+        }
     PredictionPartTest& t = b.parts[static_cast<std::size_t>(k)];
     t.part = static_cast<PredictionPart>(k);
     t.test = countTest(counts, chances, held[k]);
