@@ -2,9 +2,10 @@
 // (data/draws.txt): the goal is within one frame (16 ms).
 //   - The tab alone, shown at the window's default size: 预测回测 of the
 //     whole history worked out, its tables and chart set, and the tab painted.
-//   - The whole window on that tab when the range box changes between the
-//     last 100 and the last 200 draws: the window's own analysis of the range
-//     (every tab's tables) and the tab, then a paint.
+//   - The whole window when the range box changes between the last 100 and
+//     the last 200 draws: the window's own analysis of the range (every tab's
+//     tables) and the tab shown, then a paint; on 预测回测 (7) and, to compare,
+//     on 冷热 (0).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -72,7 +73,7 @@ void BM_WindowRangeChangeOnTheTab(benchmark::State& state) {
     platform.programDir = QString::fromStdString(dir.string());
     ui::AppContext ctx(platform);
     ctx.settings.write(ui::AnalysisWindow::kSection, ui::AnalysisWindow::kTabKey,
-                       std::to_string(ui::AnalysisWindow::kPredictionBacktestTab));
+                       std::to_string(state.range(0)));
     ui::AnalysisWindow window(ctx, realStore());
     window.showAndRaise();
     QCoreApplication::processEvents();
@@ -86,7 +87,8 @@ void BM_WindowRangeChangeOnTheTab(benchmark::State& state) {
     }
   }
   std::filesystem::remove_all(dir);
+  state.SetLabel(state.range(0) == 0 ? "tab 冷热" : "tab 预测回测");
 }
-BENCHMARK(BM_WindowRangeChangeOnTheTab)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_WindowRangeChangeOnTheTab)->Arg(ui::AnalysisWindow::kPredictionBacktestTab)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
