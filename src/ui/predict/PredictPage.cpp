@@ -44,7 +44,6 @@ PredictPage::PredictPage(AppContext& context, MemoKeeper& memo) : Page(context, 
   bold.setPixelSize(14);
   bold.setBold(true);
   backtest->setFont(bold);
-  backtest->setToolTip(u8("按每一期开奖日期给出的预测与真实开奖相比，看预测是否比碰运气更好"));
   connect(backtest, &QPushButton::clicked, this, &PredictPage::predictionBacktestRequested);
 
   browser1_ = new Browser(QStringLiteral("C超文本浏览框1"), this);
