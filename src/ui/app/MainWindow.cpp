@@ -127,6 +127,13 @@ MainWindow::MainWindow(Platform platform, QWidget* parent)
     analysis->setBoardChoice(board_->boardChoice());
     connect(board_, &BoardPage::boardChoiceChanged, analysis, &AnalysisWindow::setBoardChoice);
   });
+  // 预测回测 on the prediction page: the records page's analysis window, on
+  // that tab, with the draw records read first if their page was never shown.
+  connect(predict_, &PredictPage::predictionBacktestRequested, this, [this] {
+    records_->openRecordsPage();
+    records_->openAnalysisWindow();
+    records_->analysisWindow()->showPredictionBacktest();
+  });
 
   minimise_ = new WindowButton(false, QStringLiteral("图形按钮_最小化"), this);
   minimise_->setGeometry(886, 1, 45, 24);
