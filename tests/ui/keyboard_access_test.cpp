@@ -131,6 +131,7 @@ struct PageCase {
   int nav;
   const char* page;
   QStringList anchors;  // controls that must come in this order
+  QStringList absent = {};  // controls that must not be reached (hidden under another)
 };
 
 const QList<PageCase>& pageCases() {
@@ -153,10 +154,11 @@ const QList<PageCase>& pageCases() {
       {6, "开奖记录页",
        {u("G高级表格"), u("G编辑框_数据"), u("G按钮_查询"), u("G按钮_取消查询"), u("G选择框_同时显示下一期开奖记录"),
         u("G按钮_走势分析"), u("G按钮_更新数据"), u("G按钮_恢复"), u("G颜色选择器"), u("G编辑框_字体大小"),
-        u("G按钮_保存")}},
+        u("G按钮_保存")},
+       {u("G高级表格_查询")}},
       {7, "号码属性页", {u("图形按钮9_帮助"), u("E编辑框")}},
       {8, "软件设置页",
-       {u("F选择框_窗口置顶"), u("F选择框_挑码结果只显示号码"), u("F选择框_挑码面版排列1生肖"), u("F分组框1"),
+       {u("F选择框_窗口置顶"), u("F选择框_标准风格"), u("F选择框_蓝色风格"), u("F选择框_绿色风格"), u("F选择框_银色风格"), u("F选择框_挑码结果只显示号码"), u("F选择框_挑码面版排列1生肖"), u("F分组框1"),
         u("F选择框_统计时过滤括号内容"), u("F选择框_开奖记录显示详细项目"), u("F选择框_号码表年份2018"),
         u("F选择框_号码表年份当前农历年"), u("F按钮_保存"), u("F按钮_恢复默认设置")}},
       {9, "帮助页", {u("I编辑框_帮助")}},
@@ -230,6 +232,7 @@ class KeyboardAccessTest : public QObject {
     for (QWidget* w : forward) QVERIFY2(all.contains(w), qPrintable(nameOf(w) + u(" is not a control of the page")));
     QString why;
     QVERIFY2(inOrder(forward, c.anchors, &why), qPrintable(why + u(" in ") + names.join(' ')));
+    for (const auto& name : c.absent) QVERIFY2(!names.contains(name), qPrintable(name));
   }
 
   // The 120 filter boxes come group by group, each group's boxes in its rows,

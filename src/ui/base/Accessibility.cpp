@@ -93,9 +93,9 @@ std::vector<std::vector<Item>> partsAlong(std::vector<Item> items, int axis, int
 }
 
 // Reading order of one set of places: split into rows where nothing spans the
-// gap between them, or into columns the same way, whichever leaves the wider
-// gap (rows when equal), and read each part alike; what overlaps everywhere
-// is read top to bottom, then left to right.
+// gap between them (or into columns the same way, see below), and read each
+// part alike; what overlaps everywhere is read top to bottom, then left to
+// right.
 void readInOrder(std::vector<Item> items, QList<QWidget*>& out) {
   auto readItem = [&out](const Item& item) {
     if (item.members.empty()) out.append(item.widget);
@@ -109,7 +109,11 @@ void readInOrder(std::vector<Item> items, QList<QWidget*>& out) {
   auto rows = partsAlong(items, 0, rowGap);
   auto columns = partsAlong(items, 1, columnGap);
   if (rows.size() > 1 || columns.size() > 1) {
-    auto& parts = (columns.size() > 1 && (rows.size() == 1 || columnGap > rowGap)) ? columns : rows;
+    // Rows first; columns where no row stands clear of the next (the rows
+    // then only touch, as where a tall box beside a column of buttons ends).
+    constexpr int kClearRows = 4;
+    const bool byColumns = columns.size() > 1 && (rows.size() == 1 || (rowGap < kClearRows && columnGap > rowGap));
+    auto& parts = byColumns ? columns : rows;
     for (auto& part : parts) readInOrder(std::move(part), out);
     return;
   }
