@@ -389,6 +389,20 @@ class KeyboardAccessTest : public QObject {
     press(Qt::Key_Return);  // nothing to copy: the hint shows over the page
     QVERIFY(w_->statsPage()->hintLabel()->isVisible());
     QCOMPARE(focused(), copy);
+
+    // A button disabled while its work runs hands the focus on, and gets it
+    // back when enabled again (unless the user has moved on meanwhile).
+    w_->selectPage(6);
+    auto* update = find<QWidget>(w_.get(), u("G按钮_更新数据"));
+    update->setFocus(Qt::TabFocusReason);
+    update->setEnabled(false);
+    QVERIFY(focused() != update);
+    update->setEnabled(true);
+    QCOMPARE(focused(), update);
+    update->setEnabled(false);
+    find<QWidget>(w_.get(), u("G编辑框_数据"))->setFocus(Qt::TabFocusReason);
+    update->setEnabled(true);
+    QCOMPARE(nameOf(focused()), u("G编辑框_数据"));
   }
 
   // The focus ring shows around the control the keyboard moved to, and goes

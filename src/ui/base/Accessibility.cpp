@@ -486,7 +486,13 @@ void KeyboardAccess::hideRings() {
     if (r) r->hide();
 }
 
-void KeyboardAccess::onFocusChanged(QWidget*, QWidget* now) {
+void KeyboardAccess::onFocusChanged(QWidget* old, QWidget* now) {
+  if (old && !old->isEnabled() && looksAfter(old->window())) {
+    disabledFocus_ = old;
+    focusMovedTo_ = now;
+  } else if (now != focusMovedTo_) {
+    disabledFocus_ = nullptr;
+  }
   if (!now || !looksAfter(now->window())) {
     hideRings();
     return;
@@ -527,7 +533,15 @@ bool KeyboardAccess::eventFilter(QObject* watched, QEvent* event) {
         }
       }
       return false;
+    case QEvent::EnabledChange:
+      if (widget == disabledFocus_ && widget->isEnabled() && widget->isVisible()) {
+        QWidget* now = QApplication::focusWidget();
+        disabledFocus_ = nullptr;
+        if (!now || now == focusMovedTo_) widget->setFocus(Qt::OtherFocusReason);
+      }
+      return false;
     case QEvent::MouseButtonPress:
+      disabledFocus_ = nullptr;
       if (keyboardInUse_) {
         keyboardInUse_ = false;
         hideRings();

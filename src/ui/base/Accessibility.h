@@ -18,7 +18,8 @@
 //   Tab types a tab and Ctrl+Tab / Ctrl+Shift+Tab move on;
 // - Esc closes a secondary window, and closing it gives the focus back to the
 //   control that had it before; switching pages gives the new page's first
-//   control the focus;
+//   control the focus; a control that loses the focus by being disabled
+//   (a button while its work runs) gets it back when enabled again;
 // - every control gets an accessible name (its rule, else its caption, else
 //   the label before it, else the last part of its object name) and, inside a
 //   group box, the group's title as its description.
@@ -113,6 +114,10 @@ class KeyboardAccess : public QObject {
   std::vector<Opened> secondary_;
   std::vector<QPointer<FocusRing>> rings_;
   bool keyboardInUse_ = false;
+  // A control that lost the focus by being disabled (a button while its work
+  // runs) and where the focus went: it comes back when the control is enabled.
+  QPointer<QWidget> disabledFocus_;
+  QPointer<QWidget> focusMovedTo_;
 };
 
 }  // namespace corvanta::ui::access
