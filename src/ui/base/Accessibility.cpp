@@ -20,6 +20,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -511,8 +512,8 @@ bool KeyboardAccess::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Show:
       // A window opened from one looked after (the analysis window) is looked
       // after too, and remembers where the focus was when it opened.
-      if (widget->isWindow() && widget != main_ && !qobject_cast<QDialog*>(widget) &&
-          !(widget->windowType() == Qt::Popup || widget->windowType() == Qt::ToolTip) && widget->parentWidget() &&
+      if (widget->isWindow() && widget != main_ && widget->windowType() == Qt::Window &&
+          !qobject_cast<QDialog*>(widget) && widget->parentWidget() &&
           looksAfter(widget->parentWidget()->window()) && !looksAfter(widget)) {
         secondary_.push_back({widget, QApplication::focusWidget()});
         prepare(widget);
@@ -524,11 +525,16 @@ bool KeyboardAccess::eventFilter(QObject* watched, QEvent* event) {
         for (auto it = secondary_.begin(); it != secondary_.end(); ++it) {
           if (it->window != widget) continue;
           QPointer<QWidget> back = it->returnTo;
+          QPointer<QWidget> closed = it->window;
           secondary_.erase(it);
-          if (back && back->isVisible()) {
-            back->window()->activateWindow();
-            back->setFocus(Qt::OtherFocusReason);
-          }
+          // On the next turn, so a window only hidden to be shown again keeps the focus.
+          QTimer::singleShot(0, this, [back, closed] {
+            if (closed && closed->isVisible()) return;
+            if (back && back->isVisible() && back->isEnabled()) {
+              back->window()->activateWindow();
+              back->setFocus(Qt::OtherFocusReason);
+            }
+          });
           break;
         }
       }
