@@ -395,9 +395,12 @@ class KeyboardAccessTest : public QObject {
     w_->selectPage(6);
     auto* update = find<QWidget>(w_.get(), u("G按钮_更新数据"));
     update->setFocus(Qt::TabFocusReason);
-    update->setEnabled(false);
-    QVERIFY(focused() != update);
+    auto* restore = find<QWidget>(w_.get(), u("G按钮_恢复"));
+    update->setEnabled(false);  // the focus moves on to 恢复, which is disabled next
+    restore->setEnabled(false);
+    QVERIFY(focused() != update && focused() != restore);
     update->setEnabled(true);
+    restore->setEnabled(true);
     QCOMPARE(focused(), update);
     update->setEnabled(false);
     find<QWidget>(w_.get(), u("G编辑框_数据"))->setFocus(Qt::TabFocusReason);

@@ -489,7 +489,9 @@ void KeyboardAccess::hideRings() {
 
 void KeyboardAccess::onFocusChanged(QWidget* old, QWidget* now) {
   if (old && !old->isEnabled() && looksAfter(old->window())) {
-    disabledFocus_ = old;
+    // Where the focus went may be disabled next (update, then restore): the
+    // focus still belongs to the first.
+    if (!disabledFocus_ || old != focusMovedTo_) disabledFocus_ = old;
     focusMovedTo_ = now;
   } else if (now != focusMovedTo_) {
     disabledFocus_ = nullptr;
