@@ -383,6 +383,14 @@ class KeyboardAccessTest : public QObject {
       press(Qt::Key_Space);
       QCOMPARE(nameOf(focused()), u(c.focus));
     }
+    // Ctrl+Tab and Ctrl+Shift+Tab switch pages the same way.
+    w_->selectPage(5);
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(nameOf(focused()), u("G高级表格"));
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(nameOf(focused()), u("G高级表格"));
+
     w_->selectPage(2);
     auto* copy = find<QWidget>(w_.get(), u("T按钮_复制统计结果"));
     copy->setFocus(Qt::TabFocusReason);
