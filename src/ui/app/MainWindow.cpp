@@ -14,6 +14,7 @@
 #include "ui/analysis/AnalysisWindow.h"
 #include "settings/Options.h"
 #include "ui/app/NavButton.h"
+#include "ui/app/WindowAccess.h"
 #include "ui/base/Artwork.h"
 #include "ui/board/BoardPage.h"
 #include "ui/board/CopyRemaining.h"
@@ -162,6 +163,8 @@ MainWindow::MainWindow(Platform platform, QWidget* parent)
     surface->setGeometry(0, 0, 1, 1);
     surface->hide();
   }
+  // Keyboard use and names for assistive technology, for every page.
+  makeWindowAccessible(*this);
 }
 
 MainWindow::~MainWindow() {
