@@ -28,7 +28,7 @@ class StatsInputBox : public QPlainTextEdit {
   ~StatsInputBox() override;
 
   // The longest paragraph a pasted line is kept in.
-  static constexpr int kPieceChars = 4096;
+  static constexpr int kPieceChars = 2048;
 
   // The box's text: its lines joined by '\n', the pieces of a long line joined
   // as they were (what QPlainTextEdit::toPlainText() gives for a box of
