@@ -2,10 +2,11 @@
 // input kind of the statistics benchmark at 1 MiB (or the size given).
 //
 // In-process: the CPU time of statisticsReport() on the input, warm (the
-// median of 5 after one untimed count), as stats_bench measures it.
-// The CLI: a fresh process per run (the median of 5 runs), its CPU time (user
-// and system) and peak resident memory from wait4(), and the same for an
-// empty input file, the cost of starting up. The goal is a CLI count within
+// median of the runs after one untimed count), as stats_bench measures it.
+// The CLI: a fresh process per run (the median of the runs), its CPU time
+// (user and system, as the kernel splits it by its ticks: only the sum is
+// exact) and peak resident memory from wait4(), and the same for an empty
+// input file, the cost of starting up. The goal is a CLI count within
 // 1.5 times the in-process count plus the empty run, and a peak under 16
 // bytes per input byte over the empty run's.
 //
@@ -133,10 +134,16 @@ Run median(std::vector<Run> runs) {
   return r;
 }
 
-Run measureCli(const std::string& cli, const std::string& file, int runs) {
-  std::vector<Run> all;
-  for (int i = 0; i < runs; ++i) all.push_back(runCli(cli, file));
-  return median(all);
+// Each CLI `runs` times on `file`, the CLIs taking turns so that a change of
+// the machine's load falls on all of them alike; the median run of each.
+std::vector<Run> measureClis(const std::vector<std::pair<std::string, std::string>>& clis, const std::string& file,
+                             int runs) {
+  std::vector<std::vector<Run>> all(clis.size());
+  for (int i = 0; i < runs; ++i)
+    for (std::size_t c = 0; c < clis.size(); ++c) all[c].push_back(runCli(clis[c].second, file));
+  std::vector<Run> out;
+  for (auto& r : all) out.push_back(median(r));
+  return out;
 }
 
 void writeFile(const std::string& path, const std::string& bytes) {
@@ -153,7 +160,7 @@ int main(int argc, char** argv) {
   startStarter();
   corvanta::stats::keepFreedMemoryForReuse();  // as the CLI does
   double mib = 1;
-  int runs = 5;
+  int runs = 9;
   std::vector<std::pair<std::string, std::string>> clis;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -176,14 +183,11 @@ int main(int argc, char** argv) {
   getloadavg(load, 3);
   std::printf("input %.2f MiB, medians of %d runs, load average %.2f %.2f %.2f\n\n", mib, runs, load[0], load[1],
               load[2]);
-  std::vector<Run> emptyRuns;
+  const std::vector<Run> emptyRuns = measureClis(clis, empty, runs);
   std::printf("empty run:");
-  for (const auto& [name, path] : clis) {
-    emptyRuns.push_back(measureCli(path, empty, runs));
-    std::printf("  %s %.1f ms CPU (%.1f user, %.1f system), peak %.0f KiB, %.0f faults;", name.c_str(),
-                emptyRuns.back().cpuMs, emptyRuns.back().userMs, emptyRuns.back().sysMs, emptyRuns.back().peakKiB,
-                emptyRuns.back().faults);
-  }
+  for (std::size_t c = 0; c < clis.size(); ++c)
+    std::printf("  %s %.1f ms CPU (%.1f user, %.1f system), peak %.0f KiB, %.0f faults;", clis[c].first.c_str(),
+                emptyRuns[c].cpuMs, emptyRuns[c].userMs, emptyRuns[c].sysMs, emptyRuns[c].peakKiB, emptyRuns[c].faults);
   std::printf("\n\n| input kind | in-process |");
   for (const auto& c : clis)
     std::printf(" %s: CPU (user + system) | %s: over the empty run / in-process | %s: peak over the empty run, per input byte | %s: page faults |",
@@ -197,7 +201,7 @@ int main(int argc, char** argv) {
     writeFile(file, input);
     std::string report = corvanta::stats::statisticsReport(input, true);
     std::vector<double> inProcess;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < runs; ++i) {
       const double t0 = threadCpuMs();
       report = corvanta::stats::statisticsReport(input, true);
       inProcess.push_back(threadCpuMs() - t0);
@@ -205,8 +209,9 @@ int main(int argc, char** argv) {
     std::sort(inProcess.begin(), inProcess.end());
     const double warm = inProcess[inProcess.size() / 2];
     std::printf("| %s | %.1f ms |", k.name, warm);
+    const std::vector<Run> cliRuns = measureClis(clis, file, runs);
     for (std::size_t c = 0; c < clis.size(); ++c) {
-      const Run r = measureCli(clis[c].second, file, runs);
+      const Run& r = cliRuns[c];
       const Run& e = emptyRuns[c];
       std::printf(" %.1f ms (%.1f + %.1f) | %.2f | %.1f B | %.0f |", r.cpuMs, r.userMs, r.sysMs,
                   (r.cpuMs - e.cpuMs) / warm, (r.peakKiB - e.peakKiB) * 1024 / static_cast<double>(input.size()),
