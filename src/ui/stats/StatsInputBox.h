@@ -4,8 +4,8 @@
 //
 // Qt lays a paragraph out whole whenever any of it is shown, so one pasted
 // line of megabytes would be shaped whole at every paste and every look at
-// it. The box keeps a long line as a run of paragraphs ("pieces") of a few
-// thousand characters instead; a paragraph after the first piece is marked as
+// it. The box keeps a long line as a run of paragraphs ("pieces") of at most
+// kPieceChars characters instead; a paragraph after the first piece is marked as
 // continuing the line before it (a property of its block format), so the text
 // of the box (text(), plainTextOf(), copy, cut and drag) has no line break
 // there. Backspace and Delete at such a seam remove the character beyond it.
