@@ -16,7 +16,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTextDocument>
-#include <QTextOption>
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
@@ -106,29 +105,33 @@ void pressToReport(benchmark::State& state, testing::StatsInput kind) {
   state.counters["longest_ui_step_cpu_ms"] = longestCpu;
 }
 
-// What the input box is set to for a paste: as the page leaves it, or with one
-// setting changed that could make a long line cheaper to lay out.
-enum class BoxSetting { AsThePage, NoWrap, WrapAnywhere, UndoOff };
-
-void applySetting(QPlainTextEdit* box, BoxSetting s) {
-  switch (s) {
-    case BoxSetting::AsThePage: break;
-    case BoxSetting::NoWrap: box->setLineWrapMode(QPlainTextEdit::NoWrap); break;
-    case BoxSetting::WrapAnywhere: box->setWordWrapMode(QTextOption::WrapAnywhere); break;
-    case BoxSetting::UndoOff: box->setUndoRedoEnabled(false); break;
+// The text a box holds after a paste of `text`: Qt starts a paragraph at
+// "\r\n", "\r", "\n", U+2029 and the frame marks, and gives line and paragraph
+// separators back as "\n", no-break spaces as spaces.
+QString pastedAsText(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;
+    out += c == u'\r' || c == 0x2028 || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1 ? QChar(u'\n')
+           : c == 0xA0                                                             ? QChar(u' ')
+                                                                                   : QChar(c);
   }
+  return out;
 }
 
 // A paste into the input box: the text is on the clipboard, the box has the
-// focus and gets Ctrl+V; the clock runs until the box holds the text, every
-// event that followed has run and the box has painted.
-void pasteToPaint(benchmark::State& state, testing::StatsInput kind, BoxSetting setting) {
+// focus and gets Ctrl+V; the clock runs until the box holds the text (a large
+// paste is taken in a stretch at a time between other events), every event
+// that followed has run and the box has painted. The box's text is then
+// checked against the pasted text, and one undo must empty the box.
+void pasteToPaint(benchmark::State& state, testing::StatsInput kind) {
   testing::FakeWorld world;
   auto w = world.makeWindow();
   w->show();
   w->selectPage(1);
   auto* box = w->statsPage()->input();
-  applySetting(box, setting);
   const std::size_t bytes = static_cast<std::size_t>(state.range(0)) << 20;
   const QString text = ui::fromGbkText(testing::makeStatsInput(kind, bytes));
   box->setFocus(Qt::OtherFocusReason);
@@ -139,6 +142,7 @@ void pasteToPaint(benchmark::State& state, testing::StatsInput kind, BoxSetting 
   box->paste();
   settle();
   QApplication::clipboard()->setText(text);
+  const QString expected = pastedAsText(text);
   double longest = 0, longestCpu = 0, total = 0;
   for (auto _ : state) {
     box->clear();
@@ -170,12 +174,16 @@ void pasteToPaint(benchmark::State& state, testing::StatsInput kind, BoxSetting 
     beat.restart();
     beatCpu = threadCpuMs();
     settle();
+    while (box->isPasting()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    settle();
     box->viewport()->repaint();
     const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     gap = std::max(gap, static_cast<double>(beat.nsecsElapsed()) / 1e6);
     gapCpu = std::max(gapCpu, threadCpuMs() - beatCpu);
     heartbeat.stop();
-    if (box->document()->characterCount() < text.size()) state.SkipWithError("the paste did not arrive");
+    if (box->text() != expected) state.SkipWithError("the box does not hold the pasted text");
+    box->undo();
+    if (!box->text().isEmpty()) state.SkipWithError("one undo did not take the paste back");
     state.SetIterationTime(ms / 1e3);
     longest = std::max(longest, gap);
     longestCpu = std::max(longestCpu, gapCpu);
@@ -196,22 +204,14 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark((std::string("pressToReport/") + k.name).c_str(), pressToReport, k.kind)
         ->Arg(1)->Arg(8)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
   }
-  // A paste of draw lines and of one long line (the tokens as the buttons
-  // write them, and one word of one character), with the box as the page
-  // leaves it and with each setting of applySetting(), one after the other.
+  // A paste of draw lines, of one long line (the tokens as the buttons write
+  // them) and of one word of one character.
   const std::pair<testing::StatsInput, const char*> pastes[] = {{testing::StatsInput::DrawLines, "draw_lines"},
                                                                  {testing::StatsInput::Composed, "one_line_tokens"},
                                                                  {testing::StatsInput::OneCharWord, "one_char_word"}};
-  const std::pair<BoxSetting, const char*> settings[] = {{BoxSetting::AsThePage, "as_the_page"},
-                                                          {BoxSetting::NoWrap, "no_wrap"},
-                                                          {BoxSetting::WrapAnywhere, "wrap_anywhere"},
-                                                          {BoxSetting::UndoOff, "undo_off"}};
   for (const auto& [kind, name] : pastes) {
-    for (const auto& [setting, settingName] : settings) {
-      benchmark::RegisterBenchmark((std::string("pasteToPaint/") + name + "/" + settingName).c_str(), pasteToPaint,
-                                   kind, setting)
-          ->Arg(1)->Arg(8)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-    }
+    benchmark::RegisterBenchmark((std::string("pasteToPaint/") + name).c_str(), pasteToPaint, kind)
+        ->Arg(1)->Arg(8)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

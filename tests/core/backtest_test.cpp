@@ -4,6 +4,7 @@
 // killed), the board's live set, and the CLI.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -132,6 +133,48 @@ TEST(Backtest, MixedRangesAgreeWithTheDrawByDrawDistribution) {
     SCOPED_TRACE(round);
     EXPECT_NEAR(fast.lowerTail, slow.lowerTail, 1e-9 + 1e-7 * slow.lowerTail);
     EXPECT_NEAR(fast.upperTail, slow.upperTail, 1e-9 + 1e-7 * slow.upperTail);
+  }
+}
+
+// The filter table works each distribution out once for all filters whose
+// sets hold as many numbers of each range (and each binomial once for all
+// distributions); every filter's test must be the one its own computation
+// gives, to the last bit, over histories of 1 to 12 ranges of random tops and
+// lengths.
+TEST(Backtest, TheFilterTableSharesDistributionsWithoutChangingAnyTest) {
+  std::mt19937 random(38);
+  for (int round = 0; round < 24; ++round) {
+    const int ranges = 1 + round % 12;
+    std::vector<Draw> history;
+    for (int r = 0; r < ranges; ++r) {
+      const int top = 20 + static_cast<int>(random() % 30);
+      const int draws = 1 + static_cast<int>(random() % (round < 12 ? 60 : 900));
+      for (int d = 0; d < draws; ++d) history.push_back(drawOf(1 + static_cast<int>(random() % top), top));
+    }
+    std::shuffle(history.begin(), history.end(), random);
+    const Backtest b = backtest(history, BoardChoice{});
+    ASSERT_EQ(b.filters.size(), board::killFilters().size());
+    for (const FilterBacktest& f : b.filters) {
+      std::vector<int> counts;
+      std::vector<double> chances;
+      for (int top = 1; top <= kNumbers; ++top) {
+        int n = 0;
+        for (const Draw& d : history) n += d.top == top;
+        if (n == 0) continue;
+        counts.push_back(n);
+        chances.push_back(double(setSize(f.set & (((NumberSet{1} << top) - 1) << 1))) / top);
+      }
+      int observed = 0;
+      for (const Draw& d : history) observed += static_cast<int>(f.set >> d.special() & 1);
+      const CountTest alone = countTest(counts, chances, observed);
+      SCOPED_TRACE(::testing::Message() << "round " << round << ", filter " << f.filter);
+      EXPECT_EQ(f.test.observed, alone.observed);
+      EXPECT_EQ(f.test.tested, alone.tested);
+      EXPECT_EQ(f.test.expected, alone.expected);
+      EXPECT_EQ(f.test.lowerTail, alone.lowerTail);
+      EXPECT_EQ(f.test.upperTail, alone.upperTail);
+      EXPECT_EQ(f.test.pValue, alone.pValue);
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "model/NumberModel.h"
 #include "stats/StatisticsCounter.h"
@@ -53,6 +54,44 @@ TEST(CliStats, AnimalsAndElementsFollowTheTable) {
   int status = -1;
   corvanta::testing::runCliErrors("stats --year 1800 " + file.string(), &status);
   EXPECT_EQ(status, 2);
+}
+
+// A regular file is read in one go, anything else the general way: every way
+// in gives the report of the same bytes, also when standard input is a file
+// read partly already, and GBK bytes without --gbk.
+TEST(CliStats, EveryWayInReadsTheSameBytes) {
+  using corvanta::stats::statisticsReport;
+  using corvanta::text::gbk;
+  using corvanta::text::utf8;
+  using corvanta::testing::lfLines;
+  corvanta::testing::TempDir dir;
+  std::string input;
+  for (int i = 0; i < 5000; ++i) input += "(2018" + std::to_string(1000 + i) + "期) 01 02 红单 鼠 (特码 07)\n";
+  const std::string skipped = "(2018001期) 49\n";  // read off standard input before the CLI starts
+  const auto file = (dir.path() / "in.txt").string();
+  const auto gbkFile = (dir.path() / "in-gbk.txt").string();
+  std::ofstream(file, std::ios::binary) << input;
+  std::ofstream(gbkFile, std::ios::binary) << gbk(skipped + input);
+  const std::string heading = gbk("号码表：2018年（狗年）号码表\r\n");
+  const std::string report = heading + statisticsReport(gbk(input), true);
+  const std::string cli = CORVANTA_CLI;
+  const std::pair<std::string, std::string> cases[] = {
+      {"stats --year 2018 " + file, lfLines(utf8(report))},
+      {"stats --year 2018 - < " + file, lfLines(utf8(report))},
+      {"stats --year 2018 < /dev/null", lfLines(utf8(heading + statisticsReport("", true)))},
+      {"stats --year 2018 --gbk " + gbkFile, heading + statisticsReport(gbk(skipped + input), true)},
+      {"stats --year 2018 " + gbkFile, lfLines(utf8(heading + statisticsReport(gbk(skipped + input), true)))},
+  };
+  for (const auto& [args, expected] : cases) EXPECT_EQ(runCli(args), expected) << args;
+  int status = 0;
+  EXPECT_EQ(corvanta::testing::runCliShell("cat " + file + " | " + cli + " stats --year 2018", &status),
+            lfLines(utf8(report)));
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(corvanta::testing::runCliShell("{ dd bs=1 count=" + std::to_string(gbk(skipped).size()) +
+                                               " of=/dev/null 2>/dev/null; " + cli + " stats --gbk --year 2018; } < " + gbkFile,
+                                           &status),
+            report);
+  EXPECT_EQ(status, 0);
 }
 
 }  // namespace

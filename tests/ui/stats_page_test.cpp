@@ -2,9 +2,12 @@
 // line's timer rule, the count (small inputs at once, large ones in a worker
 // thread) and the two export buttons. The page is built alone over fakes; the
 // export to the memo is also followed through the window.
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
 
 #include "helpers/FakeRequests.h"
 #include "settings/SettingsFile.h"
@@ -34,6 +37,26 @@ QString reportOf(const QString& input, bool filter = true) {
 }
 
 void click(QWidget* root, const char* name) { find<QPushButton>(root, u8(name))->click(); }
+
+QString repeated(const QString& unit, int times) {
+  QString s;
+  for (int i = 0; i < times; ++i) s += unit;
+  return s;
+}
+
+// Pastes `text` with Ctrl+V as a user does and lets the box take it all in.
+void pasteInto(ui::StatsInputBox* box, const QString& text) {
+  QApplication::clipboard()->setText(text);
+  QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+  while (box->isPasting()) QCoreApplication::processEvents();
+}
+
+void placeCursor(QPlainTextEdit* box, int anchor, int position) {
+  QTextCursor c(box->document());
+  c.setPosition(anchor);
+  c.setPosition(position, QTextCursor::KeepAnchor);
+  box->setTextCursor(c);
+}
 
 // The statistics page alone, over the fake platform and a fake of the memo it exports to.
 struct Alone : QWidget {
@@ -259,6 +282,175 @@ class StatsPageTest : public QObject {
       box.insertPlainText(text);  // typed or pasted rather than set
       QCOMPARE(ui::plainTextOf(&box), box.toPlainText());
     }
+  }
+
+  // A paste of any shape leaves the box with the text Qt's own paste gives
+  // (into an empty box, the middle of a line, over a selection), long lines
+  // kept in pieces; one undo takes the paste back and redo puts it again,
+  // seams and all. Each paste is made in one go and one line or piece a turn.
+  void aPasteOfAnyShapeKeepsItsText() {
+    testing::FakeWorld world;
+    auto w = alone(world);
+    auto* box = w->statsPage()->input();
+    box->setFocus();
+    const QString longLine = repeated(u8("01 红单 "), 3000);
+    const QString longWord(20000, QChar(u'红'));
+    const QString manyLines = repeated(u8("(2018001期) 05 12 鼠\r\n"), 200);
+    struct Case {
+      const char* name;
+      QString before;
+      int anchor, position;
+      QString paste;
+    };
+    const Case cases[] = {
+        {"lines", QString(), 0, 0, manyLines},
+        {"one long line", QString(), 0, 0, longLine},
+        {"one endless word", QString(), 0, 0, longWord},
+        {"surrogate pairs", QString(), 0, 0, repeated(u8("\U00020000"), 5000)},
+        {"every break and long lines", QString(), 0, 0,
+         u8("a\r") + longLine + u8("\n\u2029") + longWord + u8("\r\n\r\nb") + QChar(0xFDD0) + u8("c\u00A0d\u2028e\n\r")},
+        {"many lines then a long one", QString(), 0, 0, manyLines + longWord + u8("\n") + manyLines},
+        {"into the middle of a line", u8("xxxyyy"), 3, 3, longLine + u8("\n") + longWord},
+        {"over a selection", u8("xxxyyy\nzz"), 2, 8, longWord + u8("\r\n") + longLine},
+        {"breaks only", u8("x"), 1, 1, u8("\n\n\r\n\r")},
+    };
+    for (const Case& c : cases) {
+      for (const qint64 stretch : {qint64(1) << 40, qint64(0)}) {
+        QPlainTextEdit qtBox;
+        qtBox.setPlainText(c.before);
+        placeCursor(&qtBox, c.anchor, c.position);
+        QApplication::clipboard()->setText(c.paste);
+        qtBox.paste();
+        const QString expected = qtBox.toPlainText();
+
+        box->setPasteStretch(stretch);
+        box->setPlainText(c.before);
+        placeCursor(box, c.anchor, c.position);
+        pasteInto(box, c.paste);
+        QVERIFY2(box->text() == expected, c.name);
+        QVERIFY2(box->textCursor().position() == box->document()->characterCount() - 1 - (c.before.size() - c.position),
+                 c.name);
+        if (c.before.isEmpty()) {
+          for (QTextBlock b = box->document()->begin(); b.isValid(); b = b.next())
+            QVERIFY2(b.length() <= ui::StatsInputBox::kPieceChars + 1, c.name);
+        }
+        box->undo();
+        QVERIFY2(box->text() == c.before, c.name);
+        box->redo();
+        QVERIFY2(box->text() == expected, c.name);
+      }
+    }
+    // The count reads the box's text.
+    box->setPasteStretch(20);
+    box->clear();
+    pasteInto(box, u8("(2018001期) 05 12\r\n") + repeated(u8("01 红单 "), 1500));
+    w->statsPage()->runStatistics();
+    QCOMPARE(w->statsPage()->result()->toPlainText(), reportOf(box->text()));
+    QVERIFY(!box->text().contains(u8("单\n")));
+  }
+
+  // While a paste is taken in a stretch at a time the box is read-only; a
+  // count asked for then counts the whole paste, a token goes after it, and
+  // emptying the box drops the rest of it.
+  void thePageWaitsForAPasteBeingTakenIn() {
+    testing::FakeWorld world;
+    auto w = alone(world);
+    auto* page = w->statsPage();
+    auto* box = page->input();
+    box->setFocus();
+    box->setPasteStretch(0);
+    const QString text = repeated(u8("(2018001期) 05 12 鼠\n"), 200) + repeated(u8("01 红单 "), 1500);
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(box->isPasting());
+    QVERIFY(box->isReadOnly());
+    click(w.get(), "T按钮_统计");
+    QVERIFY(page->isReportPending());
+    QVERIFY(page->result()->toPlainText().isEmpty());
+    click(w.get(), "T按钮7");
+    QTRY_VERIFY(!box->isPasting());
+    QVERIFY(!box->isReadOnly());
+    QCOMPARE(page->result()->toPlainText(), reportOf(text));
+    QCOMPARE(box->text(), text + u8("07 "));
+    box->clear();
+
+    // Emptying the box drops what is left of the paste.
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(box->isPasting());
+    click(w.get(), "T按钮_清空上");
+    QVERIFY(!box->isPasting());
+    QCoreApplication::processEvents();
+    QVERIFY(box->text().isEmpty());
+
+    // ... unless a count of it was asked for: the count gets it all first.
+    page->result()->clear();
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    click(w.get(), "T按钮_统计");
+    click(w.get(), "T按钮_清空上");
+    QVERIFY(box->text().isEmpty());
+    QCOMPARE(page->result()->toPlainText(), reportOf(text));
+  }
+
+  // Editing where a long line is cut into pieces: Backspace and Delete remove
+  // the character beyond the seam, Enter makes a line break, a copy has no
+  // break at a seam; each is one step for undo.
+  void editingAcrossASeam() {
+    testing::FakeWorld world;
+    auto w = alone(world);
+    auto* box = w->statsPage()->input();
+    box->setFocus();
+    const int piece = ui::StatsInputBox::kPieceChars;
+    const QString line =
+        QString(piece, u'a') + QString(piece, u'b') + QString(piece, u'c') + QString(piece, u'e') + u8("d");
+    pasteInto(box, line);
+    QCOMPARE(box->document()->blockCount(), 5);
+    QString expected = line;
+    struct Key {
+      const char* name;
+      int block;   // the cursor at the start of this block
+      int offset;  // then this many characters on
+      Qt::Key key;
+      int at;         // where in the text the edit is
+      int removed;    // characters it removes there
+      QString added;  // and what it puts there
+    };
+    const Key keys[] = {
+        // removes the last a (and the seam: the first two pieces are one now)
+        {"backspace at a seam", 1, 0, Qt::Key_Backspace, piece - 1, 1, QString()},
+        // removes the first c
+        {"delete at a seam", 0, 2 * piece - 1, Qt::Key_Delete, 2 * piece - 1, 1, QString()},
+        {"enter in a piece", 1, 10, Qt::Key_Return, 3 * piece - 2 + 10, 0, u8("\n")},
+    };
+    for (const Key& k : keys) {
+      QTextCursor c(box->document()->findBlockByNumber(k.block));
+      c.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, k.offset);
+      box->setTextCursor(c);
+      QTest::keyClick(box, k.key);
+      const QString before = expected;
+      expected.replace(k.at, k.removed, k.added);
+      QVERIFY2(box->text() == expected, k.name);
+      box->undo();
+      QVERIFY2(box->text() == before, k.name);
+      box->redo();
+      QVERIFY2(box->text() == expected, k.name);
+    }
+    // After the line break, the rest of the line is a line of its own: typing a
+    // break at the end of the text and a character after it adds just those.
+    QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClicks(box, u8("x"));
+    expected += u8("\nx");
+    QCOMPARE(box->text(), expected);
+
+    box->selectAll();
+    box->copy();
+    QCOMPARE(QApplication::clipboard()->text(), expected);
+    // Five characters each side of the first seam (a place of its own in the box).
+    const int seam = box->document()->findBlockByNumber(1).position() - 1;
+    QVERIFY(ui::StatsInputBox::continuesLine(box->document()->findBlockByNumber(1)));
+    placeCursor(box, seam - 5, seam + 6);
+    box->copy();
+    QCOMPARE(QApplication::clipboard()->text(), expected.mid(seam - 5, 10));
   }
 
   void closingDuringACountWaitsForIt() {

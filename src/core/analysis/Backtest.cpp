@@ -6,6 +6,7 @@
 #include <boost/math/distributions/binomial.hpp>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -53,24 +54,70 @@ Pmf binomialPmf(int n, double q) {
   return out;
 }
 
+// out[k] = the sum over i of a[i] * b[k - i], for k from 0 to na + nb - 2.
+// Sixteen sums are made at a time in four vectors of four, their terms added
+// in the order of i, as a plain loop over i and then k adds them: the sums
+// are the same to the last bit on every processor (the file is compiled
+// without fused multiply-adds). Lanes past an end of b read zeros, which add
+// nothing. The widest vector unit the processor has is picked when the
+// program starts.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+[[gnu::target_clones("avx2", "default")]]
+#endif
+void addProducts(const double* a, std::size_t na, const double* b, std::size_t nb, double* out) {
+  using Lanes = double __attribute__((vector_size(32)));
+  constexpr std::size_t kLanes = 4, kAtOnce = 16;
+  const std::size_t n = na + nb - 1;
+  std::vector<double> padded(nb + 2 * (kAtOnce - 1), 0.0);
+  double* const zeroPadded = padded.data() + (kAtOnce - 1);  // b[j] from j = -15 to nb + 14
+  for (std::size_t j = 0; j < nb; ++j) zeroPadded[j] = b[j];
+  for (std::size_t k0 = 0; k0 < n; k0 += kAtOnce) {
+    Lanes s0 = {}, s1 = {}, s2 = {}, s3 = {};
+    const std::size_t first = k0 + 1 > nb ? k0 + 1 - nb : 0, last = std::min(na - 1, k0 + kAtOnce - 1);
+    const double* terms = zeroPadded + static_cast<std::ptrdiff_t>(k0) - static_cast<std::ptrdiff_t>(first);
+    for (std::size_t i = first; i <= last; ++i, --terms) {
+      const Lanes x = {a[i], a[i], a[i], a[i]};
+      Lanes t0, t1, t2, t3;
+      std::memcpy(&t0, terms, sizeof t0);
+      std::memcpy(&t1, terms + kLanes, sizeof t1);
+      std::memcpy(&t2, terms + 2 * kLanes, sizeof t2);
+      std::memcpy(&t3, terms + 3 * kLanes, sizeof t3);
+      s0 += x * t0;
+      s1 += x * t1;
+      s2 += x * t2;
+      s3 += x * t3;
+    }
+    double done[kAtOnce];
+    std::memcpy(done, &s0, sizeof s0);
+    std::memcpy(done + kLanes, &s1, sizeof s1);
+    std::memcpy(done + 2 * kLanes, &s2, sizeof s2);
+    std::memcpy(done + 3 * kLanes, &s3, sizeof s3);
+    for (std::size_t k = 0; k < kAtOnce && k0 + k < n; ++k) out[k0 + k] = done[k];
+  }
+}
+
 // The sum of two independent counts, without the far tails (terms under
 // 1e-25, which no p-value shown or adjusted can reach).
 Pmf convolve(const Pmf& a, const Pmf& b) {
+  std::vector<double> sum(a.p.size() + b.p.size() - 1);
+  addProducts(a.p.data(), a.p.size(), b.p.data(), b.p.size(), sum.data());
+  std::size_t first = 0, last = sum.size();
+  while (first + 1 < last && sum[first] < 1e-25) ++first;
+  while (last - 1 > first && sum[last - 1] < 1e-25) --last;
   Pmf out;
-  out.offset = a.offset + b.offset;
-  out.p.assign(a.p.size() + b.p.size() - 1, 0.0);
-  for (std::size_t i = 0; i < a.p.size(); ++i) {
-    const double x = a.p[i];
-    if (x == 0) continue;
-    double* o = out.p.data() + i;
-    for (std::size_t j = 0; j < b.p.size(); ++j) o[j] += x * b.p[j];
-  }
-  std::size_t first = 0, last = out.p.size();
-  while (first + 1 < last && out.p[first] < 1e-25) ++first;
-  while (last - 1 > first && out.p[last - 1] < 1e-25) --last;
-  out.offset += static_cast<int>(first);
-  out.p = std::vector<double>(out.p.begin() + static_cast<long>(first), out.p.begin() + static_cast<long>(last));
+  out.offset = a.offset + b.offset + static_cast<int>(first);
+  out.p.assign(sum.begin() + static_cast<long>(first), sum.begin() + static_cast<long>(last));
   return out;
+}
+
+// Binomial distributions already worked out, by draws and chance: the filters
+// of one table share most of them.
+using PmfCache = std::map<std::pair<int, double>, Pmf>;
+
+const Pmf& cachedBinomialPmf(int n, double q, PmfCache& cache) {
+  auto [it, isNew] = cache.try_emplace({n, q});
+  if (isNew) it->second = binomialPmf(n, q);
+  return it->second;
 }
 
 // The distribution of the number of draws caught: groups of draws, each
@@ -79,7 +126,8 @@ Pmf convolve(const Pmf& a, const Pmf& b) {
 // summed against them, so the largest never has to be convolved.
 class CountDistribution {
  public:
-  CountDistribution(std::span<const int> counts, std::span<const double> chances) {
+  // `pmfs` keeps the binomial distributions for other distributions to use.
+  CountDistribution(std::span<const int> counts, std::span<const double> chances, PmfCache* pmfs = nullptr) {
     for (std::size_t g = 0; g < counts.size(); ++g) {
       if (counts[g] == 0 || chances[g] <= 0) continue;
       if (chances[g] >= 1) shift_ += counts[g];
@@ -87,10 +135,12 @@ class CountDistribution {
     }
     if (groups_.size() < 2) return;
     std::sort(groups_.begin(), groups_.end());
-    rest_ = binomialPmf(groups_[0].first, groups_[0].second);
-    for (std::size_t g = 1; g + 1 < groups_.size(); ++g)
-      rest_ = convolve(rest_, binomialPmf(groups_[g].first, groups_[g].second));
-    const Pmf largest = binomialPmf(groups_.back().first, groups_.back().second);
+    PmfCache own;
+    PmfCache& cache = pmfs ? *pmfs : own;
+    auto pmf = [&](std::size_t g) -> const Pmf& { return cachedBinomialPmf(groups_[g].first, groups_[g].second, cache); };
+    rest_ = pmf(0);
+    for (std::size_t g = 1; g + 1 < groups_.size(); ++g) rest_ = convolve(rest_, pmf(g));
+    const Pmf& largest = pmf(groups_.size() - 1);
     largestOffset_ = largest.offset;
     const std::size_t w = largest.p.size();
     // Each tail summed from its small end, so that small tails keep their digits.
@@ -169,8 +219,12 @@ CountTest testWith(const CountDistribution& d, std::span<const int> counts, std:
 }
 
 // Filters whose sets hold as many numbers of each draw's range share one
-// distribution: it is worked out once for all of them.
-using DistributionCache = std::map<std::vector<int>, std::shared_ptr<const CountDistribution>>;
+// distribution: it is worked out once for all of them, and the binomial
+// distributions it is made of once for all distributions.
+struct DistributionCache {
+  std::map<std::vector<int>, std::shared_ptr<const CountDistribution>> byShape;
+  PmfCache pmfs;
+};
 
 CountTest testCounted(const RangeCounts& c, NumberSet set, DistributionCache* cache = nullptr) {
   std::vector<int> counts;
@@ -186,8 +240,8 @@ CountTest testCounted(const RangeCounts& c, NumberSet set, DistributionCache* ca
     inRange.push_back(std::popcount(set & upTo(top)));
   }
   if (!cache) return testWith(CountDistribution(counts, chances), counts, chances, observed);
-  auto& d = (*cache)[inRange];
-  if (!d) d = std::make_shared<const CountDistribution>(counts, chances);
+  auto& d = cache->byShape[inRange];
+  if (!d) d = std::make_shared<const CountDistribution>(counts, chances, &cache->pmfs);
   return testWith(*d, counts, chances, observed);
 }
 

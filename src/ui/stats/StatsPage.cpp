@@ -2,9 +2,7 @@
 
 #include <QCoreApplication>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QTextCursor>
-#include <QTextDocument>
 #include <array>
 #include <vector>
 
@@ -75,41 +73,6 @@ QString tokenButtonName(const QString& caption) {
 
 }  // namespace
 
-// toPlainText() sizes its buffer for growth (up to twice the text): for a box
-// of 8 M characters that is a block of 32 MiB, which the C library maps afresh
-// every time, and faulting its pages in took 50 to 100 ms of the window's
-// thread. A box of a few long lines (what the token buttons and one-line
-// pastes make) is read block by block into a buffer of exactly its size,
-// which the heap keeps for the next count. A box of many lines is read by
-// toPlainText(): reading many short lines one by one costs more.
-QString plainTextOf(const QPlainTextEdit* box) {
-  const QTextDocument* doc = box->document();
-  if (doc->blockCount() > 64) return box->toPlainText();
-  QString out;
-  if (doc->blockCount() == 1) {
-    out = doc->firstBlock().text();
-  } else {
-    out.reserve(doc->characterCount());
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-      if (b != doc->begin()) out += u'\n';
-      out += b.text();
-    }
-  }
-  // The characters toPlainText() replaces: frame marks and line and paragraph
-  // separators become line breaks, no-break spaces spaces.
-  for (QChar& c : out) {
-    switch (c.unicode()) {
-      case 0xFDD0:
-      case 0xFDD1:
-      case 0x2028:
-      case 0x2029: c = u'\n'; break;
-      case 0x00A0: c = u' '; break;
-      default: break;
-    }
-  }
-  return out;
-}
-
 StatsPage::StatsPage(AppContext& context, MemoKeeper& memo) : Page(context, QStringLiteral("统计器页")), memo_(memo) {
   auto* title = new QLabel(u8("统计数据："), this);
   title->setObjectName(u8("T标签2"));
@@ -117,7 +80,7 @@ StatsPage::StatsPage(AppContext& context, MemoKeeper& memo) : Page(context, QStr
   // the box below it start low enough for the title to stand on the light part.
   title->setGeometry(15, 17, 100, 18);
 
-  input_ = new QPlainTextEdit(this);
+  input_ = new StatsInputBox(this);
   input_->setObjectName(QStringLiteral("T编辑框_统计内容框"));
   input_->setGeometry(12, 36, 355, 277);
 
@@ -166,11 +129,11 @@ StatsPage::StatsPage(AppContext& context, MemoKeeper& memo) : Page(context, QStr
   // cannot fill the box that was just emptied.
   connect(addButton(u8("T按钮_清空"), u8("清 空"), {668, 510, 217, 56}), &QPushButton::clicked, this, [this] {
     dropPendingReport();
-    input_->clear();
+    emptyInput();
     result_->clear();
   });
-  connect(addButton(u8("T按钮_清空上"), u8("上"), {887, 510, 64, 28}), &QPushButton::clicked, input_,
-          &QPlainTextEdit::clear);
+  connect(addButton(u8("T按钮_清空上"), u8("上"), {887, 510, 64, 28}), &QPushButton::clicked, this,
+          &StatsPage::emptyInput);
   connect(addButton(u8("T按钮_清空下"), u8("下"), {887, 538, 64, 28}), &QPushButton::clicked, this, [this] {
     dropPendingReport();
     result_->clear();
@@ -220,6 +183,11 @@ void StatsPage::buildTokenButtons() {
 }
 
 void StatsPage::appendToInput(const QString& text) {
+  // After a paste still being taken in, as the clicks came.
+  if (input_->isPasting()) {
+    input_->whenPasted([this, text] { appendToInput(text); });
+    return;
+  }
   QTextCursor c = input_->textCursor();
   c.movePosition(QTextCursor::End);
   c.insertText(text);
@@ -229,11 +197,17 @@ void StatsPage::appendToInput(const QString& text) {
 
 void StatsPage::appendInputToken(const QString& token) { appendToInput(token + QLatin1Char(' ')); }
 
-void StatsPage::clearInput() { input_->clear(); }
+void StatsPage::clearInput() { emptyInput(); }
 
-void StatsPage::appendInputLines(const QStringList& lines) {
-  for (const auto& line : lines) input_->appendPlainText(line);
+void StatsPage::emptyInput() {
+  // A paste still being taken in is dropped, unless a count of it was asked
+  // for: that count gets the whole paste first.
+  if (pending_) input_->finishPaste();
+  else input_->cancelPaste();
+  input_->clear();
 }
+
+void StatsPage::appendInputLines(const QStringList& lines) { input_->appendLines(lines); }
 
 void StatsPage::appendSegmentRange() {
   const auto r = stats::segmentRange(toGbk(bound1_->text()), toGbk(bound2_->text()));
@@ -263,6 +237,14 @@ void StatsPage::hideCounterHint() {
 bool StatsPage::bracketFilterOn() const { return ctx().options.now().filterBrackets; }
 
 void StatsPage::runStatistics() {
+  if (input_->isPasting()) {
+    const int generation = ++generation_;
+    pending_ = true;
+    input_->whenPasted([this, generation] {
+      if (generation == generation_) runStatistics();
+    });
+    return;
+  }
   // Pending window events were let run by the event loop that called this
   // handler; running them again here would only lay out a large input once
   // more before the count starts.

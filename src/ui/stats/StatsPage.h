@@ -14,12 +14,9 @@
 
 #include "ui/base/Page.h"
 #include "ui/base/Requests.h"
+#include "ui/stats/StatsInputBox.h"
 
 namespace corvanta::ui {
-
-// The text of a plain text box, exactly as QPlainTextEdit::toPlainText() gives
-// it, without its growth-sized buffer on one long line (see the .cpp).
-QString plainTextOf(const QPlainTextEdit* box);
 
 class StatsPage : public Page, public StatisticsFeed {
   Q_OBJECT
@@ -28,7 +25,7 @@ class StatsPage : public Page, public StatisticsFeed {
   StatsPage(AppContext& context, MemoKeeper& memo);
   ~StatsPage() override;
 
-  QPlainTextEdit* input() const { return input_; }
+  StatsInputBox* input() const { return input_; }
   QPlainTextEdit* result() const { return result_; }
   QLabel* hintLabel() const { return hint_; }
   QTimer* hintTimer() const { return hintTimer_; }
@@ -38,7 +35,8 @@ class StatsPage : public Page, public StatisticsFeed {
   void appendInputLines(const QStringList& lines) override;
   // The click of T按钮_统计: the report of the input replaces the result box.
   // An input that could take a noticeable time is counted in a worker thread
-  // so the window stays responsive; the report appears when it is done.
+  // so the window stays responsive; the report appears when it is done. A
+  // paste still being taken in is counted when it is all in.
   void runStatistics() override;
   // Whether a count in a worker thread is still running.
   bool isCounting() const { return !workers_.isEmpty(); }
@@ -72,10 +70,11 @@ class StatsPage : public Page, public StatisticsFeed {
   void dropPendingReport();
   bool refuseCopyWhileCounting();
   void appendToInput(const QString& text);
+  void emptyInput();
 
   MemoKeeper& memo_;
 
-  QPlainTextEdit* input_ = nullptr;
+  StatsInputBox* input_ = nullptr;
   QPlainTextEdit* result_ = nullptr;
   QPlainTextEdit* scratch_ = nullptr;
   QLabel* hint_ = nullptr;
