@@ -60,7 +60,7 @@ TEST(WordAlphabet, HoldsEveryCharacterOfTheVocabulary) {
         continue;
       }
       const auto code = static_cast<unsigned char>(t[i]) << 8 | static_cast<unsigned char>(t[i + 1]);
-      EXPECT_NE(alphabet.index[code], 0);
+      EXPECT_NE(alphabet.indexOf(static_cast<std::uint16_t>(code)), 0);
       i += 2;
     }
   };

@@ -19,11 +19,12 @@ inline constexpr int kMaxWordChars = 40;
 
 struct WordAlphabet {
   // The word characters as two-byte GBK codes, in the order the vocabulary
-  // first uses them (section by section: names, then deleted texts).
+  // first uses them (section by section: names, then deleted texts). Each
+  // counter makes its own table of them by code, for the symbols it needs.
   std::vector<std::uint16_t> codes;
-  // Index (1-based) of each two-byte code in `codes`, 0 for the others.
-  std::vector<std::uint8_t> index = std::vector<std::uint8_t>(65536, 0);
   int size() const { return static_cast<int>(codes.size()); }
+  // Index (1-based) of a two-byte code in `codes`, 0 when it is none of them.
+  int indexOf(std::uint16_t code) const;
 };
 
 // Made on first use; throws std::logic_error when the vocabulary holds a text

@@ -25,9 +25,18 @@ namespace {
 // the word table and weighed by how often it occurs. A word of digits only holds no class name; in the
 // number section it counts its digit pairs.
 
-// Looked up where words are read: kept here as the alphabet of this file.
-const WordAlphabet& alphabet() {
-  static const WordAlphabet& a = wordAlphabet();
+struct Alphabet {
+  // Index (1-based) of each two-byte word character by its code, 0 for others.
+  std::vector<std::uint8_t> index = std::vector<std::uint8_t>(65536, 0);
+};
+
+const Alphabet& alphabet() {
+  static const Alphabet a = [] {
+    Alphabet a;
+    const auto& chars = wordAlphabet();
+    for (int k = 0; k < chars.size(); ++k) a.index[chars.codes[k]] = static_cast<std::uint8_t>(k + 1);
+    return a;
+  }();
   return a;
 }
 
