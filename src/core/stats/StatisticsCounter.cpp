@@ -25,8 +25,11 @@
 namespace corvanta::stats {
 namespace {
 
+// The map of the whole pipeline, with where each rule lives, is
+// docs/statistics-engine.md.
+//
 // Counting works on "words": runs of the characters any counted text is made
-// of (digits and the Chinese characters of the class names). Every other
+// of (digits and the word characters of WordAlphabet.h). Every other
 // character is a break that no deletion removes and no match crosses, so each
 // word counts on its own, and a word that comes back (a composed input repeats
 // the same few tokens) is counted once per fill of the word table and weighed
@@ -387,6 +390,9 @@ std::string classSectionText(const ClassSection& sec, const std::vector<long lon
   return out;
 }
 
+// The report of the counts: the number section, with the tokens replaced
+// turned into their numbers by `numberTable`, then every class section that
+// counted a name.
 std::string formatReport(const WordCounts& counts, const model::NumberTable& numberTable) {
   const auto& sections = classSections();
   std::string report = numberSection(numberCounts(counts.numbers, expansions(numberTable)));
