@@ -48,9 +48,10 @@ int backtest(const Args& in) {
   std::string key, error, last, table, keep;
   std::vector<std::string> kills;
   bool keepGiven = false;
-  if (!takeRecordKey(args, key, error)) return fail(error);
+  // The table first: it reads 号码表年份 of --ini, which the record key then takes out.
   int year = 0;
   if (!takeTableYear(args, year, error)) return fail(error);
+  if (!takeRecordKey(args, key, error)) return fail(error);
   const model::NumberTable& numberTable = model::numberTable(year);
   if (!takeValue(args, "--last", last)) return fail("--last needs a number of draws");
   if (!takeValue(args, "--csv", table)) return fail("--csv needs a table name (board or filters)");
@@ -84,16 +85,19 @@ int backtest(const Args& in) {
   if (draws.empty()) return fail(args[0] + " holds no draw records (another pass phrase? see --ini)");
   const auto range = analysis::lastDraws(draws, count);
   const analysis::Backtest b = analysis::backtest(range, choice, numberTable);
+  const std::string title = analysis::rangeTitle(range, analysis::Scope::Special, count, draws.size());
   if (!table.empty()) {
     // CSV is UTF-8 with a byte-order mark whatever --gbk says: it is for
-    // spreadsheets and scripts, so it holds the header and one row per line only.
+    // spreadsheets and scripts, so it holds a title line naming the range and
+    // the number table, then the header and one row per line.
     const std::string csv =
-        analysis::csvText(table == "board" ? analysis::backtestBoardTable(b) : analysis::backtestFilterTable(b));
+        analysis::csvText(table == "board" ? analysis::backtestBoardTable(b) : analysis::backtestFilterTable(b),
+                          analysis::backtestTitle(b, title));
     std::fwrite(csv.data(), 1, csv.size(), stdout);
     return 0;
   }
-  const std::string title = analysis::rangeTitle(range, analysis::Scope::Special, count, draws.size());
-  writeGbkText(analysis::backtestReport(b, title), gbkOut);
+  // The report's first line names the table the filters killed by.
+  writeGbkText(analysis::backtestReport(b, title + text::gbk("　") + model::tableName(year)), gbkOut);
   return 0;
 }
 

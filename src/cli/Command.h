@@ -42,9 +42,13 @@ bool readInput(const Args& args, std::string& out, std::string& error, std::size
 bool readWholeFile(const std::string& path, std::string& out, std::string& error,
                    std::size_t limit = kMaxInputBytes);
 // `--year YYYY` or `--year=YYYY` (removed from args): the number table of that
-// lunar year, which must be one the program's lunar table covers; without the
-// option, the standard table year 2018. False with `error` set otherwise.
+// lunar year, which must be one the program's lunar table covers. Without the
+// option, the year 号码表年份 of the `--ini FILE` settings file chooses today
+// (--ini stays in args), else the current lunar year's, as the window does.
+// False with `error` set otherwise.
 bool takeTableYear(Args& args, int& year, std::string& error);
+// The line that heads a text which follows the table: "号码表：2026年（马年）号码表" (GBK, no line end).
+std::string tableHeading(int year);
 // The record file's pass phrase: from the settings file that `--ini FILE` names
 // (and removes from args), else the default.
 bool takeRecordKey(Args& args, std::string& key, std::string& error);

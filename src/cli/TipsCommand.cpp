@@ -112,12 +112,13 @@ int tips(const Args& in) {
   const bool gbkOut = takeFlag(args, "--gbk");
   int year = 0;
   std::string error;
-  if (!takeTableYear(args, year, error)) {
-    std::fprintf(stderr, "corvanta-cli: %s\n", error.c_str());
+  std::string ini;
+  if (!takeTableYear(args, year, error) || !takeValue(args, "--ini", ini)) {
+    std::fprintf(stderr, "corvanta-cli: %s\n", error.empty() ? "--ini needs a file" : error.c_str());
     return 2;
   }
   if (args.size() > 1) {
-    std::fprintf(stderr, "usage: corvanta-cli tips [--gbk] [--year YYYY] [CONTROL]\n");
+    std::fprintf(stderr, "usage: corvanta-cli tips [--gbk] [--year YYYY] [--ini INI] [CONTROL]\n");
     return 2;
   }
   const auto& table = model::numberTable(year);
@@ -131,10 +132,10 @@ int tips(const Args& in) {
       std::fprintf(stderr, "corvanta-cli: no tip for control '%s'\n", args[0].c_str());
       return 1;
     }
-    writeGbkText(plainTipText(tip->text, ansi) + "\n", gbkOut);
+    writeGbkText(tableHeading(year) + "\n" + plainTipText(tip->text, ansi) + "\n", gbkOut);
     return 0;
   }
-  std::string out;
+  std::string out = tableHeading(year) + "\n";
   for (const auto& tip : board::tipTable(table)) out += tip.control + "\t" + plainTipText(tip.text, ansi) + "\n";
   writeGbkText(out, gbkOut);
   return 0;
@@ -143,8 +144,8 @@ int tips(const Args& in) {
 }  // namespace
 
 CORVANTA_CLI_COMMAND("tips",
-                     "tips [--gbk] [--year YYYY] [CONTROL]  every attribute tip with its control name, or one "
-                     "(table of 2018, or of YYYY)",
+                     "tips [--gbk] [--year YYYY] [--ini INI] [CONTROL]  every attribute tip with its control name, or one,\n"
+                     "  headed by the table it uses (the current lunar year's, the one 号码表年份 of INI chooses, or YYYY's)",
                      tips);
 
 }  // namespace corvanta::cli

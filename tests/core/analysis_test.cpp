@@ -114,7 +114,13 @@ TEST(Analysis, HotAndColdListsBreakTiesByNumberAndCountTheTiesLeftOut) {
   EXPECT_EQ(special.hot.tiedBeyond, 39);  // 46 numbers never drawn, 7 of them listed
   EXPECT_EQ(numbersOf(special.cold), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 11}));
   EXPECT_EQ(special.cold.tiedBeyond, 36);
-  EXPECT_EQ(u8(rankedText(special.hot)).find("10（3次） 20（2次） 49（1次） 01（0次）"), 0u);
+  // Each entry shows what it is ranked by: its count and its fair expected count.
+  const std::string e = u8(decimal(special.numbers[10].expected));
+  EXPECT_EQ(special.hot.entries[0].expected, special.numbers[10].expected);
+  EXPECT_EQ(u8(rankedText(special.hot)).find("10（3次，期望" + e + "） 20（2次，期望" + e + "） 49（1次，期望" + e +
+                                            "） 01（0次，期望" + e + "）"),
+            0u)
+      << u8(rankedText(special.hot));
   EXPECT_NE(u8(rankedText(special.hot)).find("另有39个号码也是0次，未列出"), std::string::npos);
 
   const Analysis all = analyse(draws, Scope::AllSeven);
@@ -333,7 +339,7 @@ TEST(CliAnalyze, ReportCsvAndErrors) {
   const std::string report = runCli("analyze " + file, &status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(report.substr(0, report.find('\n')), "走势分析：全部6期（2020001期至2020006期），特码");
-  for (const char* part : {"【冷热】", "最热：10（3次） 20（2次） 49（1次）", "【遗漏】", "10\t3\t1\t1\t0.75",
+  for (const char* part : {"【冷热】", "最热：10（3次，期望0.12） 20（2次，期望0.12） 49（1次，期望0.12）", "【遗漏】", "10\t3\t1\t1\t0.75",
                            "【属性分布】", "波色\t蓝波\t16\t5\t1.96", "【检验】", "49个号码\t108.33\t48\t", "样本不足"})
     EXPECT_NE(report.find(part), std::string::npos) << part;
   // UTF-8 with LF line ends; GBK with the CR LF of the program's files.

@@ -307,6 +307,39 @@ TEST(Backtest, ZodiacAndElementFiltersKillByTheTableInUse) {
   EXPECT_EQ(kAllNumbers & ~choice.live, byTable(y2025, "家畜"));
 }
 
+// The tab's CSV: the board's row, then the filters in the order on screen;
+// and the fair band around the running difference.
+TEST(Backtest, CsvCarriesTheBoardAndTheFiltersInScreenOrder) {
+  BoardChoice choice;
+  std::string unknown;
+  ASSERT_TRUE(boardChoiceOf({text::gbk("红波")}, nullptr, choice, unknown));
+  const Backtest b = backtest(oddSmallHistory(), choice);
+  std::vector<std::size_t> order(b.filters.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = order.size() - 1 - i;  // reversed, as a sorted view may be
+  const std::string csv = backtestCsvText(b, order, backtestTitle(b, text::gbk("全部10期")));
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, next; at < csv.size(); at = next + 2) {
+    next = csv.find("\r\n", at);
+    lines.push_back(csv.substr(at, next - at));
+  }
+  ASSERT_EQ(lines.size(), 1u + 2u + 1u + 1u + b.filters.size());
+  EXPECT_EQ(lines[0], "\xEF\xBB\xBF杀码回测：全部10期　2018年（狗年）号码表");
+  EXPECT_EQ(lines[1], "留下号码,号码数,落中期数,期望期数,比值,p值");
+  EXPECT_EQ(lines[2].substr(0, lines[2].find(',')), text::utf8(setText(choice.live)));
+  EXPECT_EQ(lines[3], "");
+  EXPECT_EQ(lines[4].rfind("标记,分组,过滤项,", 0), 0u) << lines[4];
+  // The first filter row is the last filter (7余0), the last row the first filter.
+  EXPECT_NE(lines[5].find(",7余0,"), std::string::npos) << lines[5];
+  EXPECT_NE(lines.back().find(",小尾,"), std::string::npos) << lines.back();
+  EXPECT_EQ(csv.find("\xEF\xBB\xBF", 3), std::string::npos);  // one byte-order mark
+
+  // The band: 1.96 standard deviations of the count so far under a fair draw.
+  const double p = double(setSize(choice.live)) / 49;
+  ASSERT_EQ(b.board.runningVariance.size(), 10u);
+  EXPECT_NEAR(b.board.runningVariance[9], 10 * p * (1 - p), 1e-12);
+  EXPECT_NEAR(fairBand(b.board, 3), 1.959963984540054 * std::sqrt(4 * p * (1 - p)), 1e-12);
+}
+
 TEST(CliBacktest, TablesCsvAndErrors) {
   using corvanta::testing::runCli;
   corvanta::testing::TempDir dir;
@@ -324,33 +357,38 @@ TEST(CliBacktest, TablesCsvAndErrors) {
   ASSERT_TRUE(text::writeFileAtomically(file, records::rc4(records::defaultPassPhrase(), plain)));
 
   int status = -1;
-  const std::string report = runCli("backtest " + file + " --keep '01 02 03 04 05 06 07 08 09 10 11 12' --kill 红波", &status);
+  const std::string report =
+      runCli("backtest " + file + " --keep '01 02 03 04 05 06 07 08 09 10 11 12' --kill 红波 --year 2018", &status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(report.substr(0, report.find('\n')), "杀码回测：全部10期（2018001期至2018010期），特码");
+  EXPECT_EQ(report.substr(0, report.find('\n')), "杀码回测：全部10期（2018001期至2018010期），特码　2018年（狗年）号码表");
   for (const char* part : {"【当前挑码】", "03 04 05 06 09 10 11\t7\t4\t1.43\t2.80\t0.0854", "【杀码过滤项】",
                            "√\t杀波色、头数（门数）\t红波\t17\t3\t3.47\t0.86\t1.0000\t1.0000", "按Holm方法"})
     EXPECT_NE(report.find(part), std::string::npos) << part;
   EXPECT_EQ(report.find('\r'), std::string::npos);
   EXPECT_EQ(corvanta::testing::lfLines(runCli("backtest " + file + " --keep '01 02 03 04 05 06 07 08 09 10 11 12' "
-                                              "--kill 红波 --gbk")),
+                                              "--kill 红波 --gbk --year=2018")),
             text::gbk(report));
   // Several filters in one --kill or in several; the last 5 draws only.
   EXPECT_EQ(runCli("backtest " + file + " --kill 红波,单 --kill 1尾 --last 5 --csv board"),
             runCli("backtest " + file + " --kill '红波 单' --kill A选择框_尾1 --last 5 --csv board"));
 
-  const std::string csv = runCli("backtest " + file + " --csv filters", &status);
+  const std::string csv = runCli("backtest " + file + " --csv filters --year 2018", &status);
   EXPECT_EQ(status, 0);
   int lines = 0;
   for (char c : csv) lines += c == '\n';
-  EXPECT_EQ(lines, 121);  // the header, then one row per filter
-  EXPECT_EQ(csv.substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_EQ(lines, 122);  // the title, the header, then one row per filter
+  EXPECT_EQ(csv.substr(0, csv.find('\n')), "\xEF\xBB\xBF杀码回测：全部10期（2018001期至2018010期），特码　2018年（狗年）号码表\r");
   EXPECT_NE(csv.find(",双,24,0,4.90,0.00,0.0024,"), std::string::npos);
 
   // --year: the zodiac and element filters kill by that lunar year's table.
   const std::string csv2025 = runCli("backtest " + file + " --csv filters --year 2025", &status);
   EXPECT_EQ(status, 0);
   EXPECT_NE(csv2025, csv);
+  EXPECT_NE(csv2025.find("2025年（蛇年）号码表"), std::string::npos);
   EXPECT_NE(runCli("backtest " + file + " --year 2025").find("2025年（蛇年）号码表"), std::string::npos);
+  // A settings file that chooses 2018 gives 2018's table without --year.
+  ASSERT_TRUE(text::writeFileAtomically(dir / "Corvanta.ini", text::gbk("[软件设置参数]\r\n号码表年份=2018\r\n")));
+  EXPECT_EQ(runCli("backtest " + file + " --csv filters --ini " + (dir / "Corvanta.ini").string()), csv);
 
   for (const std::string& bad :
        {"backtest " + file + " --kill 紫波", "backtest " + file + " --year 1700", "backtest " + file + " --year", "backtest " + file + " --kill", "backtest " + file + " --keep",

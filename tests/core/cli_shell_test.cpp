@@ -75,15 +75,16 @@ TEST(CliShell, StatsTellsGbkInputFromUtf8) {
   corvanta::testing::TempDir dir;
   const std::string gbkDraws = text::readFile(kDraws).value_or("");
   ASSERT_TRUE(text::writeFileAtomically(dir / "draws-utf8.txt", text::utf8(gbkDraws)));
-  const std::string report = runCli("stats " + (dir / "draws-utf8.txt").string());
-  EXPECT_EQ(report, lfLines(text::utf8(stats::statisticsReport(gbkDraws, true))));
+  const std::string report = runCli("stats --year 2018 " + (dir / "draws-utf8.txt").string());
+  EXPECT_EQ(report, lfLines(text::utf8(text::gbk("号码表：2018年（狗年）号码表\r\n") +
+                                       stats::statisticsReport(gbkDraws, true))));
   EXPECT_TRUE(mentions(report, "鼠"));
   EXPECT_TRUE(mentions(report, "土"));
   int status = -1;
-  EXPECT_EQ(runCli("stats " + kDraws, &status), report);
+  EXPECT_EQ(runCli("stats --year 2018 " + kDraws, &status), report);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(runCli("stats < " + kDraws, &status), report);
-  EXPECT_EQ(lfLines(text::utf8(runCli("stats --gbk " + kDraws))), report);
+  EXPECT_EQ(runCli("stats --year 2018 < " + kDraws, &status), report);
+  EXPECT_EQ(lfLines(text::utf8(runCli("stats --year 2018 --gbk " + kDraws))), report);
 
   // A lead byte without its second byte, a stray UTF-8 continuation: neither encoding.
   struct Case { const char* name; std::string bytes; };

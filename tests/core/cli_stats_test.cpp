@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "model/NumberModel.h"
 #include "stats/StatisticsCounter.h"
 #include "support/RunCli.h"
 #include "support/TempDir.h"
@@ -25,12 +26,33 @@ TEST(CliStats, FileOrStandardInputInUtf8OrGbk) {
   std::ofstream(utf8File, std::ios::binary) << input;
   std::ofstream(gbkFile, std::ios::binary) << gbk(input);
 
-  const std::string filtered = statisticsReport(gbk(input), true);
-  EXPECT_EQ(runCli("stats " + utf8File.string()), lfLines(utf8(filtered)));
-  EXPECT_EQ(runCli("stats < " + utf8File.string()), lfLines(utf8(filtered)));
-  EXPECT_EQ(runCli("stats --gbk " + gbkFile.string()), filtered);
-  EXPECT_EQ(runCli("stats --no-bracket-filter " + utf8File.string()), lfLines(utf8(statisticsReport(gbk(input), false))));
-  EXPECT_NE(filtered, statisticsReport(gbk(input), false));
+  // 2018 chosen: the heading, then the report as it always was.
+  const std::string heading = gbk("号码表：2018年（狗年）号码表\r\n");
+  const std::string filtered = heading + statisticsReport(gbk(input), true);
+  EXPECT_EQ(runCli("stats --year 2018 " + utf8File.string()), lfLines(utf8(filtered)));
+  EXPECT_EQ(runCli("stats --year 2018 < " + utf8File.string()), lfLines(utf8(filtered)));
+  EXPECT_EQ(runCli("stats --gbk --year=2018 " + gbkFile.string()), filtered);
+  EXPECT_EQ(runCli("stats --year 2018 --no-bracket-filter " + utf8File.string()),
+            lfLines(utf8(heading + statisticsReport(gbk(input), false))));
+  EXPECT_NE(filtered, heading + statisticsReport(gbk(input), false));
+}
+
+// The animal and element words count the numbers of the table chosen, as the window's counter does.
+TEST(CliStats, AnimalsAndElementsFollowTheTable) {
+  using corvanta::text::gbk;
+  corvanta::testing::TempDir dir;
+  const auto file = dir.path() / "in.txt";
+  std::ofstream(file, std::ios::binary) << gbk("马\n");
+  const auto& t2026 = corvanta::model::numberTable(2026);
+  const std::string out = runCli("stats --gbk --year 2026 " + file.string());
+  EXPECT_EQ(out, gbk("号码表：2026年（马年）号码表\r\n") + corvanta::stats::statisticsReport(gbk("马\n"), true, t2026));
+  // 马 is slot 1 in 2026 (01 13 25 37 49), slot 5 in 2018 (05 17 29 41).
+  EXPECT_NE(out.find(gbk("〖０１次〗01 13 25 37 49  (共５码)")), std::string::npos) << corvanta::text::utf8(out);
+  EXPECT_NE(runCli("stats --gbk --year 2018 " + file.string()).find(gbk("〖０１次〗05 17 29 41  (共４码)")),
+            std::string::npos);
+  int status = -1;
+  corvanta::testing::runCliErrors("stats --year 1800 " + file.string(), &status);
+  EXPECT_EQ(status, 2);
 }
 
 }  // namespace

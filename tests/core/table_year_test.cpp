@@ -139,10 +139,17 @@ TEST_F(Year2025, TipsArrangementCopyAndReferenceFollowTheYear) {
   // 2025's special 45 (2025134) is 鸡: the tip of the 鸡 button lists its slot.
   const auto* rooster = board::findTip(gbk("T按钮_鸡"), table);
   ASSERT_NE(rooster, nullptr);
-  EXPECT_EQ(u8(rooster->text), u8(board::tipBody(gbk("鸡： 09 21 33 45 ")) + board::tipFooter()));
+  // Headed by the table it lists; the 2018 tip stays as it was.
+  EXPECT_EQ(u8(rooster->text), u8(board::tipBody(gbk("2025年（蛇年）号码表<br>鸡： 09 21 33 45 ")) + board::tipFooter()));
   EXPECT_EQ(u8(board::findTip(gbk("T按钮_鸡"))->text), u8(board::tipBody(gbk("鸡： 02 14 26 38 ")) + board::tipFooter()));
   // A tip of animals names the same animals in every year; its kill filter's numbers change.
-  EXPECT_EQ(board::findTip(gbk("A选择框_家畜"), table)->text, board::findTip(gbk("A选择框_家畜"))->text);
+  // (under the heading that names the table).
+  std::string tame = board::findTip(gbk("A选择框_家畜"), table)->text;
+  const std::string heading = gbk("2025年（蛇年）号码表<br>");
+  ASSERT_NE(tame.find(heading), std::string::npos);
+  EXPECT_EQ(tame.erase(tame.find(heading), heading.size()), board::findTip(gbk("A选择框_家畜"))->text);
+  // A tip not grouped by animal or element has no heading.
+  EXPECT_EQ(board::findTip(gbk("A选择框_红波"), table)->text, board::findTip(gbk("A选择框_红波"))->text);
   // The number-element tip lists the numbers the 2025 records call 金.
   std::set<int> metal;
   for (const auto& d : draws)
@@ -258,9 +265,10 @@ TEST_F(Year2025, StatisticsExpandAnimalsAndElementsByTheYear) {
 TEST(TableYearOption, ValuesSwitchAtTheLunarNewYearAndSave) {
   using settings::TableYearChoice;
   struct Case { const char* value; TableYearChoice expected; };
-  const Case cases[] = {{"2018", TableYearChoice::Standard}, {"当前农历年", TableYearChoice::CurrentLunarYear},
-                        {"", TableYearChoice::Standard},     {"2025", TableYearChoice::Standard},
-                        {"当前", TableYearChoice::Standard}, {"当前农历年x", TableYearChoice::Standard}};
+  // Only "2018" keeps the standard table; a missing or other value is the default, the current lunar year.
+  const Case cases[] = {{"2018", TableYearChoice::Standard},         {"当前农历年", TableYearChoice::CurrentLunarYear},
+                        {"", TableYearChoice::CurrentLunarYear},     {"2025", TableYearChoice::CurrentLunarYear},
+                        {"当前", TableYearChoice::CurrentLunarYear}, {"2018 ", TableYearChoice::CurrentLunarYear}};
   for (const auto& c : cases) EXPECT_EQ(settings::parseTableYear(gbk(c.value)), c.expected) << c.value;
 
   struct Day { text::LocalDateTime at; int standard, current; };
@@ -278,32 +286,104 @@ TEST(TableYearOption, ValuesSwitchAtTheLunarNewYearAndSave) {
 
   testing::TempDir dir;
   const settings::SettingsFile file(dir / "Corvanta.ini");
-  settings::PageOptions o;
-  o.tableYear = TableYearChoice::CurrentLunarYear;
-  ASSERT_TRUE(settings::savePageOptions(file, o));
-  EXPECT_EQ(u8(file.read("软件设置参数", "号码表年份")), "当前农历年");
+  // A first start writes the defaults without the key, and the file then chooses the current lunar year.
+  ASSERT_TRUE(settings::writeDefaults(file));
+  EXPECT_EQ(file.read("软件设置参数", "号码表年份"), "");
   EXPECT_EQ(settings::readStartupOptions(file).tableYear, TableYearChoice::CurrentLunarYear);
-  // Back to 2018: the key the file holds is written as 2018, and so is it by restore-defaults.
+  EXPECT_EQ(settings::tableYearOf(file, {2026, 12, 14, 9, 0, 0}), 2026);
+  // Saving the default leaves a file that never chose without the key.
+  settings::PageOptions o;
+  EXPECT_EQ(o.tableYear, TableYearChoice::CurrentLunarYear);
+  ASSERT_TRUE(settings::savePageOptions(file, o));
+  EXPECT_EQ(file.read("软件设置参数", "号码表年份"), "");
+  // 2018 chosen is written and read back; the file then keeps 2018 in any year.
   o.tableYear = TableYearChoice::Standard;
   ASSERT_TRUE(settings::savePageOptions(file, o));
   EXPECT_EQ(file.read("软件设置参数", "号码表年份"), "2018");
-  ASSERT_TRUE(file.write("软件设置参数", "号码表年份", gbk("当前农历年")));
-  ASSERT_TRUE(settings::writeDefaults(file));
-  EXPECT_EQ(file.read("软件设置参数", "号码表年份"), "2018");
   EXPECT_EQ(settings::readStartupOptions(file).tableYear, TableYearChoice::Standard);
+  EXPECT_EQ(settings::tableYearOf(file, {2026, 12, 14, 9, 0, 0}), 2018);
+  // Back to the current lunar year: the key the file holds is written as such, and so is it by restore-defaults.
+  o.tableYear = TableYearChoice::CurrentLunarYear;
+  ASSERT_TRUE(settings::savePageOptions(file, o));
+  EXPECT_EQ(u8(file.read("软件设置参数", "号码表年份")), "当前农历年");
+  ASSERT_TRUE(file.write("软件设置参数", "号码表年份", "2018"));
+  ASSERT_TRUE(settings::writeDefaults(file));
+  EXPECT_EQ(u8(file.read("软件设置参数", "号码表年份")), "当前农历年");
+  EXPECT_EQ(settings::readStartupOptions(file).tableYear, TableYearChoice::CurrentLunarYear);
+}
+
+// A change of table while boxes are ticked (the option, or the lunar new year
+// at midnight): the ticked boxes kill by the new table; what they alone killed
+// under the old one comes back; what the player did by hand stays.
+TEST(TableYearSwitch, TickedFiltersFollowTheNewTableAndHandKillsStay) {
+  const auto& before = model::numberTable(2025);  // 家畜 is slots 5 7 8 9 11 12
+  const auto& after = model::numberTable(2026);   // 家畜 is slots 1 6 8 9 10 12
+  const auto& filters = board::killFilters(before);
+  std::size_t tame = filters.size();
+  for (std::size_t i = 0; i < filters.size(); ++i)
+    if (u8(filters[i].control) == "A选择框_家畜") tame = i;
+  ASSERT_LT(tame, filters.size());
+  ASSERT_EQ(board::killFilters(after)[tame].markedSlots, (std::vector<int>{1, 6, 8, 9, 10, 12}));
+  board::NumberBoard b;
+  b.setBallState(1, board::BallState::Killed);  // 01 killed by pasted numbers before the box
+  board::applyKillFilter(b, filters[tame], true);
+  EXPECT_TRUE(b.killedByFilter(17));
+  b.toggleBall(5);  // 05: brought back and killed again by hand, so the hand wrote it last
+  b.toggleBall(5);
+  EXPECT_FALSE(b.killedByFilter(5));
+  b.clickZodiac(3, true);  // slot 3 by its button
+
+  const auto change = board::switchKillFilterTable(b, {tame}, before, after);
+  const auto slotNumbers = [](std::initializer_list<int> slots, std::initializer_list<int> except) {
+    std::vector<int> v;
+    for (int s : slots)
+      for (int n : model::numbersOfSlot(s))
+        if (std::find(except.begin(), except.end(), n) == except.end()) v.push_back(n);
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  // New members die (01 was dead already); members only of the old table come back, except 05.
+  EXPECT_EQ(change.killed, slotNumbers({1, 6, 10}, {1}));
+  EXPECT_EQ(change.revived, slotNumbers({5, 7, 11}, {5}));
+  const auto dead = slotNumbers({1, 3, 6, 8, 9, 10, 12}, {});
+  for (int n = 1; n <= model::kNumbers; ++n)
+    EXPECT_EQ(b.ballState(n) == board::BallState::Killed,
+              n == 5 || std::binary_search(dead.begin(), dead.end(), n)) << n;
+  // The box marks its new slots; its old ones are released; the button's slot stays.
+  for (int slot = 1; slot <= model::kSlots; ++slot)
+    EXPECT_EQ(b.zodiacChecked(slot), slot == 3 || (slot != 2 && slot != 4 && slot != 5 && slot != 7 && slot != 11))
+        << slot;
+  const auto list = [](const std::vector<int>& v) {
+    std::string s;
+    for (int n : v) s += (s.empty() ? "" : " ") + text::twoDigits(n);
+    return s;
+  };
+  EXPECT_EQ(u8(board::tableSwitchMessage(change, after)),
+            "号码表换成2026年（马年）号码表：勾选的条件按新表杀码，杀掉 " + list(change.killed) + "，放回 " +
+                list(change.revived));
+  EXPECT_EQ(list(change.revived), "07 11 17 19 23 29 31 35 41 43 47");
+  // Nothing ticked, or the same table: nothing changes.
+  EXPECT_TRUE(board::switchKillFilterTable(b, {}, after, before).killed.empty());
+  const auto none = board::switchKillFilterTable(b, {tame}, after, after);
+  EXPECT_TRUE(none.killed.empty() && none.revived.empty());
+  EXPECT_EQ(u8(board::tableSwitchMessage(none, after)), "号码表换成2026年（马年）号码表：勾选的条件按新表杀的号码不变");
 }
 
 TEST(CliTableYear, ReferenceAndTipsOfAYearOrAClearError) {
   using testing::runCli;
   int status = -1;
-  EXPECT_EQ(runCli("reference --gbk --year 2025", &status), model::referenceText(model::numberTable(2025)));
+  EXPECT_EQ(runCli("reference --gbk --year 2025", &status),
+            gbk("号码表：2025年（蛇年）号码表\r\n") + model::referenceText(model::numberTable(2025)));
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(runCli("reference --year=2018"), runCli("reference"));
-  EXPECT_EQ(runCli("reference --year 1898 --gbk"), model::referenceText(model::numberTable(1898)));
-  EXPECT_EQ(runCli("tips --year 2025 T按钮_鸡"),
-            u8(gbk("鸡： 09 21 33 45 ")) + "\n" + std::string(40, '-') + "\nCorvanta2018　使用中有疑问，请看【帮助】页的说明。\n");
+  EXPECT_EQ(runCli("reference --year=2018 --gbk"),
+            gbk("号码表：2018年（狗年）号码表\r\n") + model::referenceText());
+  EXPECT_EQ(runCli("reference --year 1898 --gbk"),
+            gbk("号码表：") + model::tableName(1898) + "\r\n" + model::referenceText(model::numberTable(1898)));
+  // The tip of an animal is headed by its table, as in the window.
+  EXPECT_EQ(runCli("tips --year 2025 T按钮_鸡"), "号码表：2025年（蛇年）号码表\n2025年（蛇年）号码表\n鸡： 09 21 33 45 \n" +
+                                                    std::string(40, '-') + "\nCorvanta2018　使用中有疑问，请看【帮助】页的说明。\n");
   EXPECT_EQ(runCli("tips --year 2025 --gbk"), runCli("tips --gbk --year=2025"));
-  EXPECT_NE(runCli("tips --year 2025"), runCli("tips"));
+  EXPECT_NE(runCli("tips --year 2025"), runCli("tips --year 2018"));
 
   struct Bad { const char* args; const char* says; };
   const Bad bad[] = {
@@ -319,7 +399,7 @@ TEST(CliTableYear, ReferenceAndTipsOfAYearOrAClearError) {
     EXPECT_EQ(status, 2) << b.args;
     EXPECT_NE(err.find(b.says), std::string::npos) << b.args << ": " << err;
   }
-  EXPECT_NE(runCli("--help").find("reference [--gbk] [--year YYYY]"), std::string::npos);
+  EXPECT_NE(runCli("--help").find("reference [--gbk] [--year YYYY] [--ini INI]"), std::string::npos);
 }
 
 }  // namespace

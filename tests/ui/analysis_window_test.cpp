@@ -20,6 +20,7 @@
 #include <QWindow>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
+#include <QtCharts/QAreaSeries>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 
@@ -145,7 +146,7 @@ class AnalysisWindowTest : public QObject {
     QCOMPARE(a->analysis().scope, analysis::Scope::AllSeven);
     QCOMPARE(a->analysis().numbers[1].count, 10);
     QVERIFY(w.control<QLabel>("走势分析_范围说明")->text().endsWith(u("全部七码")));
-    QVERIFY(w.control<QLabel>("走势分析_热号")->text().startsWith(u("最热的十个号码：01（10次）")));
+    QVERIFY(w.control<QLabel>("走势分析_热号")->text().startsWith(u("最热的十个号码：01（10次，期望")));
 
     w.control<QComboBox>("走势分析_期数")->setCurrentIndex(5);  // all
     QCOMPARE(a->analysis().drawCount(), 120u);
@@ -494,9 +495,15 @@ class AnalysisWindowTest : public QObject {
     for (int r = 0; r < 120; ++r) marked += view->model()->index(r, 0).data().toString() == u("√");
     QCOMPARE(marked, 2);
     auto* chart = w.control<QChartView>("杀码回测_走势图")->chart();
-    auto* hits = qobject_cast<QLineSeries*>(chart->series().at(0));
-    QCOMPARE(hits->count(), 101);
-    QCOMPARE(hits->at(100).y(), double(b.board.runningHits.back()));
+    // The chart: the running difference between catches and the fair expectation, inside the 95% band.
+    auto* band = qobject_cast<QAreaSeries*>(chart->series().at(0));
+    auto* difference = qobject_cast<QLineSeries*>(chart->series().at(1));
+    QVERIFY(band && difference);
+    QCOMPARE(difference->count(), 101);
+    QCOMPARE(difference->at(100).y(), b.board.runningHits.back() - b.board.runningExpected.back());
+    QCOMPARE(band->upperSeries()->at(100).y(), analysis::fairBand(b.board, 99));
+    QCOMPARE(band->lowerSeries()->at(100).y(), -analysis::fairBand(b.board, 99));
+    QVERIFY(band->upperSeries()->at(100).y() > 0);
 
     // Sorting by p-value puts the smallest first.
     view->sortByColumn(7, Qt::AscendingOrder);
@@ -515,7 +522,7 @@ class AnalysisWindowTest : public QObject {
   }
 
   void backtestFollowsTheNumberTableInUse() {
-    // 号码表年份 switched to the current lunar year (2025, a 蛇 year, by the
+    // 号码表年份 switched from 2018 to the current lunar year (2025, a 蛇 year, by the
     // fake clock) while the tab is shown: the zodiac and element filters kill
     // by the 2025 table at once, the note names it, and 2018 brings them back.
     World w;
@@ -525,14 +532,18 @@ class AnalysisWindowTest : public QObject {
     const auto* pets = board::findKillFilter(text::gbk("A选择框_家畜"));
     const auto index = static_cast<std::size_t>(pets - board::killFilters().data());
     QCOMPARE(a->backtest().filters[index].set, analysis::killedByFilter(index));
+    // 2018 chosen first (the current lunar year is the default), then the current lunar year.
+    find<QCheckBox>(w.window.get(), u("F选择框_号码表年份2018"))->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(w.window->context().tableInUse.year(), 2018);
     find<QCheckBox>(w.window.get(), u("F选择框_号码表年份当前农历年"))->click();
     QCoreApplication::processEvents();
     QCOMPARE(w.window->context().tableInUse.year(), 2025);
     const analysis::NumberSet pets2025 = analysis::killedByFilter(index, model::numberTable(2025));
     QVERIFY(pets2025 != analysis::killedByFilter(index));
     QCOMPARE(a->backtest().filters[index].set, pets2025);
-    QVERIFY(w.control<QLabel>("杀码回测_说明")->toolTip().contains(u("2025年（蛇年）号码表")) ||
-            w.control<QLabel>("杀码回测_说明")->text().contains(u("2025年（蛇年）号码表")));
+    QVERIFY(w.control<QLabel>("杀码回测_说明")->toolTip().contains(u("2025年（蛇年）号码表")));
+    QVERIFY(w.control<QLabel>("杀码回测_说明")->text().contains(u("过滤项按2025年（蛇年）号码表和挑码面板现在杀的号码计算")));
     find<QCheckBox>(w.window.get(), u("F选择框_号码表年份2018"))->click();
     QCoreApplication::processEvents();
     QCOMPARE(a->backtest().filters[index].set, analysis::killedByFilter(index));
@@ -553,10 +564,36 @@ class AnalysisWindowTest : public QObject {
       return csv;
     };
     find<QPushButton>(a, u("走势分析_保存CSV_杀码回测"))->click();
-    QCOMPARE(offered, u("走势分析_杀码回测_最近100期_2014021-2014120_特码.csv"));
-    // The title says the range and that the special number is counted, whatever the numbers box says.
-    const std::string title = text::gbk("杀码回测：最近100期（2014021期至2014120期），特码");
-    QCOMPARE(*text::readFile(csv.toStdString()), analysis::csvText(table, title));
+    QCOMPARE(offered, u("走势分析_杀码回测_最近100期_2014021-2014120_特码_2018年（狗年）号码表.csv"));
+    // The title says the range, that the special number is counted, whatever
+    // the numbers box says, and the table; the board's row comes first, then
+    // the filters as the view shows them.
+    const std::string title = text::gbk("杀码回测：最近100期（2014021期至2014120期），特码　2018年（狗年）号码表");
+    std::vector<std::size_t> inOrder(a->backtest().filters.size());
+    for (std::size_t i = 0; i < inOrder.size(); ++i) inOrder[i] = i;
+    QCOMPARE(*text::readFile(csv.toStdString()), analysis::backtestCsvText(a->backtest(), inOrder, title));
+    QVERIFY(text::readFile(csv.toStdString())->find(analysis::csvText(analysis::backtestBoardTable(a->backtest())).substr(3)) != std::string::npos);
+    // Sorted by 杀中期数, most first: the file follows the view.
+    auto* view = w.control<QTableView>("杀码回测_过滤表");
+    // The longest filter name is not cut in its column.
+    QVERIFY(view->columnWidth(2) >= view->fontMetrics().horizontalAdvance(u("双笔画生肖")) + 8);
+    view->sortByColumn(4, Qt::DescendingOrder);
+    find<QPushButton>(a, u("走势分析_保存CSV_杀码回测"))->click();
+    const std::string sorted = *text::readFile(csv.toStdString());
+    const std::size_t filtersAt = sorted.find("\r\n\r\n");
+    QVERIFY(filtersAt != std::string::npos);
+    int previous = 1 << 30, rows = 0;
+    std::size_t at = sorted.find("\r\n", filtersAt + 4) + 2;  // past the filter header
+    while (at < sorted.size()) {
+      const std::size_t end = sorted.find("\r\n", at);
+      const QStringList cells = QString::fromStdString(sorted.substr(at, end - at)).split(QLatin1Char(','));
+      QCOMPARE(cells.size(), 9);
+      QVERIFY2(cells[4].toInt() <= previous, qPrintable(cells.join(QLatin1Char(','))));
+      previous = cells[4].toInt();
+      ++rows;
+      at = end + 2;
+    }
+    QCOMPARE(rows, 120);
     const QString png = QString::fromStdString((w.world.dir / "backtest.png").string());
     a->askSavePath = [&](const QString&, const QString&) { return png; };
     find<QPushButton>(a, u("走势分析_保存图片_杀码回测"))->click();

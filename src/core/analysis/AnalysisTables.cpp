@@ -90,7 +90,9 @@ std::string rankedText(const RankedList& list) {
   std::string s;
   for (const auto& r : list.entries) {
     if (!s.empty()) s += ' ';
-    s += text::twoDigits(r.number) + gbk("（") + number(r.count) + gbk("次）");
+    // The count and what it is ranked against, so that the order reads right
+    // where ranges differ ("47（88次，期望80.96）" before "08（96次，期望92.40）").
+    s += text::twoDigits(r.number) + gbk("（") + number(r.count) + gbk("次，期望") + decimal(r.expected) + gbk("）");
   }
   if (list.tiedBeyond > 0 && !list.entries.empty())
     s += gbk("；另有") + number(list.tiedBeyond) + gbk("个号码也是") + number(list.entries.back().count) +

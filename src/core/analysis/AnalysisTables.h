@@ -37,7 +37,7 @@ std::string rangeTitle(std::span<const Draw> range, Scope scope, std::size_t req
 std::string rangeFileName(const Analysis& a, std::size_t requested, std::size_t history = 0);
 // The same for a table that counts `scope` whatever the analysis counts (杀码回测 counts the special number).
 std::string rangeFileName(const Analysis& a, std::size_t requested, std::size_t history, Scope scope);
-// "07（12次） 13（11次） ...", and the note on ties left out (GBK).
+// "07（12次，期望10.20） 13（11次，期望10.20） ...", and the note on ties left out (GBK).
 std::string rankedText(const RankedList& list);
 
 // Number forms of the tables: two decimals; p-values with four, "<0.0001" below.

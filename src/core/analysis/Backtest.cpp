@@ -249,16 +249,22 @@ BoardBacktest backtestBoard(std::span<const Draw> range, NumberSet live) {
   b.runningExpected.reserve(range.size());
   std::array<double, kNumbers + 1> chanceOfTop{};
   for (int top = 1; top <= kNumbers; ++top) chanceOfTop[top] = double(std::popcount(b.live & upTo(top))) / top;
+  b.runningVariance.reserve(range.size());
   int hits = 0;
-  double expected = 0;
+  double expected = 0, variance = 0;
   for (const Draw& d : range) {
+    const double p = chanceOfTop[d.top];
     hits += static_cast<int>(b.live >> d.special() & 1);
-    expected += chanceOfTop[d.top];
+    expected += p;
+    variance += p * (1 - p);
     b.runningHits.push_back(hits);
     b.runningExpected.push_back(expected);
+    b.runningVariance.push_back(variance);
   }
   return b;
 }
+
+double fairBand(const BoardBacktest& b, std::size_t i) { return kBand95 * std::sqrt(b.runningVariance.at(i)); }
 
 void backtestFilters(std::span<const Draw> range, const std::vector<bool>& ticked, Backtest& out,
                      const model::NumberTable& table) {
@@ -404,6 +410,25 @@ Table backtestFilterTable(const Backtest& b) {
                       c.tested ? pText(c.pValue) : std::string("-"), c.tested ? pText(f.holmP) : std::string("-")});
   }
   return t;
+}
+
+std::string backtestTitle(const Backtest& b, const std::string& rangeTitle) {
+  return gbk("杀码回测：") + rangeTitle + gbk("　") + model::tableName(b.tableYear);
+}
+
+std::string backtestCsvText(const Backtest& b, std::span<const std::size_t> filterOrder, const std::string& title) {
+  // Two tables one after the other, a blank line between: the board's row,
+  // then the filters in the order given (the order on screen).
+  const Table board = backtestBoardTable(b);
+  const Table all = backtestFilterTable(b);
+  Table filters;
+  filters.header = all.header;
+  for (std::size_t i : filterOrder)
+    if (i < all.rows.size()) filters.rows.push_back(all.rows[i]);
+  std::string out = csvText(board, title);
+  out += "\r\n";
+  out += csvText(filters).substr(3);  // one byte-order mark, at the start of the file
+  return out;
 }
 
 std::string backtestReport(const Backtest& b, const std::string& title) {

@@ -97,7 +97,14 @@ struct BoardBacktest {
   // After each draw of the range: the draws caught so far, and the fair expectation so far.
   std::vector<int> runningHits;
   std::vector<double> runningExpected;
+  // And the variance of the count so far under a fair draw (the sum of p(1 - p)).
+  std::vector<double> runningVariance;
 };
+// The half-width of the band around the fair expectation after draw i (0-based)
+// that the running difference hits - expected stays inside 95% of the time
+// at that draw under a fair draw (normal approximation: 1.96 standard deviations).
+inline constexpr double kBand95 = 1.959963984540054;
+double fairBand(const BoardBacktest& b, std::size_t i);
 
 struct Backtest {
   std::size_t draws = 0;
@@ -132,6 +139,12 @@ std::string backtestNote(const Backtest& b);
 // Tables: the board (one row) and the filters (one row per filter).
 Table backtestBoardTable(const Backtest& b);
 Table backtestFilterTable(const Backtest& b);
+// The title line of the exports: "杀码回测：" + the range's title + "　" + the table's name (GBK).
+std::string backtestTitle(const Backtest& b, const std::string& rangeTitle);
+// The CSV of the tab (UTF-8 with a byte-order mark): the title line, the board's
+// table (header and its one row), a blank line, then the filter table with its
+// rows in `filterOrder` (indexes into b.filters, the order on screen).
+std::string backtestCsvText(const Backtest& b, std::span<const std::size_t> filterOrder, const std::string& title);
 // The text report of corvanta-cli backtest (GBK, CR LF); `title` names the range.
 std::string backtestReport(const Backtest& b, const std::string& title);
 

@@ -63,7 +63,7 @@ RankedList ranked(const std::array<NumberStats, kNumbers + 1>& stats, bool hotte
   std::vector<double> key(kNumbers + 1, 0);
   for (int n = 1; n <= kNumbers; ++n) {
     if (!(stats[n].expected > 0)) continue;
-    all.push_back({n, stats[n].count});
+    all.push_back({n, stats[n].count, stats[n].expected});
     // Rounded, so that expected counts summed in another order still tie.
     key[n] = std::round(stats[n].count / stats[n].expected * 1e9) / 1e9;
   }

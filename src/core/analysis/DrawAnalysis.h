@@ -80,9 +80,11 @@ struct NumberStats {
 struct Ranked {
   int number = 0;
   int count = 0;
+  double expected = 0;  // the fair expected count over the draws whose range holds the number
 };
-// A hot or cold list: the first entries of the numbers ordered by count (most
-// first for hot, fewest first for cold), equal counts by ascending number.
+// A hot or cold list: the first entries of the numbers ordered by count over
+// expected count (highest first for hot, lowest first for cold: a number that
+// only some ranges hold is expected less often), equal ratios by ascending number.
 // `tiedBeyond` counts the numbers left out that have the same count as the last entry.
 struct RankedList {
   std::vector<Ranked> entries;

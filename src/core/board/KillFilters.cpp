@@ -1,6 +1,7 @@
 #include "board/KillFilters.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <stdexcept>
 
@@ -170,7 +171,54 @@ const KillFilter* findKillFilter(std::string_view gbkControl, const model::Numbe
 
 void applyKillFilter(NumberBoard& board, const KillFilter& filter, bool ticked) {
   for (int slot : filter.markedSlots) board.setZodiacMark(slot, ticked);
-  for (int n : filter.members) board.setBallState(n, ticked ? BallState::Killed : BallState::Live);
+  for (int n : filter.members) board.setBallState(n, ticked ? BallState::Killed : BallState::Live, Writer::Filter);
+}
+
+TableSwitch switchKillFilterTable(NumberBoard& board, const std::vector<std::size_t>& ticked,
+                                  const model::NumberTable& from, const model::NumberTable& to) {
+  TableSwitch result;
+  if (from.year() == to.year()) return result;
+  const auto& before = killFilters(from);
+  const auto& after = killFilters(to);
+  std::array<bool, model::kNumbers + 1> killedNow{}, killedBefore{};
+  std::array<bool, model::kSlots + 1> markedNow{}, markedBefore{};
+  for (std::size_t i : ticked) {
+    for (int n : after.at(i).members) killedNow[n] = true;
+    for (int n : before.at(i).members) killedBefore[n] = true;
+    for (int s : after.at(i).markedSlots) markedNow[s] = true;
+    for (int s : before.at(i).markedSlots) markedBefore[s] = true;
+  }
+  for (int s = 1; s <= model::kSlots; ++s)
+    if (markedNow[s] != markedBefore[s]) board.setZodiacMark(s, markedNow[s]);
+  for (int n = 1; n <= model::kNumbers; ++n) {
+    if (killedNow[n] && !killedBefore[n]) {
+      // A new member of a ticked box: killed as the box now says, unless
+      // something killed it already.
+      if (board.ballState(n) == BallState::Live) {
+        board.setBallState(n, BallState::Killed, Writer::Filter);
+        result.killed.push_back(n);
+      }
+    } else if (!killedNow[n] && killedBefore[n] && board.killedByFilter(n)) {
+      // Killed only by the boxes under the old table, and by nothing since.
+      board.setBallState(n, BallState::Live, Writer::Filter);
+      result.revived.push_back(n);
+    }
+  }
+  return result;
+}
+
+std::string tableSwitchMessage(const TableSwitch& change, const model::NumberTable& to) {
+  const auto list = [](const std::vector<int>& numbers) {
+    std::string s;
+    for (int n : numbers) s += (s.empty() ? "" : " ") + text::twoDigits(n);
+    return s;
+  };
+  std::string s = text::gbk("号码表换成") + model::tableName(to.year()) + text::gbk("：勾选的条件按新表");
+  if (change.killed.empty() && change.revived.empty()) return s + text::gbk("杀的号码不变");
+  s += text::gbk("杀码");
+  if (!change.killed.empty()) s += text::gbk("，杀掉 ") + list(change.killed);
+  if (!change.revived.empty()) s += text::gbk("，放回 ") + list(change.revived);
+  return s;
 }
 
 }  // namespace corvanta::board

@@ -50,4 +50,20 @@ const KillFilter* findKillFilter(std::string_view gbkControl, const model::Numbe
 // every member of its class (in the filter's own table).
 void applyKillFilter(NumberBoard& board, const KillFilter& filter, bool ticked);
 
+// Another number table while boxes are ticked (`ticked`: indexes into the
+// filter list): each ticked box now kills its members under `to` and marks
+// its slots under `to`. A ball that only the boxes killed under `from` (its
+// last write was a filter's) comes back; balls killed by hand (one by one, by
+// a zodiac button, by pasted numbers) stay as they are, and so does a ball a
+// box holds under both tables. What changed, ascending.
+struct TableSwitch {
+  std::vector<int> killed;
+  std::vector<int> revived;
+};
+TableSwitch switchKillFilterTable(NumberBoard& board, const std::vector<std::size_t>& ticked,
+                                  const model::NumberTable& from, const model::NumberTable& to);
+// The one message line that says it, GBK: "号码表换成2026年（马年）号码表：
+// 勾选的条件按新表杀码，杀掉 01 13，放回 02 14" (or "…杀的号码不变").
+std::string tableSwitchMessage(const TableSwitch& change, const model::NumberTable& to);
+
 }  // namespace corvanta::board

@@ -12,8 +12,9 @@ NumberBoard::NumberBoard() {
   hoverColour_.fill(kUnmarkedHoverColour);
 }
 
-void NumberBoard::setBallState(int n, BallState s) {
+void NumberBoard::setBallState(int n, BallState s, Writer by) {
   auto& cell = balls_.at(n - 1);
+  byFilter_.at(n - 1) = by == Writer::Filter;
   if (cell == s) return;
   cell = s;
   if (ballObserver_) ballObserver_(n);

@@ -1,8 +1,10 @@
 #pragma once
 // The picking board's model: 49 balls that are Live or Killed and 12 zodiac
 // buttons that are checked or not. Every way of changing the board (ball and
-// zodiac clicks, kill filters, pasted numbers, reset) writes these cells; the
-// board keeps no record of why a ball is killed, so the last write wins.
+// zodiac clicks, kill filters, pasted numbers, reset) writes these cells and
+// the last write wins. Each ball remembers only whether that last write came
+// from a kill filter, so a change of number table can take back what the
+// filters alone killed and leave what the player did by hand.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -13,6 +15,9 @@ namespace corvanta::model { class NumberTable; }
 namespace corvanta::board {
 
 enum class BallState { Live, Killed };
+// Who wrote a ball last: the player (a ball, a zodiac button, pasted numbers,
+// the reset) or a kill filter.
+enum class Writer { Hand, Filter };
 
 inline constexpr std::uint32_t kMarkedHoverColour = 0x808080;
 inline constexpr std::uint32_t kUnmarkedHoverColour = 0;
@@ -28,8 +33,10 @@ class NumberBoard {
   void setBallObserver(BallObserver f) { ballObserver_ = std::move(f); }
   void setZodiacObserver(ZodiacObserver f) { zodiacObserver_ = std::move(f); }
 
-  void setBallState(int n, BallState s);
+  void setBallState(int n, BallState s, Writer by = Writer::Hand);
   BallState ballState(int n) const { return balls_.at(n - 1); }
+  // Killed, and the last write to it was a kill filter's.
+  bool killedByFilter(int n) const { return ballState(n) == BallState::Killed && byFilter_.at(n - 1); }
   // A click on ball n: Live becomes Killed and Killed becomes Live; nothing else changes.
   void toggleBall(int n);
 
@@ -52,6 +59,7 @@ class NumberBoard {
 
  private:
   std::array<BallState, 49> balls_{};
+  std::array<bool, 49> byFilter_{};
   std::array<bool, 12> checked_{};
   std::array<std::uint32_t, 12> hoverColour_{};
   int liveCount_ = 0;

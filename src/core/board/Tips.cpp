@@ -165,10 +165,17 @@ Tables buildTables(const model::NumberTable& table) {
     t.index.emplace(control, t.entries.size());
     t.entries.push_back({std::move(control), std::move(text)});
   };
-  auto classTip = [&table](const std::string& gbkClass) {
+  // The tips of classes grouped by animal or element are headed by the table
+  // they list, except under the standard table, whose tips stay as they were.
+  const std::string heading =
+      table.year() == model::kTableYear ? std::string() : model::tableName(table.year()) + "<br>";
+  auto classTip = [&table, &heading](const std::string& gbkClass) {
     const auto* cls = table.findClass(gbkClass);
     if (!cls) throw std::logic_error("tip for a class that does not exist");
-    return tipBody(classTipContent(*cls, table)) + tipFooter();
+    const Form form = styleOf(*cls).form;
+    const bool byTable = form == Form::NumberElement || form == Form::ZodiacElement || form == Form::ZodiacHalf ||
+                         form == Form::Animal;
+    return tipBody((byTable ? heading : std::string()) + classTipContent(*cls, table)) + tipFooter();
   };
   for (const auto& f : killFilters(table)) add(f.control, classTip(f.className));
   const std::string statsPrefix = gbk("T按钮_");

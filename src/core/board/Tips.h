@@ -22,7 +22,8 @@ struct TipEntry {
 // form order, the 115 statistics class buttons, then the four hint controls.
 const std::vector<TipEntry>& tipTable();
 // The tips of a number table's year: the same controls in the same order, the
-// animal and number-element tips listing that year's members. Built once per
+// animal and element tips listing that year's members under a heading that
+// names the table ("2026年（马年）号码表<br>" first in the body). Built once per
 // year and kept; the table of 2018 gives tipTable().
 const std::vector<TipEntry>& tipTable(const model::NumberTable& table);
 // The tip of a control by its name (GBK), or nullptr: most controls have none.

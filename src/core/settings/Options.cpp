@@ -18,8 +18,7 @@ std::string tableYearValue(TableYearChoice choice) {
 }
 
 TableYearChoice parseTableYear(std::string_view gbkValue) {
-  return gbkValue == tableYearValue(TableYearChoice::CurrentLunarYear) ? TableYearChoice::CurrentLunarYear
-                                                                      : TableYearChoice::Standard;
+  return gbkValue == tableYearValue(TableYearChoice::Standard) ? TableYearChoice::Standard : kDefaultTableYear;
 }
 
 int tableYearOn(TableYearChoice choice, const text::LocalDateTime& now) {
@@ -54,7 +53,7 @@ bool writeDefaults(const SettingsFile& file) {
       flag(kMain, "置顶", true), entry(kMain, "风格", text::gbk(styles()[0].value)), entry(kMain, "排列", text::gbk("号码")),
       flag(kMain, "显示", false), flag(kRecords, "开奖记录显示详细项目", false), flag(kStats, "统计时过滤括号内容", true)};
   if (!file.read(kMain, kTableYearKey).empty())
-    entries.push_back(entry(kMain, kTableYearKey, tableYearValue(TableYearChoice::Standard)));
+    entries.push_back(entry(kMain, kTableYearKey, tableYearValue(kDefaultTableYear)));
   return file.writeSettings(entries);
 }
 
@@ -68,7 +67,7 @@ bool savePageOptions(const SettingsFile& file, const PageOptions& o) {
   entries.push_back(flag(kMain, "显示", o.numbersOnly));
   entries.push_back(flag(kRecords, "开奖记录显示详细项目", o.detailColumns));
   entries.push_back(flag(kStats, "统计时过滤括号内容", o.filterBrackets));
-  if (o.tableYear != TableYearChoice::Standard || !file.read(kMain, kTableYearKey).empty())
+  if (o.tableYear != kDefaultTableYear || !file.read(kMain, kTableYearKey).empty())
     entries.push_back(entry(kMain, kTableYearKey, tableYearValue(o.tableYear)));
   return file.writeSettings(entries);
 }
@@ -87,6 +86,10 @@ StartupOptions readStartupOptions(const SettingsFile& file) {
   o.tableYear = parseTableYear(file.read(kMain, kTableYearKey));
   for (int i = 0; i < 3; ++i) o.addresses[i] = file.read(kSites, "网址" + std::to_string(i + 1));
   return o;
+}
+
+int tableYearOf(const SettingsFile& file, const text::LocalDateTime& now) {
+  return tableYearOn(parseTableYear(file.read(kMain, kTableYearKey)), now);
 }
 
 RecordFont readRecordFont(const SettingsFile& file) {

@@ -12,10 +12,13 @@
 namespace corvanta::settings {
 
 // 号码表年份 (section 软件设置参数): which number table the board, the tips, the
-// attributes page and the statistics counter use. "2018" (the default) keeps
-// the program's standard table; "当前农历年" takes the table of the lunar year
-// of today's date. Any other value, an empty one included, reads as "2018".
+// attributes page, the statistics counter, the backtest and the command line
+// use. "2018" keeps the program's standard table; "当前农历年" (the default)
+// takes the table of the lunar year of today's date, so a player of any year
+// gets the numbers of the year being played. A missing key, an empty value and
+// any value other than "2018" read as the default.
 enum class TableYearChoice { Standard, CurrentLunarYear };
+inline constexpr TableYearChoice kDefaultTableYear = TableYearChoice::CurrentLunarYear;
 // The stored value of a choice, GBK.
 std::string tableYearValue(TableYearChoice choice);
 TableYearChoice parseTableYear(std::string_view gbkValue);
@@ -48,22 +51,21 @@ struct PageOptions {
   bool numbersOnly = false;        // F选择框_挑码结果只显示号码
   bool detailColumns = false;      // F选择框_开奖记录显示详细项目
   bool filterBrackets = true;      // F选择框_统计时过滤括号内容
-  TableYearChoice tableYear = TableYearChoice::Standard;  // F选择框_号码表年份
+  TableYearChoice tableYear = kDefaultTableYear;  // F选择框_号码表年份
 };
 
 // What restore-defaults ticks.
 PageOptions defaultOptions();
 // Writes the six default keys in one write of the file; every other key keeps
-// what the file holds. 号码表年份 is set back to 2018 when the file holds it; a
-// file that never had it stays without it (it reads as 2018 anyway).
+// what the file holds. 号码表年份 is set back to 当前农历年 when the file holds
+// it; a file that never had it stays without it (it reads as the default anyway).
 // False when the file could not be written.
 bool writeDefaults(const SettingsFile& file);
 // The save button: writes the keys of the page's check boxes. A style is
 // written only when one is ticked; the arrangement is written as 生肖 when that
 // box is ticked and then as 号码 when that one is (so 号码 wins if both are).
-// 号码表年份 is written when the current lunar year is chosen or the file
-// already holds the key, so the file of a user who never chose it stays as it
-// always was. All keys go in one write of the file; false when it could not be
+// 号码表年份 is written when 2018 is chosen or the file already holds the key,
+// so the file of a user who never chose stays as it always was. All keys go in one write of the file; false when it could not be
 // written (the file is then as it was).
 bool savePageOptions(const SettingsFile& file, const PageOptions& options);
 
@@ -77,10 +79,13 @@ struct StartupOptions {
   bool numbersOnly = false;
   bool detailColumns = false;
   bool filterBrackets = false;
-  TableYearChoice tableYear = TableYearChoice::Standard;
+  TableYearChoice tableYear = kDefaultTableYear;
   std::array<std::string, 3> addresses;  // 网址1..3, GBK
 };
 StartupOptions readStartupOptions(const SettingsFile& file);
+// The year of the table a settings file chooses on the date of `now` (what the
+// window uses; the command line's --ini reads it the same way).
+int tableYearOf(const SettingsFile& file, const text::LocalDateTime& now);
 
 // The record grids' font (section 开奖记录参数, keys 字体大小 and 字体颜色), as
 // the size box steps it: 8..30 points. A missing or out-of-range size reads as

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QAreaSeries>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
@@ -53,6 +54,17 @@ constexpr std::array<int, 8> kBacktestColumnWidths{36, 62, 50, 58, 66, 48, 60, 6
 constexpr int kFrequencyTab = 0, kGapTab = 1, kTrendTab = 2, kDistributionTab = 3;
 
 QString name(const char* prefix, int tab) { return u8(prefix) + u8(kTabNames[tab]); }
+
+// The width of the backtest view's shown column `shown`: the filter names
+// ("双笔画生肖") are never cut, so their column is as wide as the longest one.
+int backtestColumnWidth(const QWidget* view, std::size_t shown) {
+  int width = kBacktestColumnWidths[shown];
+  if (shown == 1) {
+    const QFontMetrics metrics(view->font());
+    for (const auto& f : board::killFilters()) width = std::max(width, metrics.horizontalAdvance(fromGbk(f.className)) + 16);
+  }
+  return width;
+}
 
 QTableView* tableView(QWidget* parent, const char* objectName, QAbstractItemModel* model, bool sortable) {
   auto* view = new QTableView(parent);
@@ -478,7 +490,7 @@ void AnalysisWindow::buildBacktestTab() {
   split->addWidget(backtestChart_);
   // The table keeps room for its eight shown columns; the chart takes what is left.
   int tableWidth = 2 * backtestView_->frameWidth() + backtestView_->verticalScrollBar()->sizeHint().width() + 4;
-  for (int w : kBacktestColumnWidths) tableWidth += w;
+  for (std::size_t c = 0; c < kBacktestColumnWidths.size(); ++c) tableWidth += backtestColumnWidth(backtestView_, c);
   backtestView_->setMinimumWidth(tableWidth);
   backtestChart_->setMinimumWidth(260);
   // Lower than the other charts: at the smallest window the sentences above and below need the room.
@@ -581,10 +593,12 @@ std::size_t AnalysisWindow::requestedDraws() const {
 }
 
 QString AnalysisWindow::coverTitle(int tab) const {
-  // 杀码回测 looks at the special number whatever the numbers box says.
+  // 杀码回测 looks at the special number whatever the numbers box says, and
+  // names the number table its filters killed by.
   const auto scope = tab == kBacktestTab ? analysis::Scope::Special : analysis_->scope;
-  return u8(kTabNames[tab]) + u8("：") +
-         fromGbk(analysis::rangeTitle(analysis_->draws, scope, analysedRequested_, analysedHistory_));
+  const std::string range = analysis::rangeTitle(analysis_->draws, scope, analysedRequested_, analysedHistory_);
+  if (tab == kBacktestTab) return fromGbk(analysis::backtestTitle(backtest_, range));
+  return u8(kTabNames[tab]) + u8("：") + fromGbk(range);
 }
 
 analysis::Table AnalysisWindow::tableForTab(int tab) const {
@@ -595,8 +609,9 @@ analysis::Table AnalysisWindow::tableForTab(int tab) const {
 QString AnalysisWindow::coverFileName(int tab, const QString& extension) const {
   // 杀码回测 always counts the special number, whatever the numbers box says.
   const analysis::Scope scope = tab == kBacktestTab ? analysis::Scope::Special : analysis_->scope;
+  const QString table = tab == kBacktestTab ? u8("_") + fromGbk(model::tableName(backtest_.tableYear)) : QString();
   return u8("走势分析_") + u8(kTabNames[tab]) + u8("_") +
-         fromGbk(analysis::rangeFileName(*analysis_, analysedRequested_, analysedHistory_, scope)) + extension;
+         fromGbk(analysis::rangeFileName(*analysis_, analysedRequested_, analysedHistory_, scope)) + table + extension;
 }
 
 void AnalysisWindow::recordsChanged() {
@@ -785,7 +800,7 @@ void AnalysisWindow::showBacktest(bool wholeTable) {
   backtestModel_->setTable(analysis::backtestFilterTable(b));
   backtestView_->setColumnHidden(1, true);  // the group box: in the copy and the CSV, too wide for the view
   for (int c = 0, shown = 0; c < backtestModel_->columnCount(); ++c)
-    if (c != 1) backtestView_->setColumnWidth(c, kBacktestColumnWidths[static_cast<std::size_t>(shown++)]);
+    if (c != 1) backtestView_->setColumnWidth(c, backtestColumnWidth(backtestView_, static_cast<std::size_t>(shown++)));
   backtestView_->horizontalHeader()->setSortIndicatorShown(true);
   if (wholeTable) {
     filtersSentence_->setText(fromGbk(analysis::filtersSentence(b)));
@@ -795,54 +810,62 @@ void AnalysisWindow::showBacktest(bool wholeTable) {
                  : b.verdict == analysis::Verdict::Inconsistent ? QStringLiteral("#ffdec8")
                                                                 : QStringLiteral("#e8e8e8")));
     // One line here (the range line above says which number ranges the draws had); the whole note as its tip.
+    // It names the number table the zodiac and element filters killed by.
     backtestNote_->setText(u8("只看特码。p值为双侧精确检验，校正p值按Holm方法把所有过滤项合起来；"
-                              "过滤项按挑码面板现在杀的号码计算。"));
+                              "过滤项按%1和挑码面板现在杀的号码计算。")
+                               .arg(fromGbk(model::tableName(b.tableYear))));
     backtestNote_->setToolTip(fromGbk(analysis::backtestNote(b)));
   }
 
-  // The board's catches so far against the fair expectation so far.
-  QChart* chart = newChart(u8("当前挑码：特码落中期数与期望期数（累计）"));
-  auto* hits = new QLineSeries;
-  hits->setName(u8("落中期数"));
-  auto* expected = new QLineSeries;
-  expected->setName(u8("期望期数"));
-  QList<QPointF> hitPoints, expectedPoints;
-  hitPoints.reserve(static_cast<qsizetype>(b.board.runningHits.size()) + 1);
-  expectedPoints.reserve(hitPoints.capacity());
-  hitPoints << QPointF(0, 0);
-  expectedPoints << QPointF(0, 0);
+  // What the test judges: the board's catches so far minus the fair expectation
+  // so far, inside the band a fair draw keeps that difference in 95% of the
+  // time at each draw. A shortfall shows as a line under zero, however long
+  // the range (two running totals would overlap at full range).
+  QChart* chart = newChart(u8("当前挑码：特码落中期数减期望期数（累计）"));
+  auto* difference = new QLineSeries;
+  difference->setName(u8("落中减期望"));
+  auto* upper = new QLineSeries;
+  auto* lower = new QLineSeries;
+  QList<QPointF> differencePoints, upperPoints, lowerPoints;
+  differencePoints << QPointF(0, 0);
+  upperPoints << QPointF(0, 0);
+  lowerPoints << QPointF(0, 0);
+  double reach = 1;
+  const auto add = [&](std::size_t i) {
+    const double d = b.board.runningHits[i] - b.board.runningExpected[i], band = analysis::fairBand(b.board, i);
+    differencePoints << QPointF(double(i + 1), d);
+    upperPoints << QPointF(double(i + 1), band);
+    lowerPoints << QPointF(double(i + 1), -band);
+    reach = std::max({reach, std::abs(d), band});
+  };
   // At most about 2,000 points: a line that long has no more to show, and
   // the chart is drawn again on every board change.
   const std::size_t n = b.board.runningHits.size(), step = std::max<std::size_t>(1, n / 2000);
-  for (std::size_t i = step - 1; i < n; i += step) {
-    hitPoints << QPointF(double(i + 1), b.board.runningHits[i]);
-    expectedPoints << QPointF(double(i + 1), b.board.runningExpected[i]);
-  }
-  if (n > 0 && (n % step) != 0) {
-    hitPoints << QPointF(double(n), b.board.runningHits[n - 1]);
-    expectedPoints << QPointF(double(n), b.board.runningExpected[n - 1]);
-  }
-  hits->replace(hitPoints);
-  expected->replace(expectedPoints);
-  hits->setPen(QPen(QColor(30, 96, 210), 2));
-  QPen dashed(QColor(60, 60, 60));
-  dashed.setStyle(Qt::DashLine);
-  dashed.setWidth(2);
-  expected->setPen(dashed);
-  chart->addSeries(hits);
-  chart->addSeries(expected);
+  for (std::size_t i = step - 1; i < n; i += step) add(i);
+  if (n > 0 && (n % step) != 0) add(n - 1);
+  difference->replace(differencePoints);
+  upper->replace(upperPoints);
+  lower->replace(lowerPoints);
+  auto* band = new QAreaSeries(upper, lower);
+  band->setName(u8("公平开奖95%范围"));
+  band->setColor(QColor(200, 214, 232));
+  band->setBorderColor(QColor(160, 180, 210));
+  difference->setPen(QPen(QColor(30, 96, 210), 2));
+  chart->addSeries(band);
+  chart->addSeries(difference);
   auto* x = new QValueAxis;
   x->setRange(0, std::max<double>(1, double(b.draws)));
   x->applyNiceNumbers();  // ticks at round numbers of draws
   x->setLabelFormat("%d");
   x->setTitleText(u8("期（从范围的第一期算起）"));
-  const double top = b.board.runningHits.empty()
-                         ? 0
-                         : std::max<double>(b.board.runningHits.back(), b.board.runningExpected.back());
-  auto* y = countAxis(top, u8("期数"));
+  auto* y = new QValueAxis;
+  y->setRange(-reach * 1.1, reach * 1.1);
+  y->applyNiceNumbers();
+  y->setLabelFormat("%.0f");
+  y->setTitleText(u8("期数差"));
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
-  for (auto* series : {hits, expected}) {
+  for (QAbstractSeries* series : std::initializer_list<QAbstractSeries*>{band, difference}) {
     series->attachAxis(x);
     series->attachAxis(y);
   }
@@ -959,8 +982,9 @@ bool AnalysisWindow::saveTableCsv(int tab, const QString& path) {
   };
   const bool trend = tab != kBacktestTab && tableOfTab(tab) == TableId::Trend;
   if (!trend || analysis_->drawCount() <= kWorkerRows) {
-    const std::string csv =
-        trend ? analysis::trendCsvText(*analysis_, title) : analysis::csvText(tableForTab(tab), title);
+    const std::string csv = trend                 ? analysis::trendCsvText(*analysis_, title)
+                            : tab == kBacktestTab ? analysis::backtestCsvText(backtest_, backtestRowsOnScreen(), title)
+                                                  : analysis::csvText(tableForTab(tab), title);
     const bool ok = text::writeFileAtomically(file, csv);
     report(ok);
     emit tableTextDone(ok);
@@ -989,6 +1013,16 @@ QWidget* AnalysisWindow::pictureOfTab(int tab) const {
   }
 }
 
+std::vector<std::size_t> AnalysisWindow::backtestRowsOnScreen() const {
+  // The view sorts through a proxy: its rows, mapped back to the filters.
+  std::vector<std::size_t> rows;
+  const QAbstractItemModel* shown = backtestView_->model();
+  const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(shown);
+  for (int r = 0; r < shown->rowCount(); ++r)
+    rows.push_back(static_cast<std::size_t>(proxy ? proxy->mapToSource(proxy->index(r, 0)).row() : r));
+  return rows;
+}
+
 bool AnalysisWindow::saveChartPng(int tab, const QString& path) {
   if (tab == kBacktestTab) refreshBacktest();
   QWidget* picture = pictureOfTab(tab);
@@ -1000,19 +1034,28 @@ bool AnalysisWindow::saveChartPng(int tab, const QString& path) {
     page->layout()->activate();
   }
   const QImage body = tab == kTrendTab ? trendPicture() : picture->grab().toImage();
-  // A title line above the picture says which range and numbers it covers.
+  // A title line above the picture says which range and numbers it covers;
+  // 杀码回测's also says what the board kept (its numbers and ticked filters),
+  // wrapped to the picture's width.
   const QString title = coverTitle(tab);
+  const QString board = tab == kBacktestTab ? boardLive_->text() : QString();
   const QFontMetrics metrics(font());
   const int line = metrics.height() + 12;
-  QImage image(std::max(body.width(), metrics.horizontalAdvance(title) + 16), body.height() + line,
-               QImage::Format_RGB32);
+  const int width = std::max(body.width(), std::min(metrics.horizontalAdvance(title) + 16, std::max(body.width(), 1600)));
+  const QRect boardText = board.isEmpty() ? QRect()
+                                          : metrics.boundingRect(QRect(8, 0, width - 16, 100000),
+                                                                 Qt::AlignLeft | Qt::TextWordWrap, board);
+  const int head = line + (board.isEmpty() ? 0 : boardText.height() + 8);
+  QImage image(width, body.height() + head, QImage::Format_RGB32);
   image.fill(Qt::white);
   {
     QPainter p(&image);
     p.setFont(font());
     p.setPen(Qt::black);
-    p.drawText(QRect(8, 0, image.width() - 16, line), Qt::AlignVCenter | Qt::AlignLeft, title);
-    p.drawImage(0, line, body);
+    p.drawText(QRect(8, 0, image.width() - 16, line), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, title);
+    if (!board.isEmpty())
+      p.drawText(QRect(8, line, image.width() - 16, boardText.height()), Qt::AlignLeft | Qt::TextWordWrap, board);
+    p.drawImage(0, head, body);
   }
   QByteArray bytes;
   QBuffer buffer(&bytes);

@@ -109,6 +109,8 @@ class AnalysisWindow : public QWidget {
   // The table a tab's buttons copy and save.
   analysis::Table tableForTab(int tab) const;
   QWidget* pictureOfTab(int tab) const;
+  // The backtest view's rows as they stand on screen (sorted or not), as indexes into the filters.
+  std::vector<std::size_t> backtestRowsOnScreen() const;
   void saveLayout();
   void message(const QString& text);
   QWidget* mainWindow() const;

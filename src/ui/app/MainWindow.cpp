@@ -63,7 +63,6 @@ const QString kHelpMark = QString::fromUtf8("帮助=开");
 MainWindow::MainWindow(Platform platform, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), ctx_(std::move(platform)) {
   setObjectName(QStringLiteral("MainWindow"));
-  setWindowTitle(QString::fromLatin1(kWindowCaption));
   setFixedSize(1024, 768);
 
   for (int k = 1; k <= 9; ++k) {
@@ -82,13 +81,12 @@ MainWindow::MainWindow(Platform platform, QWidget* parent)
   titleLabel_->setAlignment(Qt::AlignCenter);
   titleLabel_->setStyleSheet(QStringLiteral("color:white; font-size:11px;"));
 
-  // Under the painted caption: the number table in use when it is not 2018's.
+  // Under the painted caption: the number table in use, whichever it is.
   tableLabel_ = new QLabel(this);
   tableLabel_->setObjectName(QStringLiteral("AA标签_号码表"));
   tableLabel_->setGeometry(520, 70, 340, 20);
   tableLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   tableLabel_->setStyleSheet(QStringLiteral("color:white; font-size:12px;"));
-  tableLabel_->hide();
   connect(&ctx_.tableInUse, &TableInUse::changed, this, &MainWindow::showTableInUse);
 
   tabs_ = new QTabWidget(this);
@@ -121,6 +119,7 @@ MainWindow::MainWindow(Platform platform, QWidget* parent)
                               attributes_, settings_, help_, update_};
   for (int i = 0; i < pages.size(); ++i) tabs_->addTab(pages[i], u8(tabTitles()[i]));
   tabs_->setCurrentIndex(0);
+  showTableInUse();
   copyRemaining_ = new CopyRemaining(ctx_, *board_, *this, *this, this);
   // 杀码回测 on the analysis window follows the picking board.
   connect(records_, &RecordsPage::analysisWindowOpened, this, [this] {
@@ -219,10 +218,8 @@ void MainWindow::onBoardTick() {
 }
 
 void MainWindow::showTableInUse() {
-  const bool standard = ctx_.tableInUse.isStandard();
-  setWindowTitle(fromGbk(ctx_.tableInUse.caption()));
+  setWindowTitle(ctx_.tableInUse.windowTitle());
   tableLabel_->setText(ctx_.tableInUse.name());
-  tableLabel_->setVisible(!standard);
   // Tips registered at start-up follow the table; before it they wait for it.
   if (board_->tips()->tipCount() > 0) registerTips();
 }

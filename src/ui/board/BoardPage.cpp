@@ -92,10 +92,25 @@ BoardPage::BoardPage(AppContext& context) : Page(context, QStringLiteral("挑码
   useArrangement(board::Arrangement::Number);
   // Another number table: the captions and the zodiac arrangement follow at
   // once; the cells keep their states (a switch kills or revives nothing).
-  connect(&ctx().tableInUse, &TableInUse::changed, this, [this] {
-    showZodiacCaptions();
-    useArrangement(arrangement_);
-  });
+  // Over the top of the filters, clear of the balls: what a change of table did to the ticked boxes.
+  message_ = MessageLine::createNotice(this, "A标签_提示", "A时钟", QRect(8, 238, 934, 40));
+  message_->label()->setStyleSheet(message_->label()->styleSheet().replace(QStringLiteral("font-size:22px"),
+                                                                            QStringLiteral("font-size:14px")));
+  message_->label()->setWordWrap(true);
+  connect(&ctx().tableInUse, &TableInUse::changed, this, &BoardPage::followTable);
+}
+
+void BoardPage::followTable(const model::NumberTable& table, const model::NumberTable& before) {
+  showZodiacCaptions();
+  useArrangement(arrangement_);
+  if (table.year() == before.year()) return;
+  // The ticked boxes kill by the new table; the balls the player wrote by hand stay.
+  std::vector<std::size_t> ticked;
+  for (std::size_t i = 0; i < filterBoxes_.size(); ++i)
+    if (filterBoxes_[i]->isChecked()) ticked.push_back(i);
+  if (ticked.empty()) return;
+  const auto change = board::switchKillFilterTable(board_, ticked, before, table);
+  message_->show(fromGbk(board::tableSwitchMessage(change, table)), 10000);
 }
 
 void BoardPage::showZodiacCaptions() {

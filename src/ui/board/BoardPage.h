@@ -11,12 +11,16 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "analysis/Backtest.h"
 #include "board/NumberBoard.h"
+#include "ui/base/MessageLine.h"
 #include "ui/base/Page.h"
 #include "ui/base/Requests.h"
+
+namespace corvanta::model { class NumberTable; }
 
 namespace corvanta::ui {
 
@@ -97,6 +101,7 @@ class BoardPage : public Page, public PastedNumbersTarget {
   QRadioButton* killRadio() const { return killRadio_; }       // A单选框_杀码
   QRadioButton* keepRadio() const { return keepRadio_; }       // A单选框_出码
   QCheckBox* cumulativeBox() const { return cumulative_; }     // A选择框_累计
+  QLabel* messageLabel() const { return message_->label(); }   // A标签_提示
 
   // The live numbers and the ticked kill filters, as 杀码回测 reads them.
   analysis::BoardChoice boardChoice() const;
@@ -118,6 +123,8 @@ class BoardPage : public Page, public PastedNumbersTarget {
   void buildKillFilters();
   void buildPasteGroup();
   void noteBoardChanged();
+  // Another number table: the ticked boxes kill by the new table, the message line says what changed.
+  void followTable(const model::NumberTable& table, const model::NumberTable& before);
 
   board::NumberBoard board_;
   board::Arrangement arrangement_ = board::Arrangement::Number;
@@ -137,6 +144,7 @@ class BoardPage : public Page, public PastedNumbersTarget {
   QCheckBox* cumulative_ = nullptr;
   QPushButton* pasteApply_ = nullptr;
   bool boardChangePending_ = false;
+  std::unique_ptr<MessageLine> message_;
 };
 
 }  // namespace corvanta::ui

@@ -9,9 +9,17 @@
 namespace corvanta::ui {
 
 AttributesPage::AttributesPage(AppContext& context) : Page(context, QStringLiteral("号码属性页")) {
+  // Above the text, the table its animals and elements are of (the text itself stays as it is).
+  table_ = new QLabel(this);
+  table_->setObjectName(QStringLiteral("E标签_号码表"));
+  table_->setGeometry(10, 20, 940, 22);
+  QFont heading = table_->font();
+  heading.setPixelSize(14);
+  heading.setBold(true);
+  table_->setFont(heading);
   text_ = new QPlainTextEdit(this);
   text_->setObjectName(QStringLiteral("E编辑框"));
-  text_->setGeometry(6, 6, 946, 606);
+  text_->setGeometry(6, 44, 946, 568);
   text_->setReadOnly(true);
   text_->setLineWrapMode(QPlainTextEdit::NoWrap);
   // A face in which a Chinese character is exactly two ASCII characters wide,
@@ -28,6 +36,7 @@ AttributesPage::AttributesPage(AppContext& context) : Page(context, QStringLiter
 
 void AttributesPage::showReferenceText() {
   const auto& in = ctx().tableInUse;
+  table_->setText(u8("号码表：") + in.name());
   text_->setPlainText(fromGbkText(in.isStandard() ? model::referenceText() : model::referenceText(in.table())));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Page 6: the number attributes as the fixed reference text.
+#include <QLabel>
 #include <QPlainTextEdit>
 
 #include "ui/base/Page.h"
@@ -11,12 +12,14 @@ class AttributesPage : public Page {
  public:
   explicit AttributesPage(AppContext& context);
   QPlainTextEdit* text() const { return text_; }
+  QLabel* tableLabel() const { return table_; }  // E标签_号码表
 
  private:
   void showReferenceText();
 
  private:
   QPlainTextEdit* text_;
+  QLabel* table_;
 };
 
 }  // namespace corvanta::ui

@@ -78,15 +78,15 @@ SettingsPage::SettingsPage(AppContext& context) : Page(context, QStringLiteral("
   about->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   about->setWordWrap(true);
 
-  // Which number table the board, the tips, the attributes page and the
-  // counter use: the two boxes always hold opposite values, the table follows
+  // Which number table the board, the tips, the attributes page, the counter
+  // and the backtest use (the current lunar year's unless 2018 is chosen): the two boxes always hold opposite values, the table follows
   // a click at once (as every option, through the published options), and the
   // save button keeps the choice.
   auto* table = groupBox("F分组框5", "号码表年份", this, QRect(484, 360, 450, 110));
   tableStandard_ = checkBox("F选择框_号码表年份2018", "2018", table, 20, 30, 180);
   tableCurrent_ = checkBox("F选择框_号码表年份当前农历年", "当前农历年", table, 220, 30, 200);
   tableInUse_ = makeControl<QLabel>(table, "F标签_号码表", QRect(20, 66, 410, 28), QString());
-  tableStandard_->setChecked(true);
+  tickTableYear(settings::kDefaultTableYear);
   connect(tableStandard_, &QCheckBox::clicked, this, [this](bool on) {
     tickTableYear(on ? settings::TableYearChoice::Standard : settings::TableYearChoice::CurrentLunarYear);
   });

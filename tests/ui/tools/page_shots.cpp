@@ -5,7 +5,9 @@
 //   OUT_DIR/records.png, records-details.png, records-query.png
 //   OUT_DIR/analysis-<tab>.png: every tab but 杀码回测, standard skin, 1000 x 700
 //   OUT_DIR/analysis-3-trend-classes.png: the trend grid scrolled to its class columns
-//   OUT_DIR/analysis-7-backtest.png: 杀码回测 with three kill filters ticked
+//   OUT_DIR/analysis-7-backtest-<table>.png: 杀码回测 with three kill filters
+//     ticked, by the default table of December 2026 and by 2018's
+//   OUT_DIR/analysis-7-backtest-export-<table>.png: its exported picture
 //   OUT_DIR/analysis-<skin>-<width>-<tab>.png: the same in the four skins at 820 and 1000 wide
 // scripts/screenshots runs it under Xvfb.
 #include <QApplication>
@@ -134,26 +136,37 @@ void analysisPictures(const QString& dir) {
   }
 }
 
-// 杀码回测 with a few filters ticked, in the four skins at the smallest and the default size.
+// 杀码回测 with a few filters ticked, in the four skins at the smallest and
+// the default size, with the default table of December 2026 (马) and then
+// with 2018 chosen; and the tab's exported picture, title lines included.
 void backtestPictures(const QString& dir) {
   World w;
+  w.world.clock.set({2026, 12, 14, 9, 0, 0});
+  w.window->context().tableInUse.refresh();
   for (const char* name : {"A选择框_红波", "A选择框_尾5", "A选择框_家畜"})
     w.control<QCheckBox>(w.window.get(), name)->click();
   auto* a = w.openAnalysis();
   selectTab(w.control<QTabWidget>(a, "走势分析_页"), "杀码回测");
-  for (int skin = 0; skin < 4; ++skin) {
-    w.useSkin(skin);
-    for (const QSize size : {QSize(820, 600), QSize(1000, 700)}) {
-      a->resize(size);
-      for (int range : {3, 5}) {
-        w.control<QComboBox>(a, "走势分析_期数")->setCurrentIndex(range);
-        save(a, dir, QStringLiteral("analysis-%1-%2-7-backtest-%3.png")
-                         .arg(kSkins[skin])
-                         .arg(size.width())
-                         .arg(range == 3 ? QStringLiteral("100") : QStringLiteral("all")));
-        if (skin == 0 && size.width() == 1000 && range == 5) save(a, dir, "analysis-7-backtest.png");
+  for (const char* table : {"2026", "2018"}) {
+    if (QLatin1String(table) == QLatin1String("2018"))
+      w.control<QCheckBox>(w.window.get(), "F选择框_号码表年份2018")->click();
+    for (int skin = 0; skin < 4; ++skin) {
+      w.useSkin(skin);
+      for (const QSize size : {QSize(820, 600), QSize(1000, 700)}) {
+        a->resize(size);
+        for (int range : {3, 5}) {
+          w.control<QComboBox>(a, "走势分析_期数")->setCurrentIndex(range);
+          const QString which = range == 3 ? QStringLiteral("100") : QStringLiteral("all");
+          save(a, dir, QStringLiteral("analysis-%1-%2-7-backtest-%3-%4.png").arg(kSkins[skin]).arg(size.width()).arg(which, table));
+          if (skin == 0 && size.width() == 1000 && range == 5)  // the README's pictures
+            save(a, dir, QStringLiteral("analysis-7-backtest-%1.png").arg(table));
+        }
       }
     }
+    a->askSavePath = [&](const QString&, const QString&) {
+      return dir + QStringLiteral("/analysis-7-backtest-export-%1.png").arg(table);
+    };
+    w.control<QPushButton>(a, "走势分析_保存图片_杀码回测")->click();
   }
 }
 
