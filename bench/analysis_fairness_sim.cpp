@@ -8,6 +8,10 @@
 // explains, the page's verdict over them together (Holm), and one board (红波
 // and 1尾 killed) tested alone.
 //
+// Last, 预测回测: for every draw the prediction of its date checked against
+// the special number, each of its five parts tested alone, and the verdict
+// over the five together (Holm), which says "better or worse than chance".
+//
 // Scenarios: the default range (last 100 draws) and a long range (1,000) of a
 // game of 01..49, and a whole history whose game widened from 01..47 to
 // 01..49 half way (the zodiac and element classes change with each lunar year
@@ -23,6 +27,7 @@
 #include <vector>
 
 #include "analysis/Backtest.h"
+#include "analysis/PredictionBacktest.h"
 #include "analysis/DrawAnalysis.h"
 #include "model/NumberModel.h"
 #include "predict/LunarDate.h"
@@ -130,6 +135,33 @@ int main(int argc, char** argv) {
                 "  board alone           %5.1f%%\n\n",
                 s.name, 100.0 * flaggedShare / histories, 100.0 * anyFilter / histories, 100.0 * page / histories,
                 100.0 * boardFlagged / histories);
+  }
+  std::printf("预测回测 (special number): the share of fair histories in which each part of the prediction alone\n"
+              "(p < 0.05), and the verdict over the five parts together (Holm), say better or worse than chance.\n\n");
+  for (const Scenario& s : scenarios) {
+    std::mt19937_64 rng(seed);
+    std::array<int, analysis::kPredictionParts> alone{};
+    int verdict = 0, anyPart = 0;
+    for (int h = 0; h < histories; ++h) {
+      const auto draws = analysis::parseDraws(history(s, rng));
+      const auto b = analysis::predictionBacktest(analysis::lastDraws(draws, s.window));
+      bool one = false;
+      for (int k = 0; k < analysis::kPredictionParts; ++k) {
+        const auto& t = b.parts[static_cast<std::size_t>(k)].test;
+        const bool flagged = t.tested && t.pValue < 0.05;
+        alone[static_cast<std::size_t>(k)] += flagged;
+        one = one || flagged;
+      }
+      anyPart += one;
+      verdict += b.verdict == analysis::Verdict::Inconsistent;
+    }
+    std::printf("%s\n", s.name);
+    for (int k = 0; k < analysis::kPredictionParts; ++k)
+      std::printf("  %s alone          %5.1f%%\n",
+                  text::utf8(analysis::predictionPartName(static_cast<analysis::PredictionPart>(k))).c_str(),
+                  100.0 * alone[static_cast<std::size_t>(k)] / histories);
+    std::printf("  any part alone        %5.1f%%\n  verdict (Holm)        %5.1f%%\n\n", 100.0 * anyPart / histories,
+                100.0 * verdict / histories);
   }
   return 0;
 }

@@ -1,9 +1,12 @@
 // A start of the real main window, from show() until the home page's web view
 // has been made and asked to load, on a real display (run it under xvfb-run).
 // Each start runs in a process of its own (the web engine starts once per
-// process); starts in the program's present order and in the order the
-// program had before (home view made inside startUp, right after show) take
-// turns, so both are measured side by side on the same loaded machine.
+// process); starts in the program's present order, in the order the program
+// had before (home view made inside startUp, right after show), and in the
+// present order without the application attribute that keeps widgets from
+// being made native around a secondary window (as the program was before it
+// had it) take turns, so all are measured side by side on the same loaded
+// machine.
 //
 // Reported per start: the time from show() to the end of the window's first
 // paint; how many native windows the main window got (1 when it is never made
@@ -31,6 +34,7 @@
 #include <vector>
 
 #include "helpers/FakePlatform.h"
+#include "ui/app/Startup.h"
 #include "ui/board/BoardPage.h"
 #include "ui/web/Browser.h"
 
@@ -45,7 +49,7 @@ double threadCpuMs() {
 }
 
 struct Figures {
-  double firstPaint = -1, finalPaint = -1, longest = 0, longestCpu = 0, homeView = -1, startUp = 0;
+  double firstPaint = -1, finalPaint = -1, longest = 0, longestCpu = 0, homeView = -1, startUp = 0, startUpCpu = 0;
   int nativeWindows = 0;
   std::string longestWhat;
   // Every step over 50 ms: when it began (ms after show), its wall and CPU
@@ -131,9 +135,13 @@ class TimedApplication : public QApplication {
   int depth_ = 0;
 };
 
-int runOneStart(int argc, char** argv, bool oldOrder) {
+enum class Variant { OldOrder, Present, NativeSiblings };
+
+int runOneStart(int argc, char** argv, Variant variant) {
+  const bool oldOrder = variant == Variant::OldOrder;
   if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  ui::setUpApplicationAttributes();
+  if (variant == Variant::NativeSiblings) QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, false);
   TimedApplication app(argc, argv);
   testing::FakeWorld world;  // turns the engine off; the window below gets it back
   // The old order had no OpenGL child before show: the window is built with
@@ -149,10 +157,12 @@ int runOneStart(int argc, char** argv, bool oldOrder) {
   QTimer::singleShot(0, window.get(), [&] {
     QElapsedTimer t;
     t.start();
+    const double cpu = threadCpuMs();
     window->startUp();
     // The old start-up made the home view and loaded it inside startUp.
     if (oldOrder) home->navigate(home->currentUrl());
     app.f.startUp = t.nsecsElapsed() / 1e6;
+    app.f.startUpCpu = threadCpuMs() - cpu;
   });
   QTimer poll;
   poll.setInterval(5);
@@ -166,8 +176,8 @@ int runOneStart(int argc, char** argv, bool oldOrder) {
   app.exec();
   app.window = nullptr;
   const Figures& f = app.f;
-  std::printf("%.1f %d %.1f %.1f %.1f %.1f %s %.1f %s\n", f.firstPaint, f.nativeWindows, f.finalPaint, f.longest,
-              f.homeView, f.startUp, f.longestWhat.c_str(), f.longestCpu, f.longSteps.empty() ? "-" : f.longSteps.c_str());
+  std::printf("%.1f %d %.1f %.1f %.1f %.1f %.1f %s %.1f %s\n", f.firstPaint, f.nativeWindows, f.finalPaint, f.longest,
+              f.homeView, f.startUp, f.startUpCpu, f.longestWhat.c_str(), f.longestCpu, f.longSteps.empty() ? "-" : f.longSteps.c_str());
   std::fflush(stdout);
   window.reset();
   std::_Exit(0);  // the engine's shutdown is not part of the figures
@@ -181,31 +191,34 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 3 && std::strcmp(argv[1], "--one") == 0) return runOneStart(argc, argv, std::strcmp(argv[2], "old") == 0);
+  const char* variants[3] = {"old", "new", "siblings"};
+  if (argc >= 3 && std::strcmp(argv[1], "--one") == 0)
+    for (int v = 0; v < 3; ++v)
+      if (std::strcmp(argv[2], variants[v]) == 0) return runOneStart(argc, argv, static_cast<Variant>(v));
   const int starts = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 4;
-  struct Row { std::vector<double> first, windows, final, longest, view, startUp; };
-  Row rows[2];
-  const char* names[2] = {"old order (view made in startUp)", "present order"};
-  std::printf("start  order  first-paint-ms  native-windows  painted-on-last-window-ms  longest-step-ms (its CPU ms)  home-view-ms  startUp-ms  longest-step\n");
+  struct Row { std::vector<double> first, windows, final, longest, view, startUp, startUpCpu, cpu; };
+  Row rows[3];
+  const char* names[3] = {"old order (view made in startUp)", "present order", "present, native siblings made"};
+  std::printf("start  order  first-paint-ms  native-windows  painted-on-last-window-ms  longest-step-ms (its CPU ms)  home-view-ms  startUp-ms (CPU ms)  longest-step\n");
   for (int i = 0; i < starts; ++i) {
-    for (int k = 0; k < 2; ++k) {
-      const int which = (i % 2 == 0) ? k : 1 - k;
-      const std::string cmd = std::string(argv[0]) + " --one " + (which == 0 ? "old" : "new") + " 2>/dev/null";
+    for (int k = 0; k < 3; ++k) {
+      const int which = (k + i) % 3;
+      const std::string cmd = std::string(argv[0]) + " --one " + variants[which] + " 2>/dev/null";
       FILE* p = ::popen(cmd.c_str(), "r");
       if (!p) return 1;
       char line[512] = {};
       const bool got = std::fgets(line, sizeof line, p) != nullptr;
       ::pclose(p);
       if (!got) {
-        std::printf("%d  %s  (no figures: is there a display?)\n", i + 1, which == 0 ? "old" : "new");
+        std::printf("%d  %s  (no figures: is there a display?)\n", i + 1, variants[which]);
         continue;
       }
-      double a = 0, c = 0, d = 0, e = 0, g = 0, h = 0;
+      double a = 0, c = 0, d = 0, e = 0, g = 0, u = 0, h = 0;
       int b = 0;
       char what[256] = {}, steps[1024] = {};
-      std::sscanf(line, "%lf %d %lf %lf %lf %lf %255s %lf %1023s", &a, &b, &c, &d, &e, &g, what, &h, steps);
-      std::printf("%d  %s  %.0f  %d  %.0f  %.0f (cpu %.0f)  %.0f  %.0f  %s\n     steps over 50 ms (start:wall(cpu):what): %s\n",
-                  i + 1, which == 0 ? "old" : "new", a, b, c, d, h, e, g, what, steps);
+      std::sscanf(line, "%lf %d %lf %lf %lf %lf %lf %255s %lf %1023s", &a, &b, &c, &d, &e, &g, &u, what, &h, steps);
+      std::printf("%d  %s  %.0f  %d  %.0f  %.0f (cpu %.0f)  %.0f  %.0f (cpu %.0f)  %s\n     steps over 50 ms (start:wall(cpu):what): %s\n",
+                  i + 1, variants[which], a, b, c, d, h, e, g, u, what, steps);
       Row& r = rows[which];
       r.first.push_back(a);
       r.windows.push_back(b);
@@ -213,13 +226,16 @@ int main(int argc, char** argv) {
       r.longest.push_back(d);
       r.view.push_back(e);
       r.startUp.push_back(g);
+      r.startUpCpu.push_back(u);
+      r.cpu.push_back(h);
     }
   }
   std::printf("\nmedians over %d starts each:\n", starts);
-  for (int k = 0; k < 2; ++k)
+  for (int k = 0; k < 3; ++k)
     std::printf("  %-34s first paint %4.0f ms, native windows %.0f, painted on last window %4.0f ms, "
-                "longest step %4.0f ms, home view at %4.0f ms, startUp() %4.0f ms\n",
+                "longest step %4.0f ms (cpu %3.0f ms), home view at %4.0f ms, startUp() %4.0f ms (cpu %3.0f ms)\n",
                 names[k], median(rows[k].first), median(rows[k].windows), median(rows[k].final),
-                median(rows[k].longest), median(rows[k].view), median(rows[k].startUp));
+                median(rows[k].longest), median(rows[k].cpu), median(rows[k].view), median(rows[k].startUp),
+                median(rows[k].startUpCpu));
   return 0;
 }

@@ -2,28 +2,29 @@
 // Sub-commands of corvanta-cli. Each command's file registers itself with
 // CORVANTA_CLI_COMMAND, so adding a command touches no other file.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "cli/Options.h"
+
+namespace corvanta::records { struct LoadedRecords; }
+namespace corvanta::predict { struct GregorianDate; }
 
 namespace corvanta::cli {
 
 using Args = std::vector<std::string>;
 
 struct Command {
-  std::string name;
-  std::string usage;  // one line, shown by `corvanta-cli help`
+  CommandInfo info;     // name and the help that --help shows
+  std::string summary;  // one line in `corvanta-cli help`, within 80 columns with the name
   int (*run)(const Args& args);
 };
 
 bool registerCommand(Command c);
 const std::vector<Command>& commands();
 
-// Options shared by the commands that print texts.
-bool takeFlag(Args& args, std::string_view flag);
-// Takes "OPTION VALUE" out of args (the first one); false when the option is
-// there without a value. `value` is left as it was when the option is absent.
-bool takeValue(Args& args, std::string_view option, std::string& value);
 // A count of draws: 1 to 999,999,999 in decimal digits.
 bool parseCount(const std::string& s, std::size_t& out);
 // Writes a GBK text to standard output: its bytes with --gbk (CR LF kept, as
@@ -41,17 +42,31 @@ inline constexpr std::size_t kMaxInputBytes = std::size_t{64} << 20;
 bool readInput(const Args& args, std::string& out, std::string& error, std::size_t limit = kMaxInputBytes);
 bool readWholeFile(const std::string& path, std::string& out, std::string& error,
                    std::size_t limit = kMaxInputBytes);
-// `--year YYYY` or `--year=YYYY` (removed from args): the number table of that
-// lunar year, which must be one the program's lunar table covers. Without the
-// option, the year 号码表年份 of the `--ini FILE` settings file chooses today
-// (--ini stays in args), else the current lunar year's, as the window does.
-// False with `error` set otherwise.
-bool takeTableYear(Args& args, int& year, std::string& error);
+// The value of --year: the number table of that lunar year, which must be one
+// the program's lunar table covers. Without the option (`value` empty and not
+// `given`), the year 号码表年份 of the settings file `iniFile` (when not empty)
+// chooses today, else the current lunar year's, as the window does. False with
+// `error` set otherwise.
+bool tableYear(const std::string& value, bool given, const std::string& iniFile, int& year, std::string& error);
 // The line that heads a text which follows the table: "号码表：2026年（马年）号码表" (GBK, no line end).
 std::string tableHeading(int year);
-// The record file's pass phrase: from the settings file that `--ini FILE` names
-// (and removes from args), else the default.
-bool takeRecordKey(Args& args, std::string& key, std::string& error);
+// The record file's pass phrase: from the settings file that --ini names
+// (`iniFile`, when not empty), else the default. False with `error` set when
+// that file cannot be read.
+bool recordKey(const std::string& iniFile, std::string& key, std::string& error);
+
+// Reads a record file ("-": standard input) as every reader takes it (only
+// whole draw lines; see records::LoadedRecords). nullopt when it holds draws,
+// else the exit status after a message (1: cannot be read, holds no draw).
+std::optional<int> readRecordFile(std::string_view command, const std::string& path, const std::string& key,
+                                  records::LoadedRecords& loaded);
+// After the output: says which lines were left out (exit status 1, the file is
+// damaged or cut short) and which look out of order (a warning, status 0).
+int reportRecordFile(std::string_view command, const std::string& path, const records::LoadedRecords& loaded);
+
+// A date argument, YYYY-MM-DD: nullopt when it is a day of the calendar, else
+// exit status 2 after a message ("is not a date", "does not exist").
+std::optional<int> dateArgument(std::string_view command, const std::string& text, predict::GregorianDate& date);
 
 // Text typed or read in as the core's GBK. Without `forceGbk`, UTF-8 text is
 // converted, and text that is not UTF-8 but is well-formed GBK (a file the
@@ -70,6 +85,6 @@ std::string siteAddress();
 
 #define CORVANTA_CLI_CONCAT2(a, b) a##b
 #define CORVANTA_CLI_CONCAT(a, b) CORVANTA_CLI_CONCAT2(a, b)
-#define CORVANTA_CLI_COMMAND(name, usage, fn)                                    \
+#define CORVANTA_CLI_COMMAND(info, summary, fn)                                  \
   static const bool CORVANTA_CLI_CONCAT(registered_, __LINE__) =                 \
-      ::corvanta::cli::registerCommand({name, usage, fn})
+      ::corvanta::cli::registerCommand({info, summary, fn})

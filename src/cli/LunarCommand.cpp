@@ -20,25 +20,28 @@ bool before(const predict::GregorianDate& a, const predict::GregorianDate& b) {
   return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
 }
 
-int lunar(const Args& in) {
-  Args args = in;
-  const bool gbkOut = takeFlag(args, "--gbk");
+const CommandInfo kLunar{"lunar",
+                         "usage: corvanta-cli lunar FROM [TO] [--gbk]\n"
+                         "\n"
+                         "The Chinese lunar date of every day from FROM to TO (both YYYY-MM-DD; TO is\n"
+                         "FROM when left out), one line a day: the date, a tab and the lunar date.\n"
+                         "\n"
+                         "  --gbk          GBK bytes instead of UTF-8\n"
+                         "  -h, --help     this help\n"};
+
+int lunar(const Args& args) {
+  bool gbkOut = false;
+  Options opts(kLunar);
+  opts.flag("--gbk", gbkOut).operand("FROM").optionalOperand("TO");
+  if (auto code = opts.parse(args)) return *code;
+  const auto& dates = opts.operands();
   predict::GregorianDate from, to;
-  if (args.empty() || args.size() > 2 || !predict::parseIsoDate(args[0], from) ||
-      !predict::parseIsoDate(args.size() == 2 ? args[1] : args[0], to)) {
-    std::fprintf(stderr, "usage: corvanta-cli lunar FROM [TO] [--gbk]   (dates as YYYY-MM-DD)\n");
-    return 2;
-  }
-  if (before(to, from)) {
-    std::fprintf(stderr, "corvanta-cli: %s is before %s\n", isoText(to).c_str(), isoText(from).c_str());
-    return 2;
-  }
+  if (auto code = dateArgument(kLunar.name, dates[0], from)) return *code;
+  if (auto code = dateArgument(kLunar.name, dates.size() == 2 ? dates[1] : dates[0], to)) return *code;
+  if (before(to, from)) return usageError(kLunar.name, isoText(to) + " is before " + isoText(from));
   const auto first = predict::lunarTableFirstDay(), last = predict::lunarTableLastDay();
-  if (before(from, first) || before(last, to)) {
-    std::fprintf(stderr, "corvanta-cli: the lunar calendar covers %s to %s\n", isoText(first).c_str(),
-                 isoText(last).c_str());
-    return 2;
-  }
+  if (before(from, first) || before(last, to))
+    return usageError(kLunar.name, "the lunar calendar covers " + isoText(first) + " to " + isoText(last));
   std::string out;
   for (auto d = from;; d = predict::addDays(d, 1)) {
     predict::LunarDate l;
@@ -52,6 +55,6 @@ int lunar(const Args& in) {
 
 }  // namespace
 
-CORVANTA_CLI_COMMAND("lunar", "lunar FROM [TO] [--gbk]   the lunar date of every day, YYYY-MM-DD<TAB>text", lunar);
+CORVANTA_CLI_COMMAND(kLunar, "the lunar date of every day, YYYY-MM-DD<TAB>text", lunar);
 
 }  // namespace corvanta::cli

@@ -6,57 +6,59 @@
 #include "predict/Prediction.h"
 
 namespace corvanta::cli {
+
+// predict --backtest FILE ... (PredictBacktest.cpp), after the options were parsed.
+int predictBacktest(const std::string& command, const std::string& file, const std::string& last, bool lastGiven,
+                    const std::string& ini, bool csv, bool gbkOut);
+
 namespace {
 
-// YYYY-MM-DD (month and day of one or two digits), whatever the numbers are.
-bool dateShape(const std::string& s, int& year, int& month, int& day) {
-  int* parts[] = {&year, &month, &day};
-  const std::size_t maxDigits[] = {4, 2, 2};
-  std::size_t at = 0;
-  for (int k = 0; k < 3; ++k) {
-    if (k > 0 && (at >= s.size() || s[at++] != '-')) return false;
-    std::size_t digits = 0;
-    *parts[k] = 0;
-    for (; at < s.size() && s[at] >= '0' && s[at] <= '9' && digits < maxDigits[k]; ++at, ++digits)
-      *parts[k] = *parts[k] * 10 + (s[at] - '0');
-    if (digits == 0 || (k == 0 && digits != 4)) return false;
-  }
-  return at == s.size();
-}
+const CommandInfo kPredict{"predict",
+                           "usage: corvanta-cli predict YYYY-MM-DD [--site URL] [--gbk]\n"
+                           "       corvanta-cli predict --backtest FILE [--last N] [--csv] [--gbk]\n"
+                           "                            [--ini INI]\n"
+                           "\n"
+                           "The prediction text for a draw date. Its site line names the site the\n"
+                           "window uses: [网站] 地址 of the program's Corvanta.ini, else, installed,\n"
+                           "the packaged copy of the site, else the built-in address.\n"
+                           "\n"
+                           "With --backtest: how the prediction of each draw's date would have done\n"
+                           "on the special numbers of a record file's draws (\"-\": standard input),\n"
+                           "against a fair draw.\n"
+                           "\n"
+                           "  --site URL     name this site instead\n"
+                           "  --gbk          GBK bytes with CR LF line ends\n"
+                           "  --backtest FILE  the record file to test the predictions on\n"
+                           "  --last N       only the last N draws (default: all)\n"
+                           "  --csv          the parts table as CSV (UTF-8 with a byte-order mark,\n"
+                           "                 CR LF line ends)\n"
+                           "  --ini INI      the record file's pass phrase from this Corvanta.ini\n"
+                           "  -h, --help     this help\n"};
 
-// Whether the Gregorian calendar has this day (2018-02-30 it has not).
-bool calendarDay(int year, int month, int day) {
-  if (month < 1 || month > 12 || day < 1) return false;
-  static const int length[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return day <= length[month - 1] + (month == 2 && leap ? 1 : 0);
-}
-
-int predict(const Args& in) {
-  Args args = in;
-  const bool gbkOut = takeFlag(args, "--gbk");
-  std::string site = siteAddress();
-  for (auto it = args.begin(); it != args.end(); ++it) {
-    if (*it == "--site" && it + 1 != args.end()) {
-      site = *(it + 1);
-      args.erase(it, it + 2);
-      break;
-    }
+int predict(const Args& args) {
+  bool gbkOut = false, siteGiven = false, backtestGiven = false, lastGiven = false, csv = false;
+  std::string site, file, last, ini;
+  Options opts(kPredict);
+  opts.flag("--gbk", gbkOut)
+      .value("--site", site, "URL", &siteGiven)
+      .value("--backtest", file, "FILE", &backtestGiven)
+      .value("--last", last, "N", &lastGiven)
+      .flag("--csv", csv)
+      .value("--ini", ini, "INI")
+      .optionalOperand("YYYY-MM-DD");
+  if (auto code = opts.parse(args)) return *code;
+  if (backtestGiven) {
+    if (!opts.operands().empty()) return usageError(kPredict.name, "--backtest takes no date");
+    if (siteGiven) return usageError(kPredict.name, "--site does not go with --backtest");
+    return predictBacktest(kPredict.name, file, last, lastGiven, ini, csv, gbkOut);
   }
+  if (lastGiven || csv || !ini.empty()) return usageError(kPredict.name, "--last, --csv and --ini go with --backtest");
+  if (opts.operands().empty()) return usageError(kPredict.name, "missing YYYY-MM-DD");
+  if (!siteGiven) site = siteAddress();
+  const std::string& text = opts.operands()[0];
   predict::GregorianDate date;
-  int year = 0, month = 0, day = 0;
-  if (args.size() != 1 || !dateShape(args[0], year, month, day)) {
-    std::fprintf(stderr, "usage: corvanta-cli predict YYYY-MM-DD [--site URL] [--gbk]\n");
-    return 2;
-  }
-  if (!calendarDay(year, month, day)) {
-    std::fprintf(stderr, "corvanta-cli predict: the date %s does not exist\n", args[0].c_str());
-    return 1;
-  }
-  if (!predict::parseIsoDate(args[0], date)) {
-    std::fprintf(stderr, "corvanta-cli predict: no prediction for the date %s\n", args[0].c_str());
-    return 1;
-  }
+  if (auto code = dateArgument(kPredict.name, text, date)) return *code;
+  if (!predict::parseIsoDate(text, date)) return usageError(kPredict.name, "no prediction for the date " + text);
   const auto p = predict::predictFor(date.year, date.month, date.day);
   writeGbkText(predict::predictionText(p, predict::kProgramTitle, predict::siteLine(site)), gbkOut);
   return 0;
@@ -64,7 +66,6 @@ int predict(const Args& in) {
 
 }  // namespace
 
-CORVANTA_CLI_COMMAND("predict", "predict YYYY-MM-DD [--site URL] [--gbk]  the prediction text for a draw date",
-                     predict);
+CORVANTA_CLI_COMMAND(kPredict, "the prediction text for a draw date, or its track record", predict);
 
 }  // namespace corvanta::cli

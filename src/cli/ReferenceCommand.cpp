@@ -6,29 +6,34 @@
 namespace corvanta::cli {
 namespace {
 
-int reference(const Args& in) {
-  Args args = in;
-  const bool gbkOut = takeFlag(args, "--gbk");
+const CommandInfo kReference{
+    "reference",
+    "usage: corvanta-cli reference [--gbk] [--year YYYY] [--ini INI]\n"
+    "\n"
+    "The number-attributes reference text: the wave colour, zodiac, element and\n"
+    "the other classes of the numbers 01 to 49.\n"
+    "\n"
+    "  --year YYYY    by the number table of the lunar year YYYY (default: the\n"
+    "                 current lunar year's, or the one 号码表年份 of INI chooses)\n"
+    "  --ini INI      the settings file whose 号码表年份 chooses the table\n"
+    "  --gbk          GBK bytes with CR LF line ends\n"
+    "  -h, --help     this help\n"};
+
+int reference(const Args& args) {
+  bool gbkOut = false, yearGiven = false;
+  std::string yearText, ini, error;
+  Options opts(kReference);
+  opts.flag("--gbk", gbkOut).value("--year", yearText, "YYYY", &yearGiven).value("--ini", ini, "INI");
+  if (auto code = opts.parse(args)) return *code;
   int year = 0;
-  std::string error;
-  std::string ini;
-  if (!takeTableYear(args, year, error) || !takeValue(args, "--ini", ini)) {
-    std::fprintf(stderr, "corvanta-cli: %s\n", error.empty() ? "--ini needs a file" : error.c_str());
-    return 2;
-  }
-  if (!args.empty()) {
-    std::fprintf(stderr, "usage: corvanta-cli reference [--gbk] [--year YYYY] [--ini INI]\n");
-    return 2;
-  }
+  if (!tableYear(yearText, yearGiven, ini, year, error))
+    return yearGiven ? usageError(kReference.name, error) : failure(kReference.name, error);
   writeGbkText(tableHeading(year) + "\r\n" + model::referenceText(model::numberTable(year)), gbkOut);
   return 0;
 }
 
 }  // namespace
 
-CORVANTA_CLI_COMMAND("reference",
-                     "reference [--gbk] [--year YYYY] [--ini INI]  the number-attributes reference text, headed by the table it uses\n"
-                     "  (the current lunar year's, the one 号码表年份 of INI chooses, or YYYY's)",
-                     reference);
+CORVANTA_CLI_COMMAND(kReference, "the number-attributes reference text", reference);
 
 }  // namespace corvanta::cli

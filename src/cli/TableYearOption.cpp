@@ -19,24 +19,17 @@ text::LocalDateTime localNow() {
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
-// Without --year: the table 号码表年份 of the `--ini` file chooses today (the
-// option stays in args for the command to take), else the default, the
-// current lunar year's, as in the window.
-bool defaultTableYear(const Args& args, int& year, std::string& error) {
-  settings::TableYearChoice choice = settings::kDefaultTableYear;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] != "--ini") continue;
-    if (i + 1 >= args.size()) {
-      error = "--ini needs a file";
-      return false;
-    }
+// Without --year: the table 号码表年份 of the --ini file chooses today, else
+// the default, the current lunar year's, as in the window.
+bool defaultTableYear(const std::string& iniFile, int& year, std::string& error) {
+  if (!iniFile.empty()) {
     // A settings file that cannot be read would quietly mean the default table.
     std::string ini;
-    if (!readWholeFile(args[i + 1], ini, error, std::size_t{1} << 20)) return false;
-    year = settings::tableYearOf(settings::SettingsFile(args[i + 1]), localNow());
+    if (!readWholeFile(iniFile, ini, error, std::size_t{1} << 20)) return false;
+    year = settings::tableYearOf(settings::SettingsFile(iniFile), localNow());
     return true;
   }
-  year = settings::tableYearOn(choice, localNow());
+  year = settings::tableYearOn(settings::kDefaultTableYear, localNow());
   return true;
 }
 
@@ -44,40 +37,22 @@ bool defaultTableYear(const Args& args, int& year, std::string& error) {
 
 std::string tableHeading(int year) { return text::gbk("号码表：") + model::tableName(year); }
 
-bool takeTableYear(Args& args, int& year, std::string& error) {
-  if (!defaultTableYear(args, year, error)) return false;
-  for (auto it = args.begin(); it != args.end(); ++it) {
-    std::string value;
-    auto last = it;
-    if (*it == "--year") {
-      if (it + 1 == args.end()) {
-        error = "--year needs a year, as in --year 2025";
-        return false;
-      }
-      value = *(it + 1);
-      last = it + 1;
-    } else if (it->starts_with("--year=")) {
-      value = it->substr(7);
-    } else {
-      continue;
-    }
-    const int first = predict::lunarYearOf(predict::lunarTableFirstDay());
-    const int final = predict::lunarYearOf(predict::lunarTableLastDay());
-    int y = 0;
-    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), y);
-    if (ec != std::errc() || end != value.data() + value.size() || value.size() != 4) {
-      error = "--year needs a four-digit year, not '" + value + "'";
-      return false;
-    }
-    if (y < first || y > final) {
-      error = "no number table for " + value + ": the lunar calendar covers the years " + std::to_string(first) +
-              " to " + std::to_string(final);
-      return false;
-    }
-    year = y;
-    args.erase(it, last + 1);
-    return true;
+bool tableYear(const std::string& value, bool given, const std::string& iniFile, int& year, std::string& error) {
+  if (!given && value.empty()) return defaultTableYear(iniFile, year, error);
+  const int first = predict::lunarYearOf(predict::lunarTableFirstDay());
+  const int final = predict::lunarYearOf(predict::lunarTableLastDay());
+  int y = 0;
+  const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), y);
+  if (ec != std::errc() || end != value.data() + value.size() || value.size() != 4) {
+    error = "--year needs a four-digit year, not '" + value + "'";
+    return false;
   }
+  if (y < first || y > final) {
+    error = "no number table for " + value + ": the lunar calendar covers the years " + std::to_string(first) +
+            " to " + std::to_string(final);
+    return false;
+  }
+  year = y;
   return true;
 }
 

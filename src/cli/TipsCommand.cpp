@@ -104,34 +104,41 @@ bool colourTerminal() {
   return ::isatty(1) && !std::getenv("NO_COLOR") && term && std::strcmp(term, "dumb") != 0;
 }
 
+const CommandInfo kTips{
+    "tips",
+    "usage: corvanta-cli tips [--gbk] [--year YYYY] [--ini INI] [CONTROL]\n"
+    "\n"
+    "Every attribute tip as \"control<TAB>tip text\", or the tip of one control, as\n"
+    "plain text; at a terminal the tip's colours are terminal colours (not with\n"
+    "NO_COLOR set or TERM=dumb).\n"
+    "\n"
+    "  --year YYYY    by the number table of the lunar year YYYY (default: the\n"
+    "                 current lunar year's, or the one 号码表年份 of INI chooses)\n"
+    "  --ini INI      the settings file whose 号码表年份 chooses the table\n"
+    "  --gbk          GBK bytes; CONTROL is GBK too\n"
+    "  -h, --help     this help\n"};
+
 // Every tip as "control<TAB>tip text", one a line, in registration order; with a
 // control name, only that control's tip text. A tip's line breaks stay line
 // breaks, so a tip of several lines takes several lines of output.
-int tips(const Args& in) {
-  Args args = in;
-  const bool gbkOut = takeFlag(args, "--gbk");
+int tips(const Args& args) {
+  bool gbkOut = false, yearGiven = false;
+  std::string yearText, ini, error;
+  Options opts(kTips);
+  opts.flag("--gbk", gbkOut).value("--year", yearText, "YYYY", &yearGiven).value("--ini", ini, "INI").optionalOperand("CONTROL");
+  if (auto code = opts.parse(args)) return *code;
   int year = 0;
-  std::string error;
-  std::string ini;
-  if (!takeTableYear(args, year, error) || !takeValue(args, "--ini", ini)) {
-    std::fprintf(stderr, "corvanta-cli: %s\n", error.empty() ? "--ini needs a file" : error.c_str());
-    return 2;
-  }
-  if (args.size() > 1) {
-    std::fprintf(stderr, "usage: corvanta-cli tips [--gbk] [--year YYYY] [--ini INI] [CONTROL]\n");
-    return 2;
-  }
+  if (!tableYear(yearText, yearGiven, ini, year, error))
+    return yearGiven ? usageError(kTips.name, error) : failure(kTips.name, error);
   const auto& table = model::numberTable(year);
   const bool ansi = colourTerminal();
-  if (args.size() == 1) {
+  if (!opts.operands().empty()) {
+    const std::string& control = opts.operands()[0];
     // The name is typed in the terminal's encoding: GBK bytes with --gbk, else UTF-8 (or GBK, found out).
     std::string name;
-    if (!inputAsGbk(args[0], gbkOut, name)) name = args[0];
+    if (!inputAsGbk(control, gbkOut, name)) name = control;
     const auto* tip = board::findTip(name, table);
-    if (!tip) {
-      std::fprintf(stderr, "corvanta-cli: no tip for control '%s'\n", args[0].c_str());
-      return 1;
-    }
+    if (!tip) return usageError(kTips.name, "no tip for control '" + control + "'");
     writeGbkText(tableHeading(year) + "\n" + plainTipText(tip->text, ansi) + "\n", gbkOut);
     return 0;
   }
@@ -143,9 +150,6 @@ int tips(const Args& in) {
 
 }  // namespace
 
-CORVANTA_CLI_COMMAND("tips",
-                     "tips [--gbk] [--year YYYY] [--ini INI] [CONTROL]  every attribute tip with its control name, or one,\n"
-                     "  headed by the table it uses (the current lunar year's, the one 号码表年份 of INI chooses, or YYYY's)",
-                     tips);
+CORVANTA_CLI_COMMAND(kTips, "every attribute tip with its control name, or one", tips);
 
 }  // namespace corvanta::cli

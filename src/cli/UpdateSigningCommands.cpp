@@ -23,18 +23,33 @@ constexpr const char* kDefaultKeyFile = "corvanta-update.key";
 constexpr std::size_t kMaxKeyFileBytes = 4096;
 constexpr std::size_t kMaxProgramBytes = std::size_t{256} << 20;
 
-// Takes "--name VALUE" out of args; gives `fallback` when absent.
-bool takeOption(Args& args, std::string_view name, std::string& value, const std::string& fallback) {
-  auto it = std::find(args.begin(), args.end(), name);
-  if (it == args.end()) {
-    value = fallback;
-    return true;
-  }
-  if (std::next(it) == args.end()) return false;
-  value = *std::next(it);
-  args.erase(it, it + 2);
-  return true;
-}
+const CommandInfo kKeygen{"keygen",
+                          "usage: corvanta-cli keygen [--key SECRETFILE]\n"
+                          "\n"
+                          "Makes a new key pair for signing program updates: writes the secret key to\n"
+                          "SECRETFILE (default corvanta-update.key, never replaced, readable by its\n"
+                          "owner only) and prints the public key.\n"
+                          "\n"
+                          "  --key SECRETFILE  where the secret key goes\n"
+                          "  -h, --help        this help\n"};
+const CommandInfo kSign{"sign",
+                        "usage: corvanta-cli sign FILE --version YYYYMMDD [--key SECRETFILE]\n"
+                        "\n"
+                        "Writes FILE.sig, the signature of FILE released as that version, and\n"
+                        "prints its name.\n"
+                        "\n"
+                        "  --version YYYYMMDD  the version FILE is released as\n"
+                        "  --key SECRETFILE    the secret key (default corvanta-update.key)\n"
+                        "  -h, --help          this help\n"};
+const CommandInfo kVerify{"verify",
+                          "usage: corvanta-cli verify FILE [--version YYYYMMDD] [--public-key HEX]\n"
+                          "\n"
+                          "Checks FILE.sig against a public key; exit status 0 when it is good, 1\n"
+                          "when not.\n"
+                          "\n"
+                          "  --version YYYYMMDD  the version FILE must be signed as\n"
+                          "  --public-key HEX    the key (default: the one built into the program)\n"
+                          "  -h, --help          this help\n"};
 
 // The secret key file is created for its owner only and never replaces a file.
 // Returns 0, or the errno of what went wrong (a file already there, a
@@ -55,20 +70,16 @@ int writeNewSecretFile(const std::string& path, const std::string& text) {
   return err;
 }
 
-int keygen(const Args& in) {
-  Args args = in;
-  std::string keyFile;
-  if (!takeOption(args, "--key", keyFile, kDefaultKeyFile) || !args.empty()) {
-    std::fprintf(stderr, "usage: corvanta-cli keygen [--key SECRETFILE]\n");
-    return 2;
-  }
+int keygen(const Args& args) {
+  std::string keyFile = kDefaultKeyFile;
+  Options opts(kKeygen);
+  opts.value("--key", keyFile, "SECRETFILE");
+  if (auto code = opts.parse(args)) return *code;
   const auto pair = update::generateKeyPair();
-  if (const int err = writeNewSecretFile(keyFile, pair.secretKeyHex + "\n"); err != 0) {
-    std::fprintf(stderr, "corvanta-cli: cannot create %s: %s%s\n", keyFile.c_str(), std::strerror(err),
-                 err == EEXIST ? " (a key file is never replaced)" : "");
-    return 1;
-  }
-  std::printf("%s\n", pair.publicKeyHex.c_str());
+  if (const int err = writeNewSecretFile(keyFile, pair.secretKeyHex + "\n"); err != 0)
+    return failure(kKeygen.name, "cannot create " + keyFile + ": " + std::strerror(err) +
+                                     (err == EEXIST ? " (a key file is never replaced)" : ""));
+  printOut("%s\n", pair.publicKeyHex.c_str());
   std::fprintf(stderr,
                "secret key written to %s (keep it private); build with\n"
                "  cmake -DCORVANTA_UPDATE_PUBLIC_KEY=%s ...\n",
@@ -76,77 +87,58 @@ int keygen(const Args& in) {
   return 0;
 }
 
-int signFile(const Args& in) {
-  Args args = in;
-  std::string keyFile, version;
-  if (!takeOption(args, "--key", keyFile, kDefaultKeyFile) || !takeOption(args, "--version", version, "") ||
-      args.size() != 1 || !update::isValidVersion(version)) {
-    std::fprintf(stderr, "usage: corvanta-cli sign FILE --version YYYYMMDD [--key SECRETFILE]\n");
-    return 2;
-  }
+int signFile(const Args& args) {
+  std::string keyFile = kDefaultKeyFile, version;
+  Options opts(kSign);
+  opts.value("--key", keyFile, "SECRETFILE").value("--version", version, "YYYYMMDD").operand("FILE");
+  if (auto code = opts.parse(args)) return *code;
+  if (version.empty()) return usageError(kSign.name, "missing --version YYYYMMDD");
+  if (!update::isValidVersion(version))
+    return usageError(kSign.name, "--version needs a version as YYYYMMDD, not '" + version + "'");
+  const std::string& file = opts.operands()[0];
   std::string secret, program, error;
-  if (!readWholeFile(keyFile, secret, error, kMaxKeyFileBytes)) {
-    std::fprintf(stderr, "corvanta-cli: the secret key: %s\n", error.c_str());
-    return 1;
-  }
-  if (!readWholeFile(args[0], program, error, kMaxProgramBytes)) {
-    std::fprintf(stderr, "corvanta-cli: %s\n", error.c_str());
-    return 1;
-  }
+  if (!readWholeFile(keyFile, secret, error, kMaxKeyFileBytes)) return failure(kSign.name, "the secret key: " + error);
+  if (!readWholeFile(file, program, error, kMaxProgramBytes)) return failure(kSign.name, error);
   const auto signature = update::signRelease(version, program, secret);
-  if (!signature) {
-    std::fprintf(stderr, "corvanta-cli: %s holds no valid secret key\n", keyFile.c_str());
-    return 1;
-  }
-  const std::string sigFile = args[0] + ".sig";
-  if (!text::writeFileAtomically(sigFile, *signature)) {
-    std::fprintf(stderr, "corvanta-cli: cannot write %s\n", sigFile.c_str());
-    return 1;
-  }
-  std::printf("%s\n", sigFile.c_str());
+  if (!signature) return failure(kSign.name, keyFile + " holds no valid secret key");
+  const std::string sigFile = file + ".sig";
+  if (!text::writeFileAtomically(sigFile, *signature)) return failure(kSign.name, "cannot write " + sigFile);
+  printOut("%s\n", sigFile.c_str());
   return 0;
 }
 
-int verifyFile(const Args& in) {
-  Args args = in;
-  std::string publicKey, version;
-  if (!takeOption(args, "--public-key", publicKey, std::string(update::trustedPublicKey())) ||
-      !takeOption(args, "--version", version, "") || args.size() != 1) {
-    std::fprintf(stderr, "usage: corvanta-cli verify FILE [--version YYYYMMDD] [--public-key HEX]\n");
-    return 2;
-  }
+int verifyFile(const Args& args) {
+  std::string publicKey(update::trustedPublicKey()), version;
+  Options opts(kVerify);
+  opts.value("--public-key", publicKey, "HEX").value("--version", version, "YYYYMMDD").operand("FILE");
+  if (auto code = opts.parse(args)) return *code;
+  const std::string& file = opts.operands()[0];
   std::string sigBytes, error;
-  const auto signatureFile = readWholeFile(args[0] + ".sig", sigBytes, error, kMaxKeyFileBytes)
+  const auto signatureFile = readWholeFile(file + ".sig", sigBytes, error, kMaxKeyFileBytes)
                                  ? std::optional<std::string>(sigBytes)
                                  : std::nullopt;
   const auto signature = signatureFile ? update::parseReleaseSignature(*signatureFile) : std::nullopt;
-  if (!text::fileExists(args[0]) || !signatureFile) {
-    std::fprintf(stderr, "corvanta-cli: cannot read %s or its .sig\n", args[0].c_str());
-    return 1;
-  }
+  if (!text::fileExists(file) || !signatureFile) return failure(kVerify.name, "cannot read " + file + " or its .sig");
   if (!signature) {
-    std::printf("signature BAD (not a release signature file)\n");
+    printOut("signature BAD (not a release signature file)\n");
     return 1;
   }
   if (!version.empty() && version != signature->version) {
-    std::printf("signature BAD (signed for version %s, not %s)\n", signature->version.c_str(), version.c_str());
+    printOut("signature BAD (signed for version %s, not %s)\n", signature->version.c_str(), version.c_str());
     return 1;
   }
-  const bool ok = update::verifyReleaseFile(args[0], signature->version, signature->signature, publicKey);
+  const bool ok = update::verifyReleaseFile(file, signature->version, signature->signature, publicKey);
   if (ok)
-    std::printf("signature ok for version %s\n", signature->version.c_str());
+    printOut("signature ok for version %s\n", signature->version.c_str());
   else
-    std::printf("signature BAD\n");
+    printOut("signature BAD\n");
   return ok ? 0 : 1;
 }
 
 }  // namespace
 
-CORVANTA_CLI_COMMAND("keygen", "keygen [--key SECRETFILE]  new update-signing key pair; prints the public key", keygen);
-CORVANTA_CLI_COMMAND("sign", "sign FILE --version YYYYMMDD [--key SECRETFILE]  writes FILE.sig, the release's signature",
-                     signFile);
-CORVANTA_CLI_COMMAND("verify",
-                     "verify FILE [--version YYYYMMDD] [--public-key HEX]  checks FILE.sig (default: the built-in key)",
-                     verifyFile);
+CORVANTA_CLI_COMMAND(kKeygen, "a new update-signing key pair; prints the public key", keygen);
+CORVANTA_CLI_COMMAND(kSign, "writes FILE.sig, the signature of a release", signFile);
+CORVANTA_CLI_COMMAND(kVerify, "checks FILE.sig (default: the built-in public key)", verifyFile);
 
 }  // namespace corvanta::cli

@@ -27,24 +27,6 @@ bool registerCommand(Command c) {
 
 const std::vector<Command>& commands() { return registry(); }
 
-bool takeFlag(Args& args, std::string_view flag) {
-  auto it = std::find(args.begin(), args.end(), flag);
-  if (it == args.end()) return false;
-  args.erase(it);
-  return true;
-}
-
-bool takeValue(Args& args, std::string_view option, std::string& value) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] != option) continue;
-    if (i + 1 >= args.size()) return false;
-    value = args[i + 1];
-    args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
-    return true;
-  }
-  return true;
-}
-
 bool parseCount(const std::string& s, std::size_t& out) {
   if (s.empty() || s.size() > 9 || s.find_first_not_of("0123456789") != std::string::npos) return false;
   out = std::stoul(s);
@@ -59,8 +41,7 @@ void writeGbkText(std::string_view gbkText, bool gbkBytes) {
       if (!(out[i] == '\r' && i + 1 < out.size() && out[i + 1] == '\n')) out[kept++] = out[i];
     out.resize(kept);
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  std::fflush(stdout);
+  writeOut(out);
 }
 
 bool isUtf8(std::string_view s) {
@@ -170,39 +151,90 @@ bool readInput(const Args& args, std::string& out, std::string& error, std::size
   return false;
 }
 
-static int help(const Args&) {
-  std::printf("usage: corvanta-cli COMMAND [options]\n       corvanta-cli --help | --version\n\ncommands:\n");
+namespace {
+
+constexpr const char* kTopUsage =
+    "usage: corvanta-cli COMMAND [options] [arguments]\n"
+    "       corvanta-cli COMMAND --help\n"
+    "       corvanta-cli --help | --version\n";
+
+std::string commandList() {
+  std::string out = std::string(kTopUsage) + "\ncommands:\n";
   auto sorted = commands();
-  std::sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.name < b.name; });
-  for (const auto& c : sorted) std::printf("  %s\n", c.usage.c_str());
-  return 0;
+  std::sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.info.name < b.info.name; });
+  for (const auto& c : sorted) {
+    std::string line = "  " + c.info.name;
+    line.resize(std::max<std::size_t>(line.size() + 1, 13), ' ');
+    out += line + c.summary + "\n";
+  }
+  out += "\nExit status: 0 success, 1 failure at run time, 2 wrong command line.\n";
+  return out;
 }
 
-CORVANTA_CLI_COMMAND("help", "help                      this list", help);
+const CommandInfo kHelp{"help",
+                        "usage: corvanta-cli help [COMMAND]\n"
+                        "\n"
+                        "Lists the commands, or shows the help of one (as COMMAND --help does).\n"};
+
+int help(const Args& args) {
+  Options opts(kHelp);
+  opts.optionalOperand("COMMAND");
+  if (auto code = opts.parse(args)) return *code;
+  if (opts.operands().empty()) {
+    writeOut(commandList());
+    return 0;
+  }
+  for (const auto& c : commands())
+    if (c.info.name == opts.operands()[0]) {
+      writeOut(c.info.help);
+      return 0;
+    }
+  return usageError("help", "unknown command '" + opts.operands()[0] + "'");
+}
+
+}  // namespace
+
+CORVANTA_CLI_COMMAND(kHelp, "the commands, or the help of one", help);
 
 }  // namespace corvanta::cli
 
 int main(int argc, char** argv) {
   using namespace corvanta::cli;
   corvanta::stats::keepFreedMemoryForReuse();
-  if (argc < 2) return help({}), 2;
-  const std::string name = argv[1];
-  if (name == "--help" || name == "-h") return help({});
-  if (name == "--version" || name == "-V") {
-    std::printf("corvanta-cli %s\n", CORVANTA_VERSION);
-    return 0;
+  if (argc < 2) {
+    std::fprintf(stderr, "corvanta-cli: missing COMMAND (see 'corvanta-cli help')\n%s", kTopUsage);
+    return kExitUsage;
   }
+  std::string name = argv[1];
   Args args(argv + 2, argv + argc);
+  if (name == "--help" || name == "-h") name = "help";
+  int code = kExitUsage;
+  bool known = false;
+  if (name == "--version" || name == "-V") {
+    known = true;
+    printOut("corvanta-cli %s\n", CORVANTA_VERSION);
+    code = 0;
+  }
   for (const auto& c : commands()) {
-    if (c.name != name) continue;
+    if (known || c.info.name != name) continue;
+    known = true;
     // Whatever a command did not foresee ends it with a message, not an abort.
     try {
-      return c.run(args);
+      code = c.run(args);
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "corvanta-cli %s: %s\n", name.c_str(), e.what());
-      return 1;
+      code = failure(name, e.what());
     }
   }
-  std::fprintf(stderr, "corvanta-cli: unknown command '%s' (try 'corvanta-cli help')\n", name.c_str());
-  return 2;
+  if (!known) {
+    if (name.starts_with("-")) return usageError("", "unknown option '" + name + "'");
+    std::fprintf(stderr, "corvanta-cli: unknown command '%s' (see 'corvanta-cli help')\n", name.c_str());
+    return kExitUsage;
+  }
+  // Success is only success when the output arrived whole.
+  if (const int err = finishOutput(); err != 0) {
+    const std::string shown = name.starts_with("-") ? std::string() : runningCommand().empty() ? name : runningCommand();
+    failure(shown, std::string("cannot write the output: ") + std::strerror(err));
+    if (code == 0) code = kExitFailure;
+  }
+  return code;
 }

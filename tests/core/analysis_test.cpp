@@ -335,9 +335,14 @@ TEST(CliAnalyze, ReportCsvAndErrors) {
   const std::string file = (dir / "records").string();
   ASSERT_TRUE(text::writeFileAtomically(file, records::rc4(records::defaultPassPhrase(), plain)));
 
+  // The fixture's cut line 5 is left out and named: the report is of the six
+  // whole draws, and the status says the file is damaged.
   int status = -1;
   const std::string report = runCli("analyze " + file, &status);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(corvanta::testing::runCliErrors("analyze " + file)
+                .find(file + " is damaged: 1 line is not a whole draw and is left out (line 5); 6 whole draws read"),
+            std::string::npos);
   EXPECT_EQ(report.substr(0, report.find('\n')), "走势分析：全部6期（2020001期至2020006期），特码");
   for (const char* part : {"【冷热】", "最热：10（3次，期望0.12） 20（2次，期望0.12） 49（1次，期望0.12）", "【遗漏】", "10\t3\t1\t1\t0.75",
                            "【属性分布】", "波色\t蓝波\t16\t5\t1.96", "【检验】", "49个号码\t108.33\t48\t", "样本不足"})
@@ -349,17 +354,21 @@ TEST(CliAnalyze, ReportCsvAndErrors) {
   const Analysis last2 = analyse(lastDraws(fixture(), 2), Scope::AllSeven);
   EXPECT_EQ(runCli("analyze " + file + " --last 2 --all-seven --csv pairs", &status),
             csvText(buildTable(last2, TableId::Pairs), text::gbk("同出：最近2期（2020005期至2020006期），全部七码")));
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, 1);
 
-  // The pass phrase of a settings file: another phrase reads no draws.
+  // The pass phrase of a settings file: another phrase reads no draws. A
+  // wrong command line is status 2, a file that fails status 1.
   ASSERT_TRUE(text::writeFileAtomically(dir / "Corvanta.ini", text::gbk("[开奖记录参数]\r\n记录文件密钥=abc\r\n")));
-  for (const std::string& bad : {"analyze " + file + " --ini " + (dir / "Corvanta.ini").string(),
-                                 "analyze " + file + " --last 0", "analyze " + file + " --last x",
-                                 "analyze " + file + " --csv nope", "analyze " + file + " --last",
-                                 "analyze " + (dir / "missing").string(), std::string("analyze")}) {
-    SCOPED_TRACE(bad);
-    EXPECT_EQ(runCli(bad, &status), "");
-    EXPECT_EQ(status, 1);
+  struct Bad { std::string args; int status; };
+  const Bad bad[] = {{"analyze " + file + " --ini " + (dir / "Corvanta.ini").string(), 1},
+                     {"analyze " + (dir / "missing").string(), 1},
+                     {"analyze " + file + " --last 0", 2}, {"analyze " + file + " --last x", 2},
+                     {"analyze " + file + " --csv nope", 2}, {"analyze " + file + " --last", 2},
+                     {"analyze", 2}};
+  for (const auto& b : bad) {
+    SCOPED_TRACE(b.args);
+    EXPECT_EQ(runCli(b.args, &status), "");
+    EXPECT_EQ(status, b.status);
   }
 }
 

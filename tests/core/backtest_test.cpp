@@ -390,13 +390,43 @@ TEST(CliBacktest, TablesCsvAndErrors) {
   ASSERT_TRUE(text::writeFileAtomically(dir / "Corvanta.ini", text::gbk("[软件设置参数]\r\n号码表年份=2018\r\n")));
   EXPECT_EQ(runCli("backtest " + file + " --csv filters --ini " + (dir / "Corvanta.ini").string()), csv);
 
-  for (const std::string& bad :
-       {"backtest " + file + " --kill 紫波", "backtest " + file + " --year 1700", "backtest " + file + " --year", "backtest " + file + " --kill", "backtest " + file + " --keep",
-        "backtest " + file + " --last 0", "backtest " + file + " --csv pairs", "backtest " + (dir / "missing").string(),
-        std::string("backtest"), "backtest " + file + " extra"}) {
-    SCOPED_TRACE(bad);
-    EXPECT_EQ(runCli(bad, &status), "");
-    EXPECT_EQ(status, 1);
+  // A wrong command line is status 2 with a message that says what is wrong,
+  // before any file is read; a file that cannot be read is status 1.
+  struct Bad { std::string args; int status; std::string says; };
+  const Bad bad[] = {
+      {"backtest " + file + " --kill 紫波", 2, "no kill filter is named '紫波'"},
+      {"backtest " + file + " --year 1700", 2, "no number table for 1700"},
+      {"backtest " + file + " --year", 2, "--year needs a value"},
+      {"backtest " + file + " --kill", 2, "--kill needs a value"},
+      {"backtest " + file + " --keep", 2, "--keep needs a value"},
+      {"backtest " + file + " --last 0", 2, "--last needs a positive number"},
+      {"backtest " + file + " --csv pairs", 2, "unknown table 'pairs'"},
+      {"backtest", 2, "missing FILE"},
+      {"backtest " + file + " extra", 2, "unexpected argument 'extra'"},
+      // Numbers to keep that the board would pass over, and kills that name nothing.
+      {"backtest " + file + " --keep garbage", 2, "--keep takes numbers from 01 to 49"},
+      {"backtest " + file + " --keep 0", 2, "--keep takes numbers from 01 to 49, not '0'"},
+      {"backtest " + file + " --keep -5", 2, "--keep takes numbers from 01 to 49 split by spaces or commas, not '-5'"},
+      {"backtest " + file + " --keep ''", 2, "--keep needs the numbers to keep"},
+      {"backtest " + file + " --keep 01,02,99", 2, "--keep takes numbers from 01 to 49, not '99'"},
+      {"backtest " + file + " --keep '01 1x'", 2, "--keep takes numbers"},
+      {"backtest " + file + " --kill ''", 2, "--kill needs the class of a kill filter"},
+      {"backtest " + file + " --kill ,", 2, "--kill needs the class of a kill filter"},
+      {"backtest " + (dir / "missing").string(), 1, "cannot read"},
+  };
+  for (const auto& b : bad) {
+    SCOPED_TRACE(b.args);
+    EXPECT_EQ(runCli(b.args, &status), "");
+    EXPECT_EQ(status, b.status);
+    const std::string err = corvanta::testing::runCliErrors(b.args);
+    EXPECT_NE(err.find("corvanta-cli: backtest: " + b.says), std::string::npos) << err;
+  }
+  // Numbers to keep in every form the board reads them: the same board.
+  const std::string keptBoard = runCli("backtest " + file + " --keep '01 02 13' --csv board", &status);
+  EXPECT_EQ(status, 0);
+  for (const char* keep : {"1,2,13", "'01，02、13'", "'０１ ０２ １３'", "'01  02\t13'"}) {
+    EXPECT_EQ(runCli("backtest " + file + " --keep " + keep + " --csv board", &status), keptBoard) << keep;
+    EXPECT_EQ(status, 0) << keep;
   }
 }
 

@@ -45,19 +45,22 @@ TEST(CliErrors, AFolderOrMissingFileIsAClearFailure) {
   }
 }
 
-TEST(CliErrors, PredictSaysADateDoesNotExist) {
+TEST(CliErrors, PredictAndLunarSayADateDoesNotExist) {
   struct Case { const char* date; int status; const char* says; };
-  const Case cases[] = {{"2018-02-30", 1, "the date 2018-02-30 does not exist"},
-                        {"2018-13-01", 1, "the date 2018-13-01 does not exist"},
-                        {"2019-02-29", 1, "does not exist"},
-                        {"2018-2-0", 1, "does not exist"},
-                        {"18-02-16", 2, "usage:"},
-                        {"tomorrow", 2, "usage:"}};
+  // A date typed wrong is a wrong command line (status 2), for predict and lunar alike.
+  const Case cases[] = {{"2018-02-30", 2, "the date 2018-02-30 does not exist"},
+                        {"2018-13-01", 2, "the date 2018-13-01 does not exist"},
+                        {"2019-02-29", 2, "the date 2019-02-29 does not exist"},
+                        {"2018-2-0", 2, "the date 2018-2-0 does not exist"},
+                        {"18-02-16", 2, "'18-02-16' is not a date"},
+                        {"tomorrow", 2, "'tomorrow' is not a date"}};
   for (const auto& c : cases) {
-    int status = -1;
-    const std::string err = runCliErrors(std::string("predict ") + c.date, &status);
-    EXPECT_EQ(status, c.status) << c.date;
-    EXPECT_TRUE(mentions(err, c.says)) << c.date << "\n" << err;
+    for (const std::string command : {"predict", "lunar"}) {
+      int status = -1;
+      const std::string err = runCliErrors(command + " " + c.date, &status);
+      EXPECT_EQ(status, c.status) << c.date;
+      EXPECT_TRUE(mentions(err, "corvanta-cli: " + command + ": " + c.says)) << c.date << "\n" << err;
+    }
   }
   int status = -1;
   EXPECT_EQ(runCliErrors("predict 2020-02-29", &status), "");

@@ -27,18 +27,19 @@ TEST(CliRecords, EncryptDecryptListAndQuery) {
   ASSERT_TRUE(text::writeFileAtomically(file, encrypted));
   EXPECT_EQ(runCli("records decrypt " + file), plain);
 
-  // UTF-8 lines end in LF, GBK lines in the CR LF of the program's files.
+  // UTF-8 lines end in LF, GBK lines in the CR LF of the program's files; no
+  // field ends in a space (the grid's sorted numbers do).
   const std::string header = "序号\t年份/期数\t开奖日期\t大小序平码\t落球序平码\t特别号码\t特肖\t五行\n";
   EXPECT_EQ(runCli("records list " + file),
-            header + "1\t2014118\t20141009\t05 08 12 27 33 41 \t33 05 41 12 27 08\t08\t狗\t金\n" +
-                "2\t2014119\t20141011\t01 02 03 04 05 06 \t01 02 03 04 05 06\t26\t马\t火\n");
+            header + "1\t2014118\t20141009\t05 08 12 27 33 41\t33 05 41 12 27 08\t08\t狗\t金\n" +
+                "2\t2014119\t20141011\t01 02 03 04 05 06\t01 02 03 04 05 06\t26\t马\t火\n");
   EXPECT_EQ(runCli("records query " + file + " 08 --next --feed"),
-            header + "1\t2014118\t20141009\t05 08 12 27 33 41 \t33 05 41 12 27 08\t08\t狗\t金\n" +
-                "2\t2014119\t20141011\t01 02 03 04 05 06 \t01 02 03 04 05 06\t26\t马\t火\n" +
+            header + "1\t2014118\t20141009\t05 08 12 27 33 41\t33 05 41 12 27 08\t08\t狗\t金\n" +
+                "2\t2014119\t20141011\t01 02 03 04 05 06\t01 02 03 04 05 06\t26\t马\t火\n" +
                 "\n26 双 大 合双 合大 大尾 \n");
   EXPECT_EQ(runCli("records query " + file + " 08 --gbk"),
             text::gbk("序号\t年份/期数\t开奖日期\t大小序平码\t落球序平码\t特别号码\t特肖\t五行\r\n") +
-                text::gbk("1\t2014118\t20141009\t05 08 12 27 33 41 \t33 05 41 12 27 08\t08\t狗\t金\r\n"));
+                text::gbk("1\t2014118\t20141009\t05 08 12 27 33 41\t33 05 41 12 27 08\t08\t狗\t金\r\n"));
 
   // The pass phrase of a settings file.
   ASSERT_TRUE(text::writeFileAtomically(dir / "Corvanta.ini", text::gbk("[开奖记录参数]\r\n记录文件密钥=abc\r\n")));

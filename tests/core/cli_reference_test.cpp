@@ -51,7 +51,8 @@ TEST(CliReference, TheSettingsFileChoosesTheTable) {
   EXPECT_NE(corvanta::testing::runCliErrors("reference --ini " + (dir / "missing.ini").string(), &status)
                 .find("missing.ini"),
             std::string::npos);
-  EXPECT_EQ(status, 2);
+  // A settings file that cannot be read is a failure at run time, as for every command.
+  EXPECT_EQ(status, 1);
 }
 
 }  // namespace

@@ -140,7 +140,8 @@ TEST(CliShell, HelpAndVersionAnswerAsUsual) {
     EXPECT_EQ(status, 0) << option;
   }
   EXPECT_TRUE(mentions(help, "usage: corvanta-cli"));
-  EXPECT_TRUE(mentions(help, "records list FILE"));
+  EXPECT_TRUE(mentions(help, "records "));
+  EXPECT_TRUE(mentions(runCli("help records"), "records list FILE"));
   for (const char* option : {"--version", "-V"}) {
     EXPECT_EQ(runCli(option, &status), "corvanta-cli " CORVANTA_VERSION "\n") << option;
     EXPECT_EQ(status, 0) << option;

@@ -67,7 +67,7 @@ TEST(CliTips, OneControlOrAClearFailure) {
   EXPECT_EQ(query.out.rfind(kHeading2018 + "此处可以查询往期平码、特码、期数、日期、年份：\n\n\n(1).查询平码", 0), 0u)
       << query.out;
   const auto none = run("tips T按钮7");
-  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.status, 2);  // a name the command line got wrong
   EXPECT_EQ(none.out, "");
 }
 

@@ -125,12 +125,22 @@ TEST_F(ProgramDirTest, FirstStartSeedsThePackagedRecordsButNeverOverTheUsers) {
   ASSERT_TRUE(writeFileAtomically(soft / "kaijiangjilu.txt", packaged));
   EXPECT_FALSE(seedPackagedRecords(chooseProgramDir(build, data)));
   EXPECT_TRUE(fs::is_empty(build));
+
+  // A build folder that carries the bundled history starts with it beside the
+  // executable, and never over a record file already there.
+  ASSERT_TRUE(writeFileAtomically(build / kBundledRecordsName, packaged));
+  ASSERT_TRUE(prepareProgramDir(chooseProgramDir(build, data), error)) << error;
+  EXPECT_EQ(readFile(build / "开奖记录.Quorr").value_or(""), packaged);
+  ASSERT_TRUE(writeFileAtomically(build / "开奖记录.Quorr", "mine"));
+  EXPECT_FALSE(seedPackagedRecords(chooseProgramDir(build, data)));
+  EXPECT_EQ(readFile(build / "开奖记录.Quorr").value_or(""), "mine");
+  EXPECT_TRUE(fs::is_empty(data)) << "a build folder keeps its files beside the executable";
 }
 
 TEST_F(ProgramDirTest, DataFolderThatCannotBeMadeIsReported) {
   // A file stands where a folder of the path should be.
   ASSERT_TRUE(writeFileAtomically(root / "home", "not a folder"));
-  const ProgramDirChoice c{data, true, {}};
+  const ProgramDirChoice c{data, true, {}, {}};
   std::string error;
   EXPECT_FALSE(prepareProgramDir(c, error));
   EXPECT_NE(error.find(data.string()), std::string::npos) << error;

@@ -390,16 +390,16 @@ TEST(CliTableYear, ReferenceAndTipsOfAYearOrAClearError) {
       {"reference --year 1897", "no number table for 1897: the lunar calendar covers the years 1898 to 2101"},
       {"tips --year 2102", "no number table for 2102"},
       {"reference --year 20x5", "--year needs a four-digit year, not '20x5'"},
-      {"tips --year", "--year needs a year"},
+      {"tips --year", "--year needs a value"},
       {"reference --year 02025", "four-digit"},
-      {"reference extra", "usage: corvanta-cli reference"},
+      {"reference extra", "unexpected argument 'extra'"},
   };
   for (const auto& b : bad) {
     const std::string err = testing::runCliErrors(b.args, &status);
     EXPECT_EQ(status, 2) << b.args;
     EXPECT_NE(err.find(b.says), std::string::npos) << b.args << ": " << err;
   }
-  EXPECT_NE(runCli("--help").find("reference [--gbk] [--year YYYY] [--ini INI]"), std::string::npos);
+  EXPECT_NE(runCli("reference --help").find("reference [--gbk] [--year YYYY] [--ini INI]"), std::string::npos);
 }
 
 }  // namespace

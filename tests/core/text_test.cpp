@@ -6,6 +6,7 @@
 #include "support/TempDir.h"
 #include "text/DateTime.h"
 #include "text/Files.h"
+#include "text/ProgramDir.h"
 #include "text/Gbk.h"
 
 namespace corvanta::text {
@@ -114,35 +115,66 @@ TEST(Files, AtomicWriteGoesThroughLinksAndKeepsPermissions) {
 
 namespace corvanta::text {
 namespace {
-// Temporary files left by cut-off writes go at start: only the program's own
-// name pattern, only plain files in the folder itself, only when stale.
+// Temporary files left by cut-off writes go at start: only temporary names
+// of the program's own files, only plain files in the folder itself, only
+// when stale. Whatever else is in the folder is the user's.
 TEST(Files, StaleTemporaryFilesAreRemoved) {
   testing::TempDir dir;
   namespace fs = std::filesystem;
   const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
-  const auto make = [&](const fs::path& p, bool stale) {
-    ASSERT_TRUE(writeFileAtomically(p, "x"));
-    if (stale) fs::last_write_time(p, old);
+  struct Case {
+    const char* name;
+    bool stale;
+    bool removed;
   };
+  const Case cases[] = {
+      {"备忘录.txt.tmp-123456789", true, true},
+      {"Corvanta.ini.tmp-7", true, true},
+      {"开奖记录.Quorr.tmp-0", true, true},
+      {"开奖记录.Quorr.bak.tmp-42", true, true},
+      {"开奖记录.Quorr.tmp-43", false, false},  // fresh: a write still running elsewhere
+      {"家庭账本.xls.tmp-2023", true, false},    // the user's files, however named
+      {"notes.tmp-1", true, false},
+      {"x备忘录.txt.tmp-5", true, false},
+      {"备忘录.txt.bak.tmp-5", true, false},
+      {"Corvanta.INI.tmp-5", true, false},
+      {"备忘录.txt.tmp-1234567890", true, false},  // ten digits: not a name the program gives
+      {"备忘录.txt.tmp-", true, false},
+      {"备忘录.txt.tmp-12a", true, false},
+      {"备忘录.txt.tmp-1.tmp-2", true, false},
+      {".tmp-12", true, false},
+      {"备忘录.txt", true, false},
+      {"Corvanta.ini", true, false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(writeFileAtomically(dir / c.name, "x"));
+    if (c.stale) fs::last_write_time(dir / c.name, old);
+  }
   fs::create_directory(dir / "sub");
-  make(dir / "备忘录.txt.tmp-123456789", true);
-  make(dir / "Corvanta.ini.tmp-7", true);
-  make(dir / "开奖记录.Quorr.tmp-42", false);        // fresh: a write still running elsewhere
-  make(dir / "notes.tmp-1234567890", true);          // ten digits: not our pattern
-  make(dir / "notes.tmp-12a", true);
-  make(dir / ".tmp-12", true);
-  make(dir / "keep.txt", true);
-  make(dir / "sub" / "x.tmp-5", true);                // not in the folder itself
-  fs::create_directory(dir / "folder.tmp-9");
-  fs::create_symlink(dir / "keep.txt", dir / "link.tmp-8");
-  EXPECT_EQ(removeStaleTemporaryFiles(dir.path(), std::chrono::minutes(10)), 2u);
-  std::vector<std::string> left;
-  for (const auto& e : fs::directory_iterator(dir.path())) left.push_back(e.path().filename().string());
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{".tmp-12", "folder.tmp-9", "keep.txt", "link.tmp-8",
-                                            "notes.tmp-1234567890", "notes.tmp-12a", "sub", "开奖记录.Quorr.tmp-42"}));
-  EXPECT_TRUE(fs::exists(dir / "sub" / "x.tmp-5"));
-  EXPECT_EQ(removeStaleTemporaryFiles(dir / "missing", std::chrono::minutes(10)), 0u);
+  ASSERT_TRUE(writeFileAtomically(dir / "sub" / "备忘录.txt.tmp-5", "x"));  // not in the folder itself
+  fs::last_write_time(dir / "sub" / "备忘录.txt.tmp-5", old);
+  fs::create_directory(dir / "Corvanta.ini.tmp-9");
+  fs::create_symlink(dir / "备忘录.txt", dir / "备忘录.txt.tmp-8");
+
+  EXPECT_EQ(removeStaleTemporaryFiles(dir.path(), kProgramFileNames, std::chrono::minutes(10)), 4u);
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(dir / c.name), !c.removed) << c.name;
+  EXPECT_TRUE(fs::exists(dir / "sub" / "备忘录.txt.tmp-5"));
+  EXPECT_TRUE(fs::is_directory(dir / "Corvanta.ini.tmp-9"));
+  EXPECT_TRUE(fs::is_symlink(dir / "备忘录.txt.tmp-8"));
+  EXPECT_EQ(removeStaleTemporaryFiles(dir / "missing", kProgramFileNames, std::chrono::minutes(10)), 0u);
 }
+
+// The name the atomic write gives its temporary file is one the cleanup
+// takes for that file's, whatever the random part, and for no other file's.
+TEST(Files, TheAtomicWritesTemporaryNamesAreRecognised) {
+  for (std::string_view own : kProgramFileNames)
+    for (const std::uint32_t n : {0u, 7u, 123456789u, 999999999u, 4294967295u}) {
+      const std::string name = temporaryPathFor(std::filesystem::path("/d") / std::string(own), n).filename().string();
+      EXPECT_TRUE(isTemporaryNameOf(name, own)) << name;
+      for (std::string_view other : kProgramFileNames)
+        if (other != own) EXPECT_FALSE(isTemporaryNameOf(name, other)) << name << " " << other;
+    }
+}
+
 }  // namespace
 }  // namespace corvanta::text

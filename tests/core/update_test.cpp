@@ -53,6 +53,19 @@ TEST(UpdateVersionFile, OffersOnlyAValidNewerVersion) {
   }
 }
 
+// The version the update compares is the program's own version (the one
+// --version prints), year.month.day written as yyyymmdd: a program built as a
+// newer version never offers itself its own release.
+TEST(UpdateVersionFile, BuiltInVersionIsTheProgramsVersionAsADay) {
+  EXPECT_EQ(update::programVersion(), CORVANTA_VERSION);
+  int year = 0, month = 0, day = 0;
+  ASSERT_EQ(std::sscanf(CORVANTA_VERSION, "%d.%d.%d", &year, &month, &day), 3);
+  char expected[16];
+  std::snprintf(expected, sizeof expected, "%04d%02d%02d", year, month, day);
+  EXPECT_EQ(update::builtInVersion(), expected);
+  EXPECT_FALSE(update::parseVersionFile(std::string(update::builtInVersion()) + " A@B."));
+}
+
 TEST(UpdateVersionFile, ChangeListIsCutAtEveryAt) {
   struct Case {
     std::string body;

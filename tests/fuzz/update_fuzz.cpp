@@ -26,7 +26,7 @@ namespace up = corvanta::update;
 void checkVersionFile(std::string_view body) {
   const auto offer = up::parseVersionFile(body);
   const std::string_view text = body.substr(0, body.find('\0'));
-  const bool newer = text.size() >= 8 && up::isValidVersion(text.substr(0, 8)) && text.substr(0, 8) > up::kBuiltInVersion;
+  const bool newer = text.size() >= 8 && up::isValidVersion(text.substr(0, 8)) && text.substr(0, 8) > up::builtInVersion();
   check(offer.has_value() == newer, "an offer exactly for a newer eight-digit version");
   if (!offer) return;
   check(offer->version == text.substr(0, 8), "the offer names the file's version");

@@ -23,6 +23,8 @@ struct LoopbackServer::Impl {
     bool chunked = false;            // sent in chunks, with no length announced
     bool withoutLength = false;      // no length, the connection closed after the body
     bool endless = false;            // no length, bytes until the client goes away
+    std::size_t trickleBytes = 0;    // more than 0: sent this many bytes a step
+    int trickleStepMs = 0;
   };
   httplib::Server server;
   std::thread thread;
@@ -56,6 +58,22 @@ LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>()) {
                                    std::unique_lock hold(d.holdMutex);
                                    d.held.wait_for(hold, std::chrono::seconds(30), [&d] { return d.released; });
                                    return false;  // drops the connection before the announced end
+                                 });
+        return;
+      }
+      if (it->second.trickleBytes > 0) {
+        auto body = std::make_shared<std::string>(it->second.body);
+        auto& counter = d.sent[req.path];
+        if (!counter) counter = std::make_shared<std::atomic<std::size_t>>(0);
+        const std::size_t step = it->second.trickleBytes;
+        const auto pause = std::chrono::milliseconds(it->second.trickleStepMs);
+        res.set_content_provider(body->size(), it->second.contentType,
+                                 [body, counter, step, pause](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                   if (offset > 0) std::this_thread::sleep_for(pause);
+                                   const std::size_t n = std::min(step, body->size() - offset);
+                                   if (!sink.write(body->data() + offset, n)) return false;
+                                   *counter += n;
+                                   return true;
                                  });
         return;
       }
@@ -145,6 +163,14 @@ void LoopbackServer::serveWithoutLength(const std::string& path, std::string bod
   std::lock_guard lock(impl_->mutex);
   Impl::Answer answer{200, std::move(body), "application/octet-stream"};
   answer.withoutLength = true;
+  impl_->answers[path] = std::move(answer);
+}
+
+void LoopbackServer::serveTrickle(const std::string& path, std::string body, std::size_t bytesPerStep, int stepMs) {
+  std::lock_guard lock(impl_->mutex);
+  Impl::Answer answer{200, std::move(body), "application/octet-stream"};
+  answer.trickleBytes = std::max<std::size_t>(1, bytesPerStep);
+  answer.trickleStepMs = stepMs;
   impl_->answers[path] = std::move(answer);
 }
 

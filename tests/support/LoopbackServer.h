@@ -33,6 +33,9 @@ class LoopbackServer {
   // GET `path` answers an endless body without a length, until the client
   // goes away; bytesSent() tells how much it sent.
   void serveEndless(const std::string& path);
+  // GET `path` announces the whole `body` and sends it `bytesPerStep` bytes at
+  // a time, one step every `stepMs`: a slow peer. Stops when the client goes.
+  void serveTrickle(const std::string& path, std::string body, std::size_t bytesPerStep, int stepMs);
   std::size_t bytesSent(const std::string& path) const;
   // Lets the connections held by serveCutShort() end.
   void release();

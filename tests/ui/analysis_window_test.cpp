@@ -120,7 +120,7 @@ class AnalysisWindowTest : public QObject {
     QVERIFY(a->isWindow());
     QCOMPARE(a->windowModality(), Qt::NonModal);
     QCOMPARE(a->size(), QSize(1000, 700));
-    QCOMPARE(w.control<QTabWidget>("走势分析_页")->count(), 7);
+    QCOMPARE(w.control<QTabWidget>("走势分析_页")->count(), 8);
     QCOMPARE(a->analysis().drawCount(), 100u);  // the last 100 draws by default
     QCOMPARE(w.control<QLabel>("走势分析_范围说明")->text(), u("最近100期（2014021期至2014120期），特码"));
     // Clicking the button again brings back the same window.

@@ -3,6 +3,7 @@
 // and an update page that leaves updates to the package manager.
 #include <QFileInfo>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -23,6 +24,7 @@
 #include "ui/update/Updater.h"
 #include "ui/web/Browser.h"
 #include "ui/web/LivePage.h"
+#include "ui/web/OfflineHelp.h"
 #include "update/Signature.h"
 
 using namespace corvanta;
@@ -159,13 +161,35 @@ class InstalledTest : public QObject {
     const QString tail = u("本软件仅供娱乐与学习参考。");
     Installed in;
     QCOMPARE(find<QLabel>(in.window.get(), u("F标签_软件说明"))->text(),
-             head + u("开奖记录从官方网站获取；本软件由系统的软件包安装，新版本请用软件包管理器（如 apt）更新；\n"
+             head + u("开奖记录来自随软件包安装的开奖记录副本，“更新数据”也从这个副本读取；本软件由系统的软件包安装，"
+                      "新版本请用软件包管理器（如 apt）更新；\n"
                       "设置、备忘录和开奖记录都保存在：\n") +
                  q(in.world.dir.path()) + u("\n\n") + tail);
     testing::FakeWorld portable;
     auto w = portable.makeWindow();
     QCOMPARE(find<QLabel>(w.get(), u("F标签_软件说明"))->text(),
              head + u("开奖记录与新版本从官方网站获取；\n设置、备忘录和开奖记录都保存在程序所在的文件夹。\n\n") + tail);
+  }
+
+  // Installed, the built-in help says the records come from the packaged copy
+  // and the files live in the data folder; every passage about the web site
+  // and the program's own folder gives way (none is left behind unchanged).
+  void helpSaysWhereInstalledRecordsComeFrom() {
+    Installed in;
+    const QString installed = find<QPlainTextEdit>(in.window.get(), u("I编辑框_帮助"))->toPlainText();
+    testing::FakeWorld portable;
+    auto w = portable.makeWindow();
+    const QString own = find<QPlainTextEdit>(w.get(), u("I编辑框_帮助"))->toPlainText();
+    QCOMPARE(own, ui::offlineHelpText(false));
+    QCOMPARE(installed, ui::offlineHelpText(true));
+    for (const char* portableOnly : {"点“更新数据”从作者网站下载最新的开奖记录", "软件的所有文件都放在软件所在的文件夹里",
+                                     "从网站更新开奖记录", "在线检查新版本并自动更新"}) {
+      QVERIFY2(own.contains(u(portableOnly)), portableOnly);
+      QVERIFY2(!installed.contains(u(portableOnly)), portableOnly);
+    }
+    for (const char* installedOnly : {"点“更新数据”从随软件包安装的开奖记录副本读取开奖记录", "个人数据文件夹（~/.local/share/corvanta）",
+                                      "新版本请用软件包管理器（如 apt）更新"})
+      QVERIFY2(installed.contains(u(installedOnly)), installedOnly);
   }
 
   void updatePageLeavesUpdatesToThePackageManager() {

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QTextCursor>
 #include <unistd.h>
 
 #include "helpers/FakeRequests.h"
@@ -19,6 +20,7 @@
 #include "ui/app/NavButton.h"
 #include "ui/board/BoardPage.h"
 #include "ui/memo/MemoPage.h"
+#include "ui/platform/Gbk.h"
 
 using namespace corvanta;
 using corvanta::testing::find;
@@ -223,6 +225,63 @@ class MemoPageTest : public QObject {
         QVERIFY(w->memoPage()->saveMemo());
         QCOMPARE(*memoFile(world), stored);
       }
+    }
+  }
+
+  // The memo's bytes change only where the player changed the text. A save
+  // without an edit writes the file back byte for byte, whatever it holds.
+  // Edits keep the bytes around them, also bytes that are no character; where
+  // the file holds something the box cannot give back exactly, the player is
+  // asked before it changes.
+  void bytesNobodyEditedStayAsTheyWere() {
+    struct Case {
+      const char* name;
+      std::string bytes;
+      bool keptThroughEdits;
+    };
+    const Case cases[] = {
+        {"bytes that are no character", text::gb18030("前面") + "\x81\x20" + text::gb18030("中间") +
+                                            "\x84\x31\xA5\x30" + text::gb18030("后面\r\n末行") + "\xFE",
+         true},
+        {"zero, Ctrl-Z and broken bytes", std::string("a\0b\x1a", 4) + "\x81\x7F" + text::gb18030("尾"), true},
+        {"a line break without its CR", text::gb18030("甲\n乙\r\n丙"), false},
+        {"a CR alone", "x\ry", false},
+        {"GBK's single-byte euro", "\x80" "12", false},
+        {"a no-break space", text::gb18030("a\u00a0b"), false},
+    };
+    for (const Case& c : cases) {
+      testing::FakeWorld world;
+      QVERIFY(text::writeFileAtomically(world.dir / "备忘录.txt", c.bytes));
+      auto w = alone(world);
+      w->startUp();
+      auto* memo = w->memoPage();
+      QVERIFY2(memo->saveMemo(), c.name);
+      QVERIFY2(*memoFile(world) == c.bytes, c.name);
+
+      QTextCursor start(memo->editor()->document());
+      start.insertText(QString::fromUtf8("头"));
+      memo->appendMemoText(QString::fromUtf8("新"));
+      const std::string edited = text::gb18030("头") + c.bytes + text::gb18030("新");
+      if (c.keptThroughEdits) {
+        QVERIFY2(memo->saveMemo(), c.name);
+        QVERIFY2(*memoFile(world) == edited, c.name);
+        QVERIFY2(world.questions.asked.isEmpty(), c.name);
+        continue;
+      }
+      world.questions.answers = {QMessageBox::No};
+      QVERIFY2(!memo->saveMemo(), c.name);
+      QCOMPARE(world.questions.asked.size(), 1);
+      QVERIFY(world.questions.asked[0].text.contains(QString::fromUtf8("字节会改变")));
+      QVERIFY2(*memoFile(world) == c.bytes, c.name);
+      QVERIFY(memo->isMemoModified());
+      world.questions.answers = {QMessageBox::Yes};
+      QVERIFY2(memo->saveMemo(), c.name);
+      QVERIFY2(*memoFile(world) != c.bytes, c.name);
+      // Saved as the box shows it; the next edit asks nothing.
+      QCOMPARE(*memoFile(world), ui::toMemoText(memo->editor()->toPlainText()));
+      memo->appendMemoText(QStringLiteral("!"));
+      QVERIFY2(memo->saveMemo(), c.name);
+      QCOMPARE(world.questions.asked.size(), 2);
     }
   }
 

@@ -275,7 +275,9 @@ class RecordsPageTest : public QObject {
     // Three new draws: backup made, the grid gains exactly the three rows.
     site.serve("/soft/kaijiangjilu.txt", recordFile(kFive));
     QTest::mouseClick(update, Qt::LeftButton);
-    QVERIFY(!update->isEnabled() && !restore->isEnabled());
+    // Under way the update button stops the download; restore waits.
+    QVERIFY(update->isEnabled() && !restore->isEnabled());
+    QCOMPARE(update->text(), u("停止更新"));
     QCOMPARE(p.shown(), u("正在检查开奖记录，请耐心等待。。。"));
     QVERIFY(finished.wait(10000));
     QCOMPARE(p.shown(), u("更新开奖记录成功！^_^"));
@@ -378,6 +380,45 @@ class RecordsPageTest : public QObject {
     QCOMPARE(p.shown(), u("备份文件已损坏！@_@ 恢复失败！"));
     QCOMPARE(text::readFile(p.file()), recordFile(kTwo));
     QCOMPARE(p.grid->rowCount(), 2);
+  }
+
+  // A record file cut short (the bundled history cut at 64 KiB, as a copy
+  // that stopped early): the grid shows the whole draws only, never the torn
+  // line as a made-up draw, says the file is incomplete and how many draws it
+  // read, and the file is left as it was.
+  void aCutFileShowsOnlyItsWholeDrawsAndSaysSo() {
+    Page p;
+    const auto site = text::readFile(std::filesystem::path(CORVANTA_SOURCE_DIR) / "site/soft/kaijiangjilu.txt");
+    QVERIFY(site);
+    const std::string cut = site->substr(0, 65536);
+    QVERIFY(text::writeFileAtomically(p.file(), cut));
+    p.open();
+    QCOMPARE(p.grid->rowCount(), 1456);
+    QCOMPARE(p.grid->cellText(1456, 1), u("2005127"));
+    QCOMPARE(p.shown(), u("开奖记录文件不完整！@_@ 最后一行（第1457行）不是完整的开奖记录，没有显示；"
+                          "共读入1456期完整记录。请更新数据或恢复备份。"));
+    QCOMPARE(p.control<QTimer>("G时钟1")->interval(), 15000);
+    QCOMPARE(text::readFile(p.file()), cut);
+  }
+
+  // A damaged line in the middle is left out and named; a whole line whose
+  // period jumps by years (one flipped byte) is shown but named to check.
+  void damagedAndOutOfOrderLinesAreNamed() {
+    Page p;
+    p.writeRecords({kFive[0], u("3014119 20141011 01 02 03 04 05 06 49 马 火"), kFive[2], u("2014121 2014"), kFive[3],
+                    kFive[4]});
+    p.open();
+    QCOMPARE(p.grid->rowCount(), 5);
+    QCOMPARE(p.grid->cellText(2, 1), u("3014119"));
+    QCOMPARE(p.grid->cellText(4, 1), u("2014121"));
+    QCOMPARE(p.shown(), u("开奖记录文件有1行已损坏！@_@ 这些行（第4行）没有显示；共读入5期完整记录。"
+                          "另有1处期数或日期顺序不符，请核对。"));
+    // The order alone names the line and its period.
+    Page q;
+    q.writeRecords({kFive[0], u("3014119 20141011 01 02 03 04 05 06 49 马 火"), kFive[2]});
+    q.open();
+    QCOMPARE(q.grid->rowCount(), 3);
+    QCOMPARE(q.shown(), u("开奖记录第2行（3014119期）的期数或日期与上一期顺序不符，请核对。"));
   }
 
   // A folder where the backup belongs: the update stops before the history is
@@ -490,6 +531,79 @@ class RecordsPageTest : public QObject {
     QCOMPARE(text::readFile(p.file()), shorter);
     QCOMPARE(text::readFile(p.backup()), whole);
     QCOMPARE(p.grid->rowCount(), 120);
+  }
+
+  // A slow site never holds the page: while the download runs the notice
+  // stays and tells what has come, and the update button stops it; a trickle
+  // below the least rate and a download past its deadline end with their own
+  // message. Each way leaves the history as it was; a slow download that
+  // keeps the least rate is taken whole. (Short windows stand in for the
+  // real ones.)
+  void slowDownloadsEndAndThePageSaysWhy() {
+    Page p;
+    testing::LoopbackServer site;
+    p.useSite(site);
+    p.writeRecords(kTwo);
+    p.open();
+    const std::string before = recordFile(kTwo);
+    const std::string body = recordFile(kFive);
+    QSignalSpy finished(p.page, &ui::RecordsPage::recordsUpdateFinished);
+    const std::string path = "/soft/kaijiangjilu.txt";
+    auto* update = p.control<QPushButton>("G按钮_更新数据");
+    auto* restore = p.control<QPushButton>("G按钮_恢复");
+    auto* messageTimer = p.control<QTimer>("G时钟1");
+    struct Case {
+      const char* name;
+      std::size_t bytesPerStep;
+      int windowMs;
+      qint64 minWindowBytes;
+      int deadlineMs;
+      bool cancel;
+      QString message;
+    };
+    const Case cases[] = {
+        {"1 byte every 20 ms, 200 bytes wanted every 200 ms", 1, 200, 200, 60000, false,
+         u("下载开奖记录太慢，已停止！@_@ 原有开奖记录没有改动，请稍后重新更新或检查网络连接。")},
+        {"fast enough, but not whole within 300 ms", 4, 0, 0, 300, false,
+         u("下载开奖记录超时，已停止！@_@ 原有开奖记录没有改动，请稍后重新更新或检查网络连接。")},
+        {"stopped with the button", 1, 0, 0, 60000, true, u("已停止更新开奖记录，原有开奖记录没有改动。")},
+    };
+    for (const Case& c : cases) {
+      site.serveTrickle(path, body, c.bytesPerStep, 20);
+      p.page->setDownloadLimits(30000, c.windowMs, c.minWindowBytes, c.deadlineMs);
+      p.page->updateDrawRecords();
+      // Under way: the page says so for as long as it takes.
+      QTRY_VERIFY2(p.shown().contains(u("已收到")), c.name);
+      QVERIFY2(p.shown().startsWith(u("正在检查开奖记录，请耐心等待。。。")), c.name);
+      QVERIFY2(!messageTimer->isActive(), c.name);
+      QCOMPARE(update->text(), u("停止更新"));
+      QVERIFY(update->isEnabled());
+      QVERIFY(!restore->isEnabled());
+      if (c.cancel) update->click();
+      QTRY_VERIFY2_WITH_TIMEOUT(finished.count() == 1, c.name, 10000);
+      QVERIFY2(p.shown() == c.message, qPrintable(u(c.name) + ": " + p.shown()));
+      QVERIFY2(messageTimer->isActive(), c.name);  // the result goes after its usual time
+      QCOMPARE(update->text(), u("更新数据"));
+      QVERIFY(update->isEnabled());
+      QVERIFY(restore->isEnabled());
+      QVERIFY2(text::readFile(p.file()) == before, c.name);
+      QVERIFY2(!text::fileExists(p.backup()), c.name);
+      QCOMPARE(p.grid->rowCount(), 2);
+      finished.clear();
+    }
+    // Slow, through several windows, but never below the least rate (one
+    // byte a window here, so that a busy machine cannot make it fail): the
+    // download is taken.
+    QStringList longer = kTwo;
+    for (int i = 1; i <= 38; ++i) longer << u("2015%1 20150109 33 05 41 12 27 08 08 狗 金").arg(i, 3, 10, QLatin1Char('0'));
+    const std::string slow = recordFile(longer);
+    site.serveTrickle(path, slow, 32, 20);
+    p.page->setDownloadLimits(30000, 300, 1, 60000);
+    p.page->updateDrawRecords();
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(p.shown(), u("更新开奖记录成功！^_^"));
+    QCOMPARE(text::readFile(p.file()), slow);
+    QCOMPARE(p.grid->rowCount(), 40);
   }
 
   // The site corrects a draw it served before: the file is stored, the grid

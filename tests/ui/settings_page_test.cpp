@@ -11,6 +11,7 @@
 #include "ui/board/BoardPage.h"
 #include "ui/settings/SettingsPage.h"
 #include "ui/settings/Skin.h"
+#include "update/Update.h"
 
 using namespace corvanta;
 using corvanta::testing::find;
@@ -63,7 +64,10 @@ class SettingsPageTest : public QObject {
     QCOMPARE(box(w.get(), "F选择框_挑码面版排列1生肖")->text(), QString::fromUtf8("挑码面版按生肖（鼠牛虎兔龙蛇）排列"));
     QCOMPARE(find<QPushButton>(w.get(), QStringLiteral("F按钮_保存"))->text(), QString::fromUtf8("保\u3000存"));
     QCOMPARE(find<QGroupBox>(w.get(), QStringLiteral("F分组框1"))->title(), QString::fromUtf8("软件信息"));
-    QCOMPARE(find<QLabel>(w.get(), QStringLiteral("F标签_软件版本"))->text(), QStringLiteral("2018 build 20180216"));
+    // The version --version prints, and the same day as the update's build number.
+    QCOMPARE(find<QLabel>(w.get(), QStringLiteral("F标签_软件版本"))->text(),
+             QStringLiteral(CORVANTA_VERSION " build ") + QString::fromLatin1(update::builtInVersion().data()));
+    QCOMPARE(update::programVersion(), std::string_view(CORVANTA_VERSION));
     QVERIFY(find<QLabel>(w.get(), QStringLiteral("F标签_软件设置提示"))->isHidden());
   }
 

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTest>
 #include <filesystem>
+#include <vector>
 
 #include "helpers/FakePlatform.h"
 #include "ui/app/NavButton.h"
@@ -296,6 +297,47 @@ class ShellTest : public QObject {
       QVERIFY2(p.readAllStandardOutput().startsWith(c.starts), c.option);
     }
     QVERIFY(std::filesystem::is_empty(home.path()));
+  }
+
+  // An option that is neither the program's nor Qt's is refused in the shell
+  // with the status 2 before any display is opened; Qt's own options, with
+  // their values, are let through to the window.
+  void unknownOptionsAreRefusedWithoutADisplay() {
+    testing::TempDir home;
+    struct Case { QStringList args; const char* says; };
+    const Case refused[] = {{{"--bogus"}, "unknown option '--bogus'"},
+                            {{"-platform", "offscreen", "-x"}, "unknown option '-x'"},
+                            {{"--style=fusion", "-"}, "unknown option '-'"},
+                            {{"-reverse", "-style"}, "option '-style' needs a value"}};
+    for (const auto& c : refused) {
+      QProcess p;
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_DATA_HOME"}) env.remove(name);
+      env.insert(QStringLiteral("HOME"), QString::fromStdString(home.path().string()));
+      p.setProcessEnvironment(env);
+      p.start(QStringLiteral(CORVANTA_PROGRAM), c.args);
+      QVERIFY2(p.waitForFinished(30000), c.says);
+      QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+      const QByteArray err = p.readAllStandardError();
+      QVERIFY2(p.exitCode() == 2, err.constData());
+      QVERIFY2(err.contains(c.says) && err.contains("corvanta --help"), err.constData());
+      QVERIFY(p.readAllStandardOutput().isEmpty());
+    }
+    QVERIFY(std::filesystem::is_empty(home.path()));
+
+    // Accepted: nothing is answered in the shell and the window starts.
+    const QList<QStringList> accepted{{},
+                                      {"-platform", "xcb", "-display", ":1"},
+                                      {"--platform=wayland", "-reverse", "-style", "fusion"},
+                                      {"-qwindowgeometry", "800x600", "-stylesheet", "a.qss", "-session", "s"},
+                                      {"--webEngineArgs", "--remote-debugging-port=9000"}};
+    for (const QStringList& args : accepted) {
+      std::vector<QByteArray> bytes{"corvanta"};
+      for (const QString& a : args) bytes.push_back(a.toLocal8Bit());
+      std::vector<char*> argv;
+      for (auto& b : bytes) argv.push_back(b.data());
+      QVERIFY2(!ui::answerCommandLine(static_cast<int>(argv.size()), argv.data()), qPrintable(args.join(' ')));
+    }
   }
 
   // The window's class in WM_CLASS is the application name, the menu entry's

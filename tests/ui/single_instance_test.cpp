@@ -1,9 +1,16 @@
 // One running copy per program folder: a second start knocks and ends, the
 // first hears it; racing starts never both win.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -47,9 +54,10 @@ class SingleInstanceTest : public QObject {
     {
       ui::SingleInstance first(dir.path());
       QVERIFY(first.claim());
-      QVERIFY(QFile::exists(ui::SingleInstance::lockFilePath(dir.path())));
+      QCOMPARE(ui::SingleInstance::recordedHolder(dir.path()), QCoreApplication::applicationPid());
     }
-    QVERIFY(!QFile::exists(ui::SingleInstance::lockFilePath(dir.path())));
+    // The file stays (deleting it could give two starts two different
+    // files to lock); the lock went with the copy.
     ui::SingleInstance next(dir.path());
     QVERIFY(next.claim());
   }
@@ -101,11 +109,16 @@ class SingleInstanceTest : public QObject {
       QVERIFY(old->claim());
       std::atomic<int> claimed{-1};
       std::atomic<bool> done{false};
-      struct ThreadStarter : ui::Processes {
+      struct ThreadStarter : ui::Processes, ui::PidStarter {
         std::function<void()> start;
         bool startDetached(const QString&) override {
           start();
           return true;
+        }
+        bool startDetachedWithPid(const QString& program, qint64* pid) override {
+          // The successor is this process (a thread of it).
+          *pid = QCoreApplication::applicationPid();
+          return startDetached(program);
         }
       } starter;
       std::unique_ptr<QThread> successor;
@@ -136,6 +149,107 @@ class SingleInstanceTest : public QObject {
       ui::SingleInstance later(dir.path());
       QVERIFY(!later.claim());
     }
+  }
+
+  // The update's restart names its successor. Once the old copy is gone, a
+  // start that knocked meanwhile leaves the folder to the successor while it
+  // lives (a child process stands for it here, one that never claims), and
+  // runs once it is gone.
+  void aNamedSuccessorKeepsTheFolder() {
+    QTemporaryDir dir;
+    QProcess successor;
+    successor.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    QVERIFY(successor.waitForStarted());
+    {
+      ui::SingleInstance old(dir.path());
+      QVERIFY(old.claim());
+      old.stopAnswering();
+      old.handOverTo(successor.processId());
+    }
+    std::atomic<int> claimed{-1};
+    std::unique_ptr<QThread> knocker(QThread::create([&] {
+      ui::SingleInstance later(dir.path());
+      later.setPollIntervalMs(20);
+      claimed = later.claim() ? 1 : 0;
+    }));
+    knocker->start();
+    QTest::qWait(300);
+    QCOMPARE(claimed.load(), -1);  // the folder is kept for the successor
+    successor.kill();
+    QVERIFY(successor.waitForFinished());
+    QTRY_COMPARE_WITH_TIMEOUT(claimed.load(), 1, 5000);
+    QVERIFY(knocker->wait(5000));
+  }
+
+  // A lock that an older version of the program holds (Qt's lock file) is
+  // waited for like any other.
+  void anOlderVersionsLockIsRespected() {
+    QTemporaryDir dir;
+    QLockFile older(ui::SingleInstance::lockFilePath(dir.path()));
+    QVERIFY(older.tryLock(0));
+    std::atomic<int> claimed{-1};
+    std::unique_ptr<QThread> start(QThread::create([&] {
+      ui::SingleInstance next(dir.path());
+      next.setPollIntervalMs(20);
+      claimed = next.claim() ? 1 : 0;
+    }));
+    start->start();
+    QTest::qWait(200);
+    QCOMPARE(claimed.load(), -1);
+    older.unlock();  // deletes the file, as the older version did
+    QTRY_COMPARE_WITH_TIMEOUT(claimed.load(), 1, 5000);
+    QVERIFY(start->wait(5000));
+  }
+
+  // A holder that neither answers nor ends: after a while a window says
+  // whom the start waits for. The user can stop waiting (the start ends);
+  // when the holder ends instead, the window goes and the start runs.
+  void aLongWaitIsShownAndCanBeGivenUp() {
+    for (const bool giveUp : {true, false}) {
+      QTemporaryDir dir;
+      auto holder = std::make_unique<ui::SingleInstance>(dir.path());
+      QVERIFY(holder->claim());
+      holder->stopAnswering();
+      ui::SingleInstance later(dir.path());
+      later.setPollIntervalMs(10);
+      later.setNoticeDelayMs(50);
+      QString shown;
+      std::function<void()> watch = [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+          auto* box = qobject_cast<QMessageBox*>(w);
+          if (!box || box->objectName() != QString::fromUtf8(ui::SingleInstance::kWaitNoticeName) || !box->isVisible())
+            continue;
+          shown = box->text();
+          if (giveUp) {
+            for (QAbstractButton* b : box->buttons())
+              if (b->text() == QString::fromUtf8("不再等待")) b->click();
+          } else {
+            holder.reset();
+          }
+          return;
+        }
+        QTimer::singleShot(10, watch);
+      };
+      QTimer::singleShot(0, watch);
+      QCOMPARE(later.claim(), !giveUp);
+      QVERIFY2(shown.contains(QString::number(QCoreApplication::applicationPid())), qPrintable(shown));
+      for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY(w->objectName() != QString::fromUtf8(ui::SingleInstance::kWaitNoticeName) || !w->isVisible());
+    }
+  }
+
+  // A lock that cannot be checked (here a folder stands in the lock file's
+  // place) never lets a copy start; the user is told why.
+  void aLockThatCannotBeCheckedKeepsTheCopyFromStarting() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Corvanta.lock")));
+    testing::ScriptedQuestions questions;
+    questions.answers = {QMessageBox::Ok};
+    ui::SingleInstance start(dir.path(), &questions);
+    QVERIFY(!start.claim());
+    QCOMPARE(questions.asked.size(), 1);
+    QVERIFY(questions.asked[0].text.contains(QStringLiteral("Corvanta.lock")));
+    QCOMPARE(questions.asked[0].icon, QMessageBox::Critical);
   }
 
   void theWindowComesBackFromTheTaskBar() {

@@ -121,20 +121,91 @@ DrawRecordStore loadDrawRecords(const std::filesystem::path& file, std::string_v
   return decodeRecordFile(bytes, key);
 }
 
+namespace {
+
+// The date of a whole line as a count of days, to see jumps of years.
+long dayNumber(std::string_view date) {
+  const int y = numberValue(date.substr(0, 4)), m = numberValue(date.substr(4, 2)), d = numberValue(date.substr(6, 2));
+  return y * 372L + m * 31L + d;  // monotone in the date, which is all that is needed
+}
+
+// Whether `b` may follow `a` in a history kept oldest first: its period key
+// and its date neither go back nor leap ahead by years. Periods restart each
+// year, so the key (year, then period) grows by the year's draws.
+constexpr long kYearDays = 372;
+OrderBreak::Kind followsKind(std::string_view a, std::string_view b, bool& ok) {
+  ok = true;
+  const std::string_view ka = periodKey(a), kb = periodKey(b);
+  const long da = dayNumber(drawDate(a)), db = dayNumber(drawDate(b));
+  if (kb <= ka || db < da) {
+    ok = false;
+    return OrderBreak::Kind::Backwards;
+  }
+  const int ya = numberValue(ka.substr(0, 4)), yb = numberValue(kb.substr(0, 4));
+  if (yb - ya > 1 || db - da > kYearDays) {
+    ok = false;
+    return OrderBreak::Kind::Jump;
+  }
+  return OrderBreak::Kind::Backwards;
+}
+
+bool follows(std::string_view a, std::string_view b) {
+  bool ok = true;
+  followsKind(a, b, ok);
+  return ok;
+}
+
+}  // namespace
+
+LoadedRecords loadRecordLines(const DrawRecordStore& lines) {
+  LoadedRecords loaded;
+  RecordFileReport& r = loaded.report;
+  std::vector<std::size_t> wholeLine;  // the file's line number of each kept draw
+  wholeLine.reserve(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    if (line.empty()) continue;
+    if (isWholeDrawLine(line)) {
+      loaded.store.push_back(line);
+      wholeLine.push_back(i + 1);
+      continue;
+    }
+    ++r.brokenLines;
+    if (r.firstBroken.size() < kReportedLines) r.firstBroken.push_back(i + 1);
+    r.endsTorn = i + 1 == lines.size();
+  }
+  r.draws = loaded.store.size();
+  loaded.damaged = r.draws == 0 && r.brokenLines > 0;
+  if (loaded.damaged) return loaded;
+
+  // A single line out of step with both neighbours, while they agree with
+  // each other, is the one to check: the line after it is not flagged too.
+  const DrawRecordStore& s = loaded.store;
+  for (std::size_t i = 1; i < s.size(); ++i) {
+    bool ok = true;
+    const auto kind = followsKind(s[i - 1], s[i], ok);
+    if (ok) continue;
+    ++r.orderBreakCount;
+    if (r.orderBreaks.size() < kReportedLines) r.orderBreaks.push_back({wholeLine[i], std::string(periodKey(s[i])), kind});
+    if (i + 1 < s.size() && !follows(s[i], s[i + 1]) && follows(s[i - 1], s[i + 1])) ++i;
+  }
+  return loaded;
+}
+
+LoadedRecords loadRecordBytes(std::string_view fileBytes, std::string_view key) {
+  if (fileBytes.empty()) return {};
+  LoadedRecords loaded = loadRecordLines(decodeRecordFile(fileBytes, key));
+  // Bytes that decrypt to nothing at all (a zero byte first) are no history either.
+  loaded.damaged = loaded.store.empty();
+  return loaded;
+}
+
 bool isDamagedRecordFile(std::string_view fileBytes, std::string_view key) {
-  return !fileBytes.empty() && !hasWellFormedDrawLine(decodeRecordFile(fileBytes, key));
+  return loadRecordBytes(fileBytes, key).damaged;
 }
 
 LoadedRecords readDrawRecordFile(const std::filesystem::path& file, std::string_view key) {
-  const std::string bytes = readWhole(file);
-  if (bytes.empty()) return {};
-  LoadedRecords loaded;
-  loaded.store = decodeRecordFile(bytes, key);
-  if (!hasWellFormedDrawLine(loaded.store)) {
-    loaded.store = {};
-    loaded.damaged = true;
-  }
-  return loaded;
+  return loadRecordBytes(readWhole(file), key);
 }
 
 namespace {
@@ -183,6 +254,27 @@ bool isWellFormedDrawLine(std::string_view line) {
   for (int k = 1; k <= 6; ++k)
     if (!allDigits(regularNumber(line, k), 2)) return false;
   return allDigits(specialNumber(line), 2);
+}
+
+namespace {
+// A GBK double-byte character: a lead byte 0x81-0xFE and a trail byte 0x40-0xFE other than 0x7F.
+bool isGbkCharacter(std::string_view s) {
+  if (s.size() != 2) return false;
+  const auto lead = static_cast<unsigned char>(s[0]);
+  const auto trail = static_cast<unsigned char>(s[1]);
+  return lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
+}
+bool isBallNumber(std::string_view field) {
+  const int v = numberValue(field);
+  return v >= 1 && v <= 49;
+}
+}  // namespace
+
+bool isWholeDrawLine(std::string_view line) {
+  if (!isWellFormedDrawLine(line) || !isBallNumber(specialNumber(line))) return false;
+  for (int k = 1; k <= 6; ++k)
+    if (!isBallNumber(regularNumber(line, k))) return false;
+  return isGbkCharacter(specialZodiac(line)) && isGbkCharacter(specialElement(line));
 }
 
 bool hasWellFormedDrawLine(const DrawRecordStore& store) {

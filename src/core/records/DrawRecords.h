@@ -81,16 +81,55 @@ DrawRecordStore decodeRecordFile(std::string_view fileBytes, std::string_view ke
 // Reads the file whole; a missing or unreadable file gives an empty store.
 DrawRecordStore loadDrawRecords(const std::filesystem::path& file, std::string_view key);
 
-// The record file as the records page loads it. A file that has bytes but no
-// line in the draw layout (random bytes, another pass phrase) is damaged: its
-// store is left empty so no garbage is shown. A file of zero bytes is an empty
-// history, not a damaged one.
+// What the loader found in a record file besides its draws.
+//
+// A line that is not a whole draw line (isWholeDrawLine) is never taken as a
+// draw: a file cut short ends in a torn line, a damaged one has lines of
+// nonsense, and either would otherwise show a draw that never happened. Such
+// lines are left out and counted here, so the user can be told. Empty lines
+// carry nothing and are passed over without a word.
+//
+// The file has no check of its own, so a flipped byte in a period or a date
+// still reads as a whole line; the order of the history catches most of
+// them: draws come oldest first, so a period key or a date that goes back
+// from the draw before, or jumps ahead by years, is flagged (the draw is
+// kept: the file may be right and the flag only asks to check it).
+struct OrderBreak {
+  enum class Kind { Backwards, Jump };
+  std::size_t line = 0;  // 1-based line of the file's text
+  std::string period;    // the period key of that line
+  Kind kind = Kind::Backwards;
+};
+struct RecordFileReport {
+  std::size_t draws = 0;                  // whole draw lines, kept
+  std::size_t brokenLines = 0;            // non-empty lines that are not whole draw lines
+  std::vector<std::size_t> firstBroken;   // the 1-based numbers of the first few of them
+  bool endsTorn = false;                  // the text's last line is one of them: the file ends early
+  std::vector<OrderBreak> orderBreaks;    // the first few lines out of the history's order
+  std::size_t orderBreakCount = 0;        // all of them
+  bool complete() const { return brokenLines == 0; }
+  bool inOrder() const { return orderBreakCount == 0; }
+};
+// How many broken lines and order breaks the report names one by one.
+inline constexpr std::size_t kReportedLines = 5;
+
+// The record file as every reader takes it (the records page, the query, the
+// analysis, the backtest and corvanta-cli): only whole draw lines, in the
+// file's order, with the report of what was left out or looks out of order.
+// A file that has bytes but no whole draw line at all (random bytes, another
+// pass phrase) is damaged: its store is empty. A file of zero bytes is an
+// empty history, not a damaged one. Nothing is ever written to the file.
 struct LoadedRecords {
   DrawRecordStore store;
   bool damaged = false;
+  RecordFileReport report;
 };
 LoadedRecords readDrawRecordFile(const std::filesystem::path& file, std::string_view key);
-// The same rule on bytes already read.
+// The same on bytes already read.
+LoadedRecords loadRecordBytes(std::string_view fileBytes, std::string_view key);
+// The same on lines already decrypted.
+LoadedRecords loadRecordLines(const DrawRecordStore& lines);
+// Whether a file's bytes hold no whole draw line (see LoadedRecords::damaged).
 bool isDamagedRecordFile(std::string_view fileBytes, std::string_view key);
 
 // Field accessors. Positions are bytes of the GBK line; a field that runs past
@@ -113,5 +152,8 @@ int numberValue(std::string_view field);
 // six regular numbers and the special number, and at least 43 bytes.
 bool isWellFormedDrawLine(std::string_view line);
 bool hasWellFormedDrawLine(const DrawRecordStore& store);
+// A whole draw line: well formed, its seven numbers 01..49, and its zodiac and
+// element each one GBK character. Only such lines are read as draws.
+bool isWholeDrawLine(std::string_view line);
 
 }  // namespace corvanta::records

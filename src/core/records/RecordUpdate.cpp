@@ -14,30 +14,17 @@ bool isFailedDownload(std::string_view body) {
   return length == 0 || length == 1308;
 }
 
-namespace {
-
-// A GBK double-byte character: a lead byte 0x81-0xFE and a trail byte 0x40-0xFE other than 0x7F.
-bool isGbkCharacter(std::string_view s) {
-  if (s.size() != 2) return false;
-  const auto lead = static_cast<unsigned char>(s[0]);
-  const auto trail = static_cast<unsigned char>(s[1]);
-  return lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
-}
-
-}  // namespace
-
 bool isWholeDownload(const DrawRecordStore& store) {
   if (store.empty()) return false;
   for (const auto line : store) {
     if (line.empty()) continue;
-    if (!isWellFormedDrawLine(line) || !isGbkCharacter(specialZodiac(line)) || !isGbkCharacter(specialElement(line)))
-      return false;
+    if (!isWholeDrawLine(line)) return false;
   }
   return true;
 }
 
 std::optional<Shrinkage> downloadShrinksHistory(const fs::path& dir, std::string_view body, std::string_view key) {
-  const std::size_t after = decodeRecordFile(body, key).size();
+  const std::size_t after = loadRecordBytes(body, key).store.size();
   const std::size_t before = readDrawRecordFile(dir / kRecordFileName, key).store.size();
   if (after < before) return Shrinkage{before, after};
   return std::nullopt;

@@ -16,9 +16,9 @@ namespace corvanta::records {
 bool isFailedDownload(std::string_view body);
 
 // Whether a downloaded history arrived whole: it has a draw, and every line
-// that is not empty has the whole draw layout (isWellFormedDrawLine, with the
-// zodiac and the five-element character as whole GBK characters). A file cut
-// short ends in a torn line, which this refuses.
+// that is not empty is a whole draw line (isWholeDrawLine), so the loader
+// would leave none of it out. A file cut short ends in a torn line, which
+// this refuses.
 bool isWholeDownload(const DrawRecordStore& store);
 
 // The number of draws in the record file of `dir` and in a download, when the

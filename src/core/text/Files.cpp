@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <random>
@@ -52,8 +53,7 @@ bool writeFileAtomically(const fs::path& path, std::string_view bytes) {
   std::error_code ec;
   if (fs::is_symlink(fs::symlink_status(target, ec))) return false;
   std::random_device rd;
-  const fs::path tmp = target.parent_path() /
-                       (target.filename().string() + std::string(kTemporaryMark) + std::to_string(rd() % 1000000000u));
+  const fs::path tmp = temporaryPathFor(target, rd());
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   // The replaced file's permissions and owner carry over to the new one.
@@ -94,23 +94,33 @@ bool fileExists(const fs::path& path) {
   return fs::is_regular_file(path, ec);
 }
 
-bool isTemporaryFileName(std::string_view name) {
-  const auto mark = name.rfind(kTemporaryMark);
-  if (mark == std::string_view::npos || mark == 0) return false;
-  const auto digits = name.substr(mark + kTemporaryMark.size());
+fs::path temporaryPathFor(const fs::path& target, std::uint32_t random) {
+  return target.parent_path() /
+         (target.filename().string() + std::string(kTemporaryMark) + std::to_string(random % 1000000000u));
+}
+
+bool isTemporaryNameOf(std::string_view name, std::string_view written) {
+  if (written.empty() || !name.starts_with(written)) return false;
+  name.remove_prefix(written.size());
+  if (!name.starts_with(kTemporaryMark)) return false;
+  const auto digits = name.substr(kTemporaryMark.size());
   if (digits.empty() || digits.size() > 9) return false;
   for (char c : digits)
     if (c < '0' || c > '9') return false;
   return true;
 }
 
-std::size_t removeStaleTemporaryFiles(const fs::path& dir, std::chrono::seconds minAge) {
+std::size_t removeStaleTemporaryFiles(const fs::path& dir, std::span<const std::string_view> ownNames,
+                                      std::chrono::seconds minAge) {
   std::size_t removed = 0;
   std::error_code ec;
   fs::directory_iterator it(dir, ec), end;
   for (; !ec && it != end; it.increment(ec)) {
     const fs::path& p = it->path();
-    if (!isTemporaryFileName(p.filename().string())) continue;
+    const std::string name = p.filename().string();
+    if (std::none_of(ownNames.begin(), ownNames.end(),
+                     [&](std::string_view own) { return isTemporaryNameOf(name, own); }))
+      continue;
     // A link or a folder of that name is not one of ours.
     struct stat st {};
     if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;

@@ -14,4 +14,17 @@ std::string gb18030(std::string_view utf8Text);
 // so a file written as GBK reads as before. Reading stops at the first zero byte.
 std::string utf8FromGb18030(std::string_view bytes);
 
+// The memo file's bytes as UTF-16 text and back. GB18030 characters read as
+// themselves, zero bytes included. A byte that is not part of a GB18030
+// character reads as the lone low surrogate U+DC00 + byte, which no
+// character reads as and which writes back as that byte; the one exception
+// are the single bytes 0x80 and 0xFF, which read as GBK reads them ("€" and
+// a private-use character) and write back in their GB18030 form. So for
+// every byte string b without such a single 0x80 or 0xFF,
+// memoBytesFromText(memoTextFromBytes(b)) == b. A lone surrogate of any
+// other value writes as GB18030's replacement character.
+std::u16string memoTextFromBytes(std::string_view bytes);
+std::string memoBytesFromText(std::u16string_view text);
+inline constexpr char16_t kByteEscapeBase = 0xDC00;
+
 }  // namespace corvanta::text

@@ -29,8 +29,12 @@ ProgramDirChoice chooseProgramDir(const fs::path& executableDir, const fs::path&
   std::error_code ec;
   const fs::path packaged = packagedDataDir(executableDir);
   const bool packagedLayout = fs::is_directory(packaged / "site", ec);
-  if (!packagedLayout && isWritableDirectory(executableDir)) return {executableDir, false, {}};
-  return {userDataDir, true, packagedLayout ? packaged : fs::path()};
+  if (!packagedLayout && isWritableDirectory(executableDir)) {
+    ProgramDirChoice c{executableDir, false, {}, {}};
+    if (fs::is_regular_file(executableDir / kBundledRecordsName, ec)) c.bundledRecords = executableDir / kBundledRecordsName;
+    return c;
+  }
+  return {userDataDir, true, packagedLayout ? packaged : fs::path(), {}};
 }
 
 bool prepareProgramDir(const ProgramDirChoice& choice, std::string& error) {
@@ -48,7 +52,7 @@ bool prepareProgramDir(const ProgramDirChoice& choice, std::string& error) {
     return false;
   }
   // Without the history the records page would open empty; a failed copy
-  // leaves it to 更新数据, as before.
+  // leaves it to 更新数据.
   seedPackagedRecords(choice);
   return true;
 }
@@ -66,12 +70,15 @@ bool writeAll(int fd, std::string_view bytes) {
 }  // namespace
 
 bool seedPackagedRecords(const ProgramDirChoice& choice) {
-  if (!choice.installed || choice.packagedData.empty()) return false;
+  const fs::path source = choice.installed ? (choice.packagedData.empty() ? fs::path()
+                                                                         : choice.packagedData / "site" / "soft" / "kaijiangjilu.txt")
+                                           : choice.bundledRecords;
+  if (source.empty()) return false;
   const fs::path target = choice.dir / "开奖记录.Quorr";
   std::error_code ec;
   for (const fs::path& mine : {target, choice.dir / "开奖记录.Quorr.bak"})
     if (fs::exists(fs::symlink_status(mine, ec))) return false;
-  const auto bytes = readFile(choice.packagedData / "site" / "soft" / "kaijiangjilu.txt");
+  const auto bytes = readFile(source);
   if (!bytes || bytes->empty()) return false;
   std::string temp = (choice.dir / ".corvanta-seed-XXXXXX").string();
   const int fd = ::mkstemp(temp.data());

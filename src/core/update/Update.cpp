@@ -11,6 +11,9 @@
 namespace corvanta::update {
 namespace fs = std::filesystem;
 
+std::string_view builtInVersion() { return CORVANTA_RELEASE; }
+std::string_view programVersion() { return CORVANTA_VERSION; }
+
 bool isValidVersion(std::string_view version) {
   if (version.size() != 8) return false;
   for (const char c : version)
@@ -24,7 +27,7 @@ std::optional<UpdateOffer> parseVersionFile(std::string_view body) {
   if (body.size() < 8) return std::nullopt;
   const std::string_view version = body.substr(0, 8);
   // Both are eight digits, so comparing the texts compares the numbers.
-  if (!isValidVersion(version) || version <= kBuiltInVersion) return std::nullopt;
+  if (!isValidVersion(version) || version <= builtInVersion()) return std::nullopt;
   UpdateOffer offer;
   offer.version = std::string(version);
   if (body.size() > 10) offer.changes = splitChanges(body.substr(9, body.size() - 10));

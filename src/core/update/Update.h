@@ -12,8 +12,12 @@
 
 namespace corvanta::update {
 
-// This program's own version, yyyymmdd.
-inline constexpr std::string_view kBuiltInVersion = "20180216";
+// This program's own version as the update compares it, yyyymmdd: the day of
+// programVersion(), so an upgraded program offers no update to itself.
+std::string_view builtInVersion();
+// The version as the program reports it (--version, the settings page):
+// year.month.day, as "2018.2.16".
+std::string_view programVersion();
 
 // Paths on the maker's site.
 inline constexpr std::string_view kVersionFilePath = "/soft/tmwinup.txt";
@@ -43,7 +47,7 @@ bool isValidVersion(std::string_view version);
 // The version file: bytes 1-8 the newest version, byte 9 a separator, bytes 10
 // to the second-to-last the change list, the last byte not read; the text ends
 // at its first zero byte. Gives the offer when the version is valid and newer
-// than kBuiltInVersion, else nothing (a failed fetch is an empty body).
+// than builtInVersion(), else nothing (a failed fetch is an empty body).
 std::optional<UpdateOffer> parseVersionFile(std::string_view body);
 
 // Cuts the change list at every "@": each "@" ends one item (two "@" in a row

@@ -1,4 +1,5 @@
 #include "ui/analysis/AnalysisWindow.h"
+#include "ui/base/SaveFileDialog.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -37,6 +38,7 @@
 #include "text/Files.h"
 #include "text/Gbk.h"
 #include "ui/analysis/AnalysisModels.h"
+#include "ui/analysis/PredictionBacktestTab.h"
 #include "ui/base/AppContext.h"
 #include "ui/base/MessageLine.h"
 #include "ui/platform/Gbk.h"
@@ -47,8 +49,8 @@ namespace {
 using analysis::TableId;
 
 constexpr int kDefaultWidth = 1000, kDefaultHeight = 700;
-const char* const kTabNames[] = {"冷热", "遗漏", "走势图", "属性分布", "检验", "同出", "杀码回测"};
-constexpr int kTabs = 7;
+const char* const kTabNames[] = {"冷热", "遗漏", "走势图", "属性分布", "检验", "同出", "杀码回测", "预测回测"};
+constexpr int kTabs = 8;
 // 标记, 过滤项, 号码数, 杀中期数, 期望期数, 比值, p值, 校正p值: wide enough for "2129.24" and "<0.0001".
 constexpr std::array<int, 8> kBacktestColumnWidths{36, 62, 50, 58, 66, 48, 60, 62};
 constexpr int kFrequencyTab = 0, kGapTab = 1, kTrendTab = 2, kDistributionTab = 3;
@@ -222,7 +224,7 @@ QChart* numberChart(const QString& title, const std::array<double, analysis::kNu
 }
 
 QString askWithDialog(QWidget* parent, const QString& suggested, const QString& filter) {
-  return QFileDialog::getSaveFileName(parent, u8("保存"), suggested, filter);
+  return askSaveFileName(parent, u8("保存"), suggested, filter);
 }
 
 }  // namespace
@@ -307,6 +309,7 @@ AnalysisWindow::AnalysisWindow(AppContext& ctx, const records::DrawRecordStore& 
   if (QWidget* main = mainWindow()) main->installEventFilter(this);
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
     if (index == kBacktestTab) refreshBacktest();
+    if (index == kPredictionBacktestTab) refreshPredictionBacktest();
     ctx_.settings.write(kSection, kTabKey, std::to_string(index));
   });
   // The zodiac and element filters kill by the board's table in use: a new
@@ -456,6 +459,11 @@ void AnalysisWindow::buildTabs() {
   tabs_->addTab(pairs, u8(kTabNames[5]));
 
   buildBacktestTab();
+
+  // 预测回测
+  predictionTab_ = new PredictionBacktestTab;
+  predictionTab_->addButtonRow(buttonRow(kPredictionBacktestTab, true));
+  tabs_->addTab(predictionTab_, u8(kTabNames[kPredictionBacktestTab]));
 }
 
 void AnalysisWindow::buildBacktestTab() {
@@ -559,7 +567,9 @@ void AnalysisWindow::followMainWindow() {
       setWindowFlags(flags);
     }
   }
-  winId();
+  // Its own native window (not a native id, which would ask for native
+  // widgets around it), so the transient parent can be set before it shows.
+  if (!windowHandle()) create();
   if (main->windowHandle() && windowHandle()) windowHandle()->setTransientParent(main->windowHandle());
   if (!placed_) {
     // First showing: centred over the main window, inside its screen.
@@ -593,9 +603,9 @@ std::size_t AnalysisWindow::requestedDraws() const {
 }
 
 QString AnalysisWindow::coverTitle(int tab) const {
-  // 杀码回测 looks at the special number whatever the numbers box says, and
-  // names the number table its filters killed by.
-  const auto scope = tab == kBacktestTab ? analysis::Scope::Special : analysis_->scope;
+  // 杀码回测 and 预测回测 look at the special number whatever the numbers box
+  // says; 杀码回测 also names the number table its filters killed by.
+  const auto scope = tab >= kBacktestTab ? analysis::Scope::Special : analysis_->scope;
   const std::string range = analysis::rangeTitle(analysis_->draws, scope, analysedRequested_, analysedHistory_);
   if (tab == kBacktestTab) return fromGbk(analysis::backtestTitle(backtest_, range));
   return u8(kTabNames[tab]) + u8("：") + fromGbk(range);
@@ -607,8 +617,8 @@ analysis::Table AnalysisWindow::tableForTab(int tab) const {
 }
 
 QString AnalysisWindow::coverFileName(int tab, const QString& extension) const {
-  // 杀码回测 always counts the special number, whatever the numbers box says.
-  const analysis::Scope scope = tab == kBacktestTab ? analysis::Scope::Special : analysis_->scope;
+  // 杀码回测 and 预测回测 always count the special number, whatever the numbers box says.
+  const analysis::Scope scope = tab >= kBacktestTab ? analysis::Scope::Special : analysis_->scope;
   const QString table = tab == kBacktestTab ? u8("_") + fromGbk(model::tableName(backtest_.tableYear)) : QString();
   return u8("走势分析_") + u8(kTabNames[tab]) + u8("_") +
          fromGbk(analysis::rangeFileName(*analysis_, analysedRequested_, analysedHistory_, scope)) + table + extension;
@@ -753,6 +763,24 @@ void AnalysisWindow::showAnalysis() {
   // 杀码回测 is worked out when it is shown: a range change on another tab costs it nothing.
   backtestStale_ = true;
   if (tabs_->currentIndex() == kBacktestTab) refreshBacktest();
+  predictionStale_ = true;
+  if (tabs_->currentIndex() == kPredictionBacktestTab) refreshPredictionBacktest();
+}
+
+const analysis::PredictionBacktest& AnalysisWindow::predictionBacktest() {
+  refreshPredictionBacktest();
+  return predictionTab_->backtest();
+}
+
+void AnalysisWindow::refreshPredictionBacktest() {
+  if (!predictionStale_) return;
+  predictionTab_->showRange(analysis_->draws);
+  predictionStale_ = false;
+}
+
+void AnalysisWindow::showPredictionBacktest() {
+  tabs_->setCurrentIndex(kPredictionBacktestTab);
+  showAndRaise();
 }
 
 const analysis::Backtest& AnalysisWindow::backtest() {
@@ -925,9 +953,9 @@ void AnalysisWindow::showTestSentence(int row) {
 }
 
 analysis::TableId AnalysisWindow::tableOfTab(int tab) const {
-  static const TableId ids[kTabs - 1] = {TableId::Frequency,     TableId::Gaps,  TableId::Trend,
-                                     TableId::Distributions, TableId::Tests, TableId::Pairs};
-  return ids[std::clamp(tab, 0, kTabs - 2)];
+  static const TableId ids[] = {TableId::Frequency,     TableId::Gaps,  TableId::Trend,
+                                TableId::Distributions, TableId::Tests, TableId::Pairs};
+  return ids[std::clamp(tab, 0, static_cast<int>(std::size(ids)) - 1)];
 }
 
 void AnalysisWindow::runTableJob(std::function<void(TableJob&)> work, std::function<void(const TableJob&)> done) {
@@ -949,6 +977,15 @@ void AnalysisWindow::runTableJob(std::function<void(TableJob&)> work, std::funct
 void AnalysisWindow::copyTable(int tab) {
   if (tab == kBacktestTab) refreshBacktest();
   const QString done = u8("已复制%1的表格。").arg(u8(kTabNames[tab]));
+  if (tab == kPredictionBacktestTab) {
+    // Both tables: the parts, an empty line, the draws.
+    const auto& b = predictionBacktest();
+    ctx_.platform.clipboard->setText(fromGbkText(analysis::tabText(analysis::predictionPartTable(b)) + "\r\n" +
+                                                 analysis::tabText(analysis::predictionDrawTable(b))));
+    message(done);
+    emit tableTextDone(true);
+    return;
+  }
   if (tab == kBacktestTab || tableOfTab(tab) != TableId::Trend) {
     ctx_.platform.clipboard->setText(fromGbkText(analysis::tabText(tableForTab(tab))));
     message(done);
@@ -980,9 +1017,11 @@ bool AnalysisWindow::saveTableCsv(int tab, const QString& path) {
   auto report = [this, path](bool ok) {
     message(ok ? u8("已保存：%1").arg(path) : u8("保存失败！@_@ 无法写入 %1").arg(path));
   };
-  const bool trend = tab != kBacktestTab && tableOfTab(tab) == TableId::Trend;
+  const bool trend = tab != kBacktestTab && tab != kPredictionBacktestTab && tableOfTab(tab) == TableId::Trend;
   if (!trend || analysis_->drawCount() <= kWorkerRows) {
-    const std::string csv = trend                 ? analysis::trendCsvText(*analysis_, title)
+    const std::string csv = tab == kPredictionBacktestTab
+                                ? analysis::predictionBacktestCsv(predictionBacktest(), title)
+                            : trend               ? analysis::trendCsvText(*analysis_, title)
                             : tab == kBacktestTab ? analysis::backtestCsvText(backtest_, backtestRowsOnScreen(), title)
                                                   : analysis::csvText(tableForTab(tab), title);
     const bool ok = text::writeFileAtomically(file, csv);
@@ -1009,6 +1048,7 @@ QWidget* AnalysisWindow::pictureOfTab(int tab) const {
     case kTrendTab: return trendView_;
     case kDistributionTab: return distributionChart_;
     case kBacktestTab: return backtestChart_;
+    case kPredictionBacktestTab: return predictionTab_->picture();
     default: return nullptr;
   }
 }
@@ -1025,6 +1065,7 @@ std::vector<std::size_t> AnalysisWindow::backtestRowsOnScreen() const {
 
 bool AnalysisWindow::saveChartPng(int tab, const QString& path) {
   if (tab == kBacktestTab) refreshBacktest();
+  if (tab == kPredictionBacktestTab) refreshPredictionBacktest();
   QWidget* picture = pictureOfTab(tab);
   if (!picture) return false;
   // A hidden tab has no size of its own yet: lay it out at the visible tab's size.

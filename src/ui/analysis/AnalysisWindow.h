@@ -1,7 +1,8 @@
 #pragma once
 // 走势分析: the draw-history analysis window, opened from the records page. A
-// range choice shared by seven tabs (冷热, 遗漏, 走势图, 属性分布, 检验, 同出,
-// 杀码回测, the last one fed the picking board's state by the main window);
+// range choice shared by eight tabs (冷热, 遗漏, 走势图, 属性分布, 检验, 同出,
+// 杀码回测, fed the picking board's state by the main window, and 预测回测,
+// which the prediction page opens through the main window);
 // every table can be copied and saved as CSV, every chart saved as PNG. It
 // follows the records page's store: after an update or restore it shows the
 // new history. Its size and tab are kept in Corvanta.ini, section 走势分析窗口.
@@ -14,6 +15,7 @@
 #include "analysis/AnalysisTables.h"
 #include "analysis/Backtest.h"
 #include "analysis/DrawAnalysis.h"
+#include "analysis/PredictionBacktest.h"
 #include "records/DrawRecords.h"
 
 class QChart;
@@ -28,6 +30,7 @@ namespace corvanta::ui {
 
 class AppContext;
 class MessageLine;
+class PredictionBacktestTab;
 class TextTableModel;
 class TrendModel;
 
@@ -66,6 +69,12 @@ class AnalysisWindow : public QWidget {
   // 杀码回测 of the range and board shown (worked out now if it was left for later).
   const analysis::Backtest& backtest();
   static constexpr int kBacktestTab = 6;
+
+  // 预测回测 of the range shown (worked out now if it was left for later).
+  const analysis::PredictionBacktest& predictionBacktest();
+  static constexpr int kPredictionBacktestTab = 7;
+  // Shows the window (or brings it to the front) on 预测回测.
+  void showPredictionBacktest();
 
   // The table and chart of tab `tab` (0..5) as the buttons copy and save them.
   analysis::TableId tableOfTab(int tab) const;
@@ -106,6 +115,8 @@ class AnalysisWindow : public QWidget {
   // Brings 杀码回测 up to the range and the board: the whole table after a new
   // range, the board's part after a board change.
   void refreshBacktest();
+  // Brings 预测回测 up to the range.
+  void refreshPredictionBacktest();
   // The table a tab's buttons copy and save.
   analysis::Table tableForTab(int tab) const;
   QWidget* pictureOfTab(int tab) const;
@@ -177,6 +188,8 @@ class AnalysisWindow : public QWidget {
   QChartView* backtestChart_;
   QLabel* filtersSentence_;
   QLabel* backtestNote_;
+  PredictionBacktestTab* predictionTab_;
+  bool predictionStale_ = true;  // the range changed since 预测回测 was made
   std::unique_ptr<MessageLine> message_;
 };
 

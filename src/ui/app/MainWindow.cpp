@@ -14,6 +14,7 @@
 #include "ui/analysis/AnalysisWindow.h"
 #include "settings/Options.h"
 #include "ui/app/NavButton.h"
+#include "ui/app/WindowAccess.h"
 #include "ui/base/Artwork.h"
 #include "ui/board/BoardPage.h"
 #include "ui/board/CopyRemaining.h"
@@ -106,7 +107,7 @@ MainWindow::MainWindow(Platform platform, QWidget* parent)
   stats_ = new StatsPage(ctx_, *this);
   predict_ = new PredictPage(ctx_, *this);
   live_ = new LivePage(ctx_);
-  memo_ = new MemoPage(ctx_, *board_);
+  memo_ = new MemoPage(ctx_, *board_, this);
   records_ = new RecordsPage(ctx_, *this, *stats_);
   attributes_ = new AttributesPage(ctx_);
   settings_ = new SettingsPage(ctx_);
@@ -126,6 +127,13 @@ MainWindow::MainWindow(Platform platform, QWidget* parent)
     AnalysisWindow* analysis = records_->analysisWindow();
     analysis->setBoardChoice(board_->boardChoice());
     connect(board_, &BoardPage::boardChoiceChanged, analysis, &AnalysisWindow::setBoardChoice);
+  });
+  // 预测回测 on the prediction page: the records page's analysis window, on
+  // that tab, with the draw records read first if their page was never shown.
+  connect(predict_, &PredictPage::predictionBacktestRequested, this, [this] {
+    records_->openRecordsPage();
+    records_->openAnalysisWindow();
+    records_->analysisWindow()->showPredictionBacktest();
   });
 
   minimise_ = new WindowButton(false, QStringLiteral("图形按钮_最小化"), this);
@@ -155,6 +163,8 @@ MainWindow::MainWindow(Platform platform, QWidget* parent)
     surface->setGeometry(0, 0, 1, 1);
     surface->hide();
   }
+  // Keyboard use and names for assistive technology, for every page.
+  makeWindowAccessible(*this);
 }
 
 MainWindow::~MainWindow() {

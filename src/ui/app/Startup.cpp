@@ -4,10 +4,41 @@
 #include <QLoggingCategory>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 static void initIconResources() { Q_INIT_RESOURCE(icons); }
 
 namespace corvanta::ui {
+
+namespace {
+
+// Qt's own options, accepted as QApplication reads them (with one dash or
+// two). Those in the first list take a value, as the next argument or after
+// '='; everything after --webEngineArgs is the web engine's.
+constexpr const char* kQtOptionsWithValue[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
+    "qwindowtitle", "session", "display", "geometry", "title", "name", "style", "stylesheet",
+    "qmljsdebugger", "font", "fn", "background", "bg", "foreground", "fg", "button", "btn",
+    "visual", "ncols", "cmap", "im", "inputstyle", "graphicssystem"};
+constexpr const char* kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"};
+
+enum class Known { No, Flag, WithValue, WithValueAttached };
+
+Known qtOption(const char* arg) {
+  if (arg[0] != '-') return Known::No;
+  std::string_view name(arg + (arg[1] == '-' ? 2 : 1));
+  const auto equals = name.find('=');
+  const bool attached = equals != std::string_view::npos;
+  if (attached) name = name.substr(0, equals);
+  for (const char* o : kQtOptionsWithValue)
+    if (name == o) return attached ? Known::WithValueAttached : Known::WithValue;
+  if (!attached)
+    for (const char* o : kQtFlags)
+      if (name == o) return Known::Flag;
+  return Known::No;
+}
+
+}  // namespace
 
 std::optional<int> answerCommandLine(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
@@ -22,7 +53,10 @@ std::optional<int> answerCommandLine(int argc, char** argv) {
           "~/.local/share/corvanta. The same rules from a shell: corvanta-cli help.\n"
           "\n"
           "  -h, --help     show this text and exit\n"
-          "  -V, --version  show the version and exit\n");
+          "  -V, --version  show the version and exit\n"
+          "\n"
+          "Qt's own options are accepted too, for example -platform xcb, -platform wayland,\n"
+          "-display :1, -style fusion, -reverse.\n");
       return 0;
     }
     if (std::strcmp(a, "--version") == 0 || std::strcmp(a, "-V") == 0) {
@@ -30,7 +64,48 @@ std::optional<int> answerCommandLine(int argc, char** argv) {
       return 0;
     }
   }
+  // Anything else must be Qt's; checked before any display is opened, so a
+  // mistyped option is told in the shell instead of ending in the display's
+  // absence.
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    if (std::strcmp(a, "--webEngineArgs") == 0 || std::strcmp(a, "-webEngineArgs") == 0) break;
+    switch (qtOption(a)) {
+      case Known::WithValue:
+        if (i + 1 >= argc) {
+          std::fprintf(stderr, "corvanta: option '%s' needs a value\nTry 'corvanta --help' for more information.\n", a);
+          return 2;
+        }
+        ++i;
+        break;
+      case Known::Flag:
+      case Known::WithValueAttached:
+        break;
+      case Known::No:
+        if (a[0] == '-') {
+          std::fprintf(stderr, "corvanta: unknown option '%s'\nTry 'corvanta --help' for more information.\n", a);
+          return 2;
+        }
+        break;
+    }
+  }
   return std::nullopt;
+}
+
+void setUpApplicationAttributes() {
+  // The web views share one OpenGL context with the window.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // The main window composes its content through OpenGL (the web views, and
+  // the idle OpenGL child that has it so from the first show). A widget made
+  // native inside it becomes a plain window of its own that this composition
+  // cannot draw into: it keeps stale pixels, and OpenGL complains of a
+  // "non-opengl surface" at every paint. Asking any widget for its native
+  // window (a secondary window's winId(), for its stacking) would, by
+  // default, make its siblings and their parents native too: all of a page's
+  // controls, when the secondary window is a child of that page. With this,
+  // only the widget asked for is native, and a secondary window is a window
+  // of its own, never a piece of the main one.
+  QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
 }
 
 QIcon programIcon() {

@@ -14,9 +14,15 @@ inline constexpr const char* kDesktopFileName = "org.corvanta.Corvanta";
 // WM_CLASS; the menu entry's StartupWMClass names the same.
 inline constexpr const char* kApplicationName = "Corvanta2018";
 
-// --help / -h and --version / -V print their text and give the exit status;
-// anything else gives nothing and the window starts. Needs no display.
+// --help / -h and --version / -V print their text and give the exit status
+// 0; an option that is neither these nor one of Qt's is refused on standard
+// error with the status 2; anything else gives nothing and the window starts.
+// Needs no display.
 std::optional<int> answerCommandLine(int argc, char** argv);
+
+// The application attributes the window relies on, the same in the program,
+// its tests and its benchmarks. Call before making the QApplication.
+void setUpApplicationAttributes();
 
 // Sets the application name, the desktop file name and the window icon, and
 // keeps the web engine's start-up summary off standard error. Call right

@@ -16,12 +16,12 @@
 #include "ui/app/Startup.h"
 
 int main(int argc, char** argv) {
-  // --help and --version answer in the shell, without a window or a display.
+  // --help and --version answer in the shell, and an unknown option is
+  // refused there, without a window or a display.
   if (const auto status = corvanta::ui::answerCommandLine(argc, argv)) return *status;
   // Chromium's sandbox cannot run as root (as in CI); everywhere else it stays on.
   if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  // The web views share one OpenGL context with the window.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  corvanta::ui::setUpApplicationAttributes();
   corvanta::stats::keepFreedMemoryForReuse();
   QApplication app(argc, argv);
   corvanta::ui::setUpDesktopApplication();
@@ -34,17 +34,22 @@ int main(int argc, char** argv) {
                           QString::fromUtf8("无法创建软件的数据文件夹，程序无法运行：\n") + real.programDirError);
     return 1;
   }
-  // A copy already running on this folder is brought to the front instead.
-  corvanta::ui::SingleInstance instance(real.platform.programDir);
+  // A copy already running on this folder is brought to the front instead;
+  // one still ending is waited for. A folder whose lock cannot be checked
+  // ends this start, with a message box that says why.
+  corvanta::ui::SingleInstance instance(real.platform.programDir, real.platform.questions);
   if (!instance.claim()) return 0;
   // The update's restart starts the next copy while this one still ends: it
-  // stops answering first, so the next copy waits for it instead of ending.
+  // stops answering first and names the next copy in the lock file, so the
+  // next copy waits for it instead of ending, and no other start takes the
+  // folder meanwhile.
   corvanta::ui::HandOverProcesses handOver(instance, *real.platform.processes);
   real.platform.processes = &handOver;
   // Writes cut off by a kill leave their temporary files behind; with this
-  // folder's one copy running, those not touched for a while are leftovers.
+  // folder's one copy running, those of the program's own files not touched
+  // for a while are leftovers. Files of other names are left alone.
   const std::filesystem::path dataDir = real.platform.programDir.toStdString();
-  corvanta::text::removeStaleTemporaryFiles(dataDir, std::chrono::minutes(10));
+  corvanta::text::removeStaleTemporaryFiles(dataDir, corvanta::text::kProgramFileNames, std::chrono::minutes(10));
   // Not installed, yet the files are kept in the user's data folder: the
   // program's own folder could not be written. Said at every such start, so
   // the memo and the records do not simply seem gone.

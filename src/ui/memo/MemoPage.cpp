@@ -23,6 +23,10 @@ const char* const kDefaultFace = "WenQuanYi Zen Hei Mono";
 const char* const kLoading = "正在载入备忘录，请稍候...";
 const char* const kUnreadable =
     "备忘录文件（备忘录.txt）无法读取！@_@ 为免覆盖其中的内容，备忘录不会保存。请检查文件的权限后重新启动本软件。";
+const char* const kBytesWillChange =
+    "备忘录文件中有些内容在编辑框里无法原样保留（例如单独的换行符、旧格式的单字节“€”或不间断空格），"
+    "保存后这些地方的字节会改变，其余内容不变。\n\n仍要保存吗？";
+const char* const kNotSaved = "备忘录没有保存，文件保持原样。";
 const char* const kUnreadableSave = "备忘录文件无法读取，为免覆盖其中的内容，没有保存！@_@ 请检查文件的权限。";
 
 // Characters put into the box per step of a background load: small enough
@@ -68,8 +72,8 @@ QPushButton* button(const char* name, const char* text, QWidget* parent, const Q
 
 }  // namespace
 
-MemoPage::MemoPage(AppContext& context, PastedNumbersTarget& board)
-    : Page(context, QStringLiteral("备忘录页")), board_(board), chooser_(chooseMemoLook) {
+MemoPage::MemoPage(AppContext& context, PastedNumbersTarget& board, UserQuestions* questions)
+    : Page(context, QStringLiteral("备忘录页")), board_(board), chooser_(chooseMemoLook), questions_(questions) {
   editor_ = new QPlainTextEdit(this);
   editor_->setObjectName(QStringLiteral("D编辑框"));
   editor_->setGeometry(16, 16, 930, 546);
@@ -113,8 +117,9 @@ void MemoPage::loadMemo() {
   std::error_code ec;
   const auto size = std::filesystem::file_size(file.path(), ec);
   if (ec || size <= static_cast<std::uintmax_t>(kBackgroundLoadBytes)) {
-    const auto loaded = file.read();
-    beginFill(static_cast<int>(loaded.state), fromMemoText(loaded.text));
+    auto loaded = file.read();
+    QString text = fromMemoText(loaded.text);
+    beginFill(static_cast<int>(loaded.state), std::move(text), std::move(loaded.text));
     finishLoadingNow();
     return;
   }
@@ -127,6 +132,7 @@ void MemoPage::loadMemo() {
     auto loaded = file.read();
     result->state = static_cast<int>(loaded.state);
     result->text = fromMemoText(loaded.text);
+    result->bytes = std::move(loaded.text);
   });
   connect(reader_, &QThread::finished, this, &MemoPage::onReaderDone);
   reader_->start();
@@ -138,11 +144,14 @@ void MemoPage::onReaderDone() {
   delete reader_;
   reader_ = nullptr;
   auto result = std::move(readResult_);
-  beginFill(result->state, std::move(result->text));
+  beginFill(result->state, std::move(result->text), std::move(result->bytes));
 }
 
-void MemoPage::beginFill(int state, QString text) {
+void MemoPage::beginFill(int state, QString text, std::string bytes) {
   unreadable_ = state == static_cast<int>(memo::MemoState::Unreadable);
+  // A missing memo is an empty one; an unreadable one has no bytes to keep.
+  fillBytes_.reset();
+  if (!unreadable_) fillBytes_ = std::move(bytes);
   fillText_ = std::move(text);
   filled_ = 0;
   // The load is no edit the user could undo.
@@ -177,6 +186,9 @@ void MemoPage::fillSome() {
   editor_->document()->setUndoRedoEnabled(true);
   editor_->moveCursor(QTextCursor::Start);
   savedText_ = editor_->toPlainText();
+  savedBytes_ = std::move(fillBytes_);
+  fillBytes_.reset();
+  boxKeepsBytes_.reset();
   editor_->document()->setModified(false);
   if (unreadable_) {
     // Nothing typed here could be saved: the box stays read-only and says why.
@@ -221,9 +233,40 @@ bool MemoPage::saveMemo() {
     return false;
   }
   const QString text = editor_->toPlainText();
-  const bool saved = file.save(toMemoText(text), autoBackup_->isChecked(), ctx().platform.clock->now()) ==
-                     memo::SaveResult::Saved;
-  if (saved) savedText_ = text;
+  std::string bytes;
+  const bool unchanged = savedBytes_ && text == savedText_;
+  if (unchanged) {
+    // Nothing changed: the file keeps exactly the bytes it had, also those
+    // the box shows in another form.
+    bytes = *savedBytes_;
+  } else {
+    bytes = toMemoText(text);
+    // Bytes that are no character come back as they were wherever the text
+    // around them was not edited. A few things the box cannot give back
+    // exactly (a line break without its CR or LF, a single-byte "€" of an
+    // old GBK file, a no-break space): when the file holds any, the player
+    // decides before they change.
+    if (savedBytes_ && !boxKeepsBytes_) boxKeepsBytes_ = toMemoText(savedText_) == *savedBytes_;
+    if (savedBytes_ && !*boxKeepsBytes_) {
+      const auto title = u8("提醒");
+      const auto question = u8(kBytesWillChange);
+      const auto answer =
+          questions_ ? questions_->ask(title, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning)
+                     : ctx().platform.questions->ask(window(), title, question, QMessageBox::Yes | QMessageBox::No,
+                                                     QMessageBox::Warning);
+      if (answer != QMessageBox::Yes) {
+        showMemoMessage(u8(kNotSaved));
+        return false;
+      }
+    }
+  }
+  const bool saved =
+      file.save(bytes, autoBackup_->isChecked(), ctx().platform.clock->now()) == memo::SaveResult::Saved;
+  if (saved && !unchanged) {
+    savedText_ = text;
+    savedBytes_ = std::move(bytes);
+    boxKeepsBytes_ = true;  // written from the box's text
+  }
   syncModifiedFlag();
   showMemoMessage(saved ? u8("保存备忘录内容到文件成功！＾_＾") : u8("保存备忘录内容到文件失败！@_@ 请重新进行保存！"));
   return saved;

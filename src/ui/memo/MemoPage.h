@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "ui/base/MessageLine.h"
 #include "ui/base/Page.h"
@@ -31,7 +32,9 @@ class MemoPage : public Page {
   using FontChooser = std::function<std::optional<MemoLook>(QWidget* parent, const MemoLook& current)>;
 
   // The menu item that shows the selected numbers on the board feeds `board`.
-  MemoPage(AppContext& context, PastedNumbersTarget& board);
+  // `questions` asks with the window's always-on-top state handled; without
+  // it the platform's questions are asked directly.
+  MemoPage(AppContext& context, PastedNumbersTarget& board, UserQuestions* questions = nullptr);
   ~MemoPage() override;
 
   QPlainTextEdit* editor() const { return editor_; }
@@ -81,7 +84,7 @@ class MemoPage : public Page {
   // "★将所选号码在挑码面版上显示★": keeps the numbers of the selection on the board.
   void showSelectionOnBoard();
   // The text read (by the worker or at once) goes into the box.
-  void beginFill(int state, QString text);
+  void beginFill(int state, QString text, std::string bytes);
   // Puts the next piece of the loaded text into the box.
   void fillSome();
   // Ends a background load at once: waits for the reader and fills the rest.
@@ -98,14 +101,22 @@ class MemoPage : public Page {
   std::unique_ptr<MessageLine> message_;
   FontChooser chooser_;
   QString savedText_;  // the text as last loaded or saved
+  // The file's bytes as last loaded or saved (none when it could not be
+  // read): a save of the unchanged text writes them back exactly.
+  std::optional<std::string> savedBytes_;
+  // Whether the box's text writes back as savedBytes_ (worked out once).
+  std::optional<bool> boxKeepsBytes_;
+  UserQuestions* questions_ = nullptr;
   bool loading_ = false;
   bool unreadable_ = false;
   QThread* reader_ = nullptr;
   struct ReadResult {
     int state = 0;
     QString text;
+    std::string bytes;
   };
   std::shared_ptr<ReadResult> readResult_;
+  std::optional<std::string> fillBytes_;  // the bytes of the text being loaded
   QString fillText_;      // the loaded text being put into the box
   qsizetype filled_ = 0;  // how much of it is in the box
 };

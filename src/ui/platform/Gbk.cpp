@@ -27,21 +27,20 @@ QString withCrLf(const QString& s) {
 std::string toGbkText(const QString& s) { return toGbk(withCrLf(s)); }
 
 QString fromMemoText(std::string_view gb18030Text) {
-  // The memo is the whole file: a zero byte is a character like any other.
-  // The converter stops at one, so each run between zeros is converted on its
-  // own (0x00 is never part of a multi-byte GB18030 character).
-  QString s;
-  for (;;) {
-    const auto zero = gb18030Text.find('\0');
-    s += QString::fromStdString(text::utf8FromGb18030(gb18030Text.substr(0, zero)));
-    if (zero == std::string_view::npos) break;
-    s += QChar(u'\0');
-    gb18030Text.remove_prefix(zero + 1);
-  }
+  // The whole file, zero bytes included; bytes that are no character come
+  // through as escapes that write back as the same bytes. The UTF-16 units
+  // are taken as they are (no byte-order mark is dropped, no lone surrogate
+  // replaced).
+  const std::u16string t = text::memoTextFromBytes(gb18030Text);
+  QString s(reinterpret_cast<const QChar*>(t.data()), static_cast<qsizetype>(t.size()));
   s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   return s;
 }
 
-std::string toMemoText(const QString& s) { return text::gb18030(withCrLf(s).toStdString()); }
+std::string toMemoText(const QString& s) {
+  const QString t = withCrLf(s);
+  return text::memoBytesFromText(
+      std::u16string_view(reinterpret_cast<const char16_t*>(t.constData()), static_cast<std::size_t>(t.size())));
+}
 
 }  // namespace corvanta::ui

@@ -2,6 +2,7 @@
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
 
@@ -28,19 +29,54 @@ qint64 announcedLength(const QNetworkReply& reply) {
   return length.isValid() ? length.toLongLong() : -1;
 }
 
+// The outcome a fetch was ended with before its reply finished by itself.
+constexpr char kEndedAs[] = "corvanta.endedAs";
+
+void endAs(QNetworkReply* reply, HttpClient::Outcome outcome) {
+  if (!reply || reply->isFinished() || reply->property(kEndedAs).isValid()) return;
+  reply->setProperty(kEndedAs, static_cast<int>(outcome));
+  reply->abort();
+}
+
 }  // namespace
 
+void HttpClient::cancel(QNetworkReply* reply) { endAs(reply, Outcome::Cancelled); }
+
 void HttpClient::fetch(const QUrl& url, Finished done, qint64 maxBytes, int timeoutMs) {
+  Limits limits;
+  limits.maxBytes = maxBytes;
+  limits.idleMs = timeoutMs;
+  fetch(url, std::move(done), limits);
+}
+
+QNetworkReply* HttpClient::fetch(const QUrl& url, Finished done, const Limits& limits) {
+  const qint64 maxBytes = limits.maxBytes;
   QNetworkRequest request(url);
-  request.setTransferTimeout(timeoutMs);
+  request.setTransferTimeout(limits.idleMs);
   request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
   QNetworkReply* reply = manager_.get(request);
   struct Progress {
     QByteArray body;
     qint64 received = 0;
+    qint64 mark = 0;  // received at the start of the present window
     bool tooLarge = false;
   };
   auto progress = std::make_shared<Progress>();
+  if (limits.windowMs > 0) {
+    auto* window = new QTimer(reply);
+    window->setInterval(limits.windowMs);
+    connect(window, &QTimer::timeout, reply, [reply, progress, least = limits.minWindowBytes] {
+      if (progress->received - progress->mark < least) endAs(reply, Outcome::TooSlow);
+      progress->mark = progress->received;
+    });
+    window->start();
+  }
+  if (limits.deadlineMs > 0) {
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, [reply] { endAs(reply, Outcome::TimedOut); });
+    deadline->start(limits.deadlineMs);
+  }
   if (maxBytes > 0) {
     // The body is taken in as it comes, through a small read buffer: the
     // network is read no faster than that, so an endless answer is stopped
@@ -67,7 +103,13 @@ void HttpClient::fetch(const QUrl& url, Finished done, qint64 maxBytes, int time
   }
   connect(reply, &QNetworkReply::finished, this, [reply, progress, done = std::move(done)] {
     reply->deleteLater();
+    for (QTimer* t : reply->findChildren<QTimer*>()) t->stop();
     Result result;
+    if (const QVariant ended = reply->property(kEndedAs); ended.isValid()) {
+      result.outcome = static_cast<Outcome>(ended.toInt());
+      done(result);
+      return;
+    }
     const qint64 announced = reply->url().isLocalFile() ? -1 : announcedLength(*reply);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (!progress->tooLarge) {
@@ -90,6 +132,7 @@ void HttpClient::fetch(const QUrl& url, Finished done, qint64 maxBytes, int time
     }
     done(result);
   });
+  return reply;
 }
 
 void HttpClient::get(const QUrl& url, Done done, int timeoutMs, qint64 maxBytes) {

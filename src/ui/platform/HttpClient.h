@@ -23,6 +23,19 @@ class HttpClient : public QObject {
     Failed,      // no answer, an error status, an unreadable file, a timeout
     TooLarge,    // the body announced or brought more than the cap; stopped
     Incomplete,  // the connection ended before the announced length was there
+    TooSlow,     // less than the least progress arrived within a window
+    TimedOut,    // the whole fetch took longer than its deadline
+    Cancelled,   // stopped by cancel()
+  };
+  // Bounds of one fetch. A transfer that receives nothing for `idleMs` ends
+  // as failed; the least rate and the deadline end a trickle, which the idle
+  // bound alone never does.
+  struct Limits {
+    qint64 maxBytes = 0;        // 0: no cap on the body
+    int idleMs = 30000;         // without any progress
+    int windowMs = 0;           // 0: no least rate; else at least
+    qint64 minWindowBytes = 0;  //   this many bytes in every such window
+    int deadlineMs = 0;         // 0: none; else the whole fetch
   };
   struct Result {
     Outcome outcome = Outcome::Failed;
@@ -33,6 +46,12 @@ class HttpClient : public QObject {
   // Calls `done` on the UI thread once the fetch ended; `timeoutMs` bounds the
   // time without progress, `maxBytes` (0: none) the size of the body.
   void fetch(const QUrl& url, Finished done, qint64 maxBytes = 0, int timeoutMs = 30000);
+  // The same within `limits`. The reply it returns reports its progress
+  // (downloadProgress) and can be given to cancel(); it is gone once `done`
+  // has been called.
+  QNetworkReply* fetch(const QUrl& url, Finished done, const Limits& limits);
+  // Ends a fetch still running; its `done` gets Outcome::Cancelled.
+  static void cancel(QNetworkReply* reply);
 
   using Done = std::function<void(bool ok, const QByteArray& body)>;
   // The same with only success or failure told (a capped body that was too

@@ -2,12 +2,15 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpSocket>
+#include <unistd.h>
 
 #include "text/ProgramDir.h"
+#include "ui/platform/PidStarter.h"
 #include "ui/platform/Platform.h"
 
 namespace corvanta::ui {
@@ -51,10 +54,29 @@ class TcpConnectivity : public Connectivity {
   }
 };
 
-class SystemProcesses : public Processes {
+class SystemProcesses : public Processes, public PidStarter {
  public:
   bool startDetached(const QString& program) override { return QProcess::startDetached(program, {}); }
+  bool startDetachedWithPid(const QString& program, qint64* pid) override {
+    return QProcess::startDetached(program, {}, {}, pid);
+  }
 };
+
+// The running program's own file. Qt finds none when that file was replaced
+// after this process started (by the update's swap): the kernel then names it
+// "<path> (deleted)". Its folder is the program's folder all the same, so a
+// start of the replaced program still counts as a copy on that folder.
+QString executableFile() {
+  const QString path = QCoreApplication::applicationFilePath();
+  if (!path.isEmpty()) return path;
+  char buf[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf);
+  if (n <= 0 || n >= static_cast<ssize_t>(sizeof buf)) return path;
+  QString link = QFile::decodeName(QByteArray(buf, static_cast<int>(n)));
+  const QString deleted = QStringLiteral(" (deleted)");
+  if (link.endsWith(deleted)) link.chop(deleted.size());
+  return link;
+}
 
 class SystemBeeper : public Beeper {
  public:
@@ -79,13 +101,13 @@ RealPlatform::RealPlatform() : impl_(std::make_unique<Impl>()) {
   platform.connectivity = &impl_->connectivity;
   platform.processes = &impl_->processes;
   platform.beeper = &impl_->beeper;
-  platform.executablePath = QCoreApplication::applicationFilePath();
+  platform.executablePath = executableFile();
 
   // Beside the executable when its folder is writable; installed, in the
   // desktop's per-user data folder ($XDG_DATA_HOME or ~/.local/share).
   const QString userData =
       QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/corvanta");
-  const auto choice = text::chooseProgramDir(QCoreApplication::applicationDirPath().toStdString(),
+  const auto choice = text::chooseProgramDir(QFileInfo(platform.executablePath).path().toStdString(),
                                              QDir::cleanPath(userData).toStdString());
   platform.programDir = QString::fromStdString(choice.dir.string());
   platform.installed = choice.installed;

@@ -36,6 +36,16 @@ PredictPage::PredictPage(AppContext& context, MemoKeeper& memo) : Page(context, 
   later->setGeometry(448, 19, 80, 32);
   connect(later, &QPushButton::clicked, this, [this] { date_->stepDays(1); });
 
+  // On the date row, above the column of buttons: how the predictions of past
+  // draw dates did, in the analysis window.
+  auto* backtest = makeControl<QPushButton>(this, "C按钮_预测回测", QRect(724, 19, 200, 32), u8("预测回测"));
+  backtest->setCursor(Qt::PointingHandCursor);
+  QFont bold = backtest->font();
+  bold.setPixelSize(14);
+  bold.setBold(true);
+  backtest->setFont(bold);
+  connect(backtest, &QPushButton::clicked, this, &PredictPage::predictionBacktestRequested);
+
   browser1_ = new Browser(QStringLiteral("C超文本浏览框1"), this);
   browser1_->setGeometry(16, 65, 320, 250);
 

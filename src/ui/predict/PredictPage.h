@@ -37,6 +37,11 @@ class PredictPage : public Page {
   // Shows the hint line; it hides five seconds after the first of a run of hints.
   void showPredictionHint(const QString& text);
 
+ signals:
+  // C按钮_预测回测: the predictions' record on the past draws is asked for
+  // (the main window opens the analysis window on 预测回测).
+  void predictionBacktestRequested();
+
  private:
   QPushButton* makeButton(const char* name, const char* caption, const QRect& place);
 

@@ -32,6 +32,12 @@ const char* const kBackupDamaged = "备份文件已损坏！@_@ 恢复失败！"
 const char* const kFontSaved = "设置开奖记录字体颜色、大小成功！";
 const char* const kNoConnection = "未与互联网连接！@_@ 请检查网络连接！";
 const char* const kChecking = "正在检查开奖记录，请耐心等待。。。";
+const char* const kDownloading = "（已收到 %1，可按“停止更新”取消）";
+const char* const kStopUpdate = "停止更新";
+const char* const kUpdateData = "更新数据";
+const char* const kTooSlow = "下载开奖记录太慢，已停止！@_@ 原有开奖记录没有改动，请稍后重新更新或检查网络连接。";
+const char* const kTimedOut = "下载开奖记录超时，已停止！@_@ 原有开奖记录没有改动，请稍后重新更新或检查网络连接。";
+const char* const kCancelled = "已停止更新开奖记录，原有开奖记录没有改动。";
 const char* const kFetchFailed = "读取开奖记录失败！@_@ 请重新更新或检查网络连接！";
 const char* const kWriteFailed = "保存开奖记录失败！@_@ 请检查这个文件夹是否可写：";
 const char* const kTooLarge = "开奖记录文件过大（超过32MB）！@_@ 已停止下载，原有开奖记录没有改动。";
@@ -47,6 +53,17 @@ const char* const kNoBackup = "找不到备份文件！@_@ 恢复失败！";
 const char* const kRestoring = "正在恢复上一次备份的开奖记录，请耐心等待几分钟。。。";
 const char* const kRestoreWriteFailed = "恢复失败！@_@ 无法写入开奖记录文件！";
 const char* const kRestored = "恢复到上一次备份成功！^_^";
+// A file cut short or with damaged lines: only its whole draws are shown.
+const char* const kTornEnd = "开奖记录文件不完整！@_@ 最后一行（第%1行）不是完整的开奖记录，没有显示；共读入%2期完整记录。";
+const char* const kBrokenLines = "开奖记录文件有%1行已损坏！@_@ 这些行（第%2行）没有显示；共读入%3期完整记录。";
+const char* const kDamageAdvice = "请更新数据或恢复备份。";
+// A whole line whose period or date goes back or jumps by years: shown, but to be checked.
+const char* const kOutOfOrder = "开奖记录第%1行（%2期）的期数或日期与上一期顺序不符，请核对。";
+const char* const kMoreOutOfOrder = "另有%1处顺序不符。";
+// Both on the one-line message: the damage first, then only how many lines to check.
+const char* const kAlsoOutOfOrder = "另有%1处期数或日期顺序不符，请核对。";
+// How long such a warning stands: longer than a plain notice, it asks for action.
+constexpr int kWarningMs = 15000;
 const char* const kQuerying = "正在查询数据，请稍候。。。";
 const char* const kQueried = "查询数据成功！^_^";
 const char* const kRecordFilePath = "/soft/kaijiangjilu.txt";
@@ -132,7 +149,11 @@ RecordsPage::RecordsPage(AppContext& context, UserQuestions& questions, Statisti
   updateBox_->setGeometry(456, 506, 196, 124);
   updateButton_ = button("G按钮_更新数据", "更新数据", updateBox_, {14, 44, 80, 34});
   restoreButton_ = button("G按钮_恢复", "恢复", updateBox_, {102, 44, 80, 34});
-  connect(updateButton_, &QPushButton::clicked, this, &RecordsPage::updateDrawRecords);
+  // While a download runs the update button stops it.
+  connect(updateButton_, &QPushButton::clicked, this, [this] {
+    if (download_) cancelUpdate();
+    else updateDrawRecords();
+  });
   connect(restoreButton_, &QPushButton::clicked, this, &RecordsPage::restoreDrawRecords);
 
   fontBox_ = new QGroupBox(u8("设置开奖记录字体颜色、大小"), this);
@@ -159,6 +180,10 @@ RecordsPage::RecordsPage(AppContext& context, UserQuestions& questions, Statisti
   connect(saveButton_, &QPushButton::clicked, this, &RecordsPage::saveRecordFont);
 
   http_ = new HttpClient(this);
+  downloadLimits_.maxBytes = kMaxRecordFileBytes;
+  downloadLimits_.windowMs = kStallWindowMs;
+  downloadLimits_.minWindowBytes = kMinWindowBytes;
+  downloadLimits_.deadlineMs = kDownloadDeadlineMs;
   // Both grids follow the detail option at once, however it changes.
   connect(&ctx().options, &LiveOptions::changed, this,
           [this](const settings::PageOptions& before, const settings::PageOptions& now) {
@@ -244,6 +269,7 @@ bool RecordsPage::loadDrawRecords() {
 
 bool RecordsPage::takeInRecords(records::LoadedRecords loaded) {
   store_ = std::move(loaded.store);
+  loadReport_ = std::move(loaded.report);
   emit drawRecordsChanged();
   if (!loaded.damaged) return true;
   // Nothing of a damaged file is shown, and no earlier rows stay either.
@@ -257,6 +283,26 @@ void RecordsPage::showStoredRecords() {
   fillRecordsGrid();
   recordsGrid_->setUpColumns();
   applyRecordGridFont();
+  if (const QString warning = loadWarning(); !warning.isEmpty()) showRecordsMessage(warning, kWarningMs);
+}
+
+QString RecordsPage::loadWarning() const {
+  const records::RecordFileReport& r = loadReport_;
+  QString text;
+  if (r.endsTorn && r.brokenLines == 1) {
+    text = u8(kTornEnd).arg(qulonglong(r.firstBroken.front())).arg(qulonglong(r.draws));
+  } else if (r.brokenLines > 0) {
+    QStringList lines;
+    for (std::size_t n : r.firstBroken) lines << QString::number(n);
+    if (r.brokenLines > r.firstBroken.size()) lines << QStringLiteral("…");
+    text = u8(kBrokenLines).arg(qulonglong(r.brokenLines)).arg(lines.join(u8("、"))).arg(qulonglong(r.draws));
+  }
+  if (r.orderBreaks.empty()) return text.isEmpty() ? text : text + u8(kDamageAdvice);
+  if (!text.isEmpty()) return text + u8(kAlsoOutOfOrder).arg(qulonglong(r.orderBreakCount));
+  const auto& first = r.orderBreaks.front();
+  text = u8(kOutOfOrder).arg(qulonglong(first.line)).arg(QString::fromStdString(first.period));
+  if (r.orderBreakCount > 1) text += u8(kMoreOutOfOrder).arg(qulonglong(r.orderBreakCount - 1));
+  return text;
 }
 
 void RecordsPage::openAnalysisWindow() {
@@ -327,11 +373,45 @@ void RecordsPage::updateDrawRecords() {
     finishUpdate(u8(kNoConnection));
     return;
   }
-  // The fetch runs in the background; the notice stands while it does.
-  showRecordsMessage(u8(kChecking), 10000);
-  http_->fetch(
+  // The fetch runs in the background; the notice stands while it does and
+  // tells how much has come, and the update button stops it.
+  keepRecordsMessage(u8(kChecking));
+  download_ = http_->fetch(
       ctx().siteUrl(QString::fromLatin1(kRecordFilePath)),
-      [this](const HttpClient::Result& result) { onRecordsFetched(result); }, kMaxRecordFileBytes);
+      [this](const HttpClient::Result& result) {
+        download_ = nullptr;
+        updateButton_->setText(u8(kUpdateData));
+        onRecordsFetched(result);
+      },
+      downloadLimits_);
+  QNetworkReply* reply = download_;
+  connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64) {
+    // Progress reported after the download ended (it was stopped) says nothing.
+    if (download_ != reply) return;
+    const QString amount = received < 1024 ? u8("%1 字节").arg(received)
+                                           : u8("%1 KB").arg(QString::number(double(received) / 1024.0, 'f', 1));
+    // One line: the message line is one line high.
+    keepRecordsMessage(u8(kChecking) + u8(kDownloading).arg(amount));
+  });
+  updateButton_->setText(u8(kStopUpdate));
+  updateButton_->setEnabled(true);
+}
+
+void RecordsPage::keepRecordsMessage(const QString& text) {
+  // Shown until the next message: the work takes as long as it takes.
+  showRecordsMessage(text, 0);
+  messageLine_->timer()->stop();
+}
+
+void RecordsPage::cancelUpdate() {
+  if (download_) HttpClient::cancel(download_);
+}
+
+void RecordsPage::setDownloadLimits(int idleMs, int windowMs, qint64 minWindowBytes, int deadlineMs) {
+  downloadLimits_.idleMs = idleMs;
+  downloadLimits_.windowMs = windowMs;
+  downloadLimits_.minWindowBytes = minWindowBytes;
+  downloadLimits_.deadlineMs = deadlineMs;
 }
 
 void RecordsPage::onRecordsFetched(const HttpClient::Result& result) {
@@ -343,6 +423,9 @@ void RecordsPage::onRecordsFetched(const HttpClient::Result& result) {
     case HttpClient::Outcome::Failed: finishUpdate(u8(kFetchFailed)); return;
     case HttpClient::Outcome::TooLarge: finishUpdate(u8(kTooLarge)); return;
     case HttpClient::Outcome::Incomplete: finishUpdate(u8(kIncomplete)); return;
+    case HttpClient::Outcome::TooSlow: finishUpdate(u8(kTooSlow)); return;
+    case HttpClient::Outcome::TimedOut: finishUpdate(u8(kTimedOut)); return;
+    case HttpClient::Outcome::Cancelled: finishUpdate(u8(kCancelled)); return;
   }
   const std::string_view body(result.body.constData(), static_cast<std::size_t>(result.body.size()));
   const std::filesystem::path file = programDir() / records::kRecordFileName;
@@ -389,7 +472,8 @@ void RecordsPage::onRecordsFetched(const HttpClient::Result& result) {
   }
   recordsGrid_->setUpColumns();
   applyRecordGridFont();
-  finishUpdate(u8(kUpdated));
+  const QString warning = loadWarning();
+  finishUpdate(warning.isEmpty() ? u8(kUpdated) : u8(kUpdated) + warning);
 }
 
 void RecordsPage::finishUpdate(const QString& message) {
@@ -412,7 +496,8 @@ void RecordsPage::restoreDrawRecords() {
   showRecordsMessage(u8(kRestoring), 10000);
   if (!loadDrawRecords()) return;
   showStoredRecords();
-  showRecordsMessage(u8(kRestored));
+  const QString warning = loadWarning();
+  showRecordsMessage(warning.isEmpty() ? u8(kRestored) : u8(kRestored) + warning, warning.isEmpty() ? 5000 : kWarningMs);
 }
 
 void RecordsPage::cancelQuery() {

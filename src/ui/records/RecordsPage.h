@@ -1,4 +1,6 @@
 #pragma once
+#include <QNetworkReply>
+#include <QPointer>
 // Page 5: the draw records. The grid of every draw, the update from the
 // maker's site with its backup and restore, the query with its own grid over
 // the records grid, and the font colour and size of both grids.
@@ -86,6 +88,16 @@ class RecordsPage : public Page {
     return store_;
   }
   bool updateRunning() const { return updating_; }
+  // Stops a record download under way: the records stay as they were.
+  void cancelUpdate();
+  // The bounds of the record download: none makes the page wait for ever.
+  // At least kMinWindowBytes in every kStallWindowMs (a trickle is stopped,
+  // as the program update's download is) and the whole download within
+  // kDownloadDeadlineMs. Tests shorten them.
+  static constexpr int kStallWindowMs = 30000;
+  static constexpr qint64 kMinWindowBytes = 16 * 1024;
+  static constexpr int kDownloadDeadlineMs = 5 * 60 * 1000;
+  void setDownloadLimits(int idleMs, int windowMs, qint64 minWindowBytes, int deadlineMs);
 
  signals:
   void recordsUpdateFinished();
@@ -108,8 +120,12 @@ class RecordsPage : public Page {
   bool takeInRecords(records::LoadedRecords loaded);
   // The worker's read is done: the records taken in, the grid filled.
   void takeInRead();
-  // The grid filled from the store, its columns and font set.
+  // The grid filled from the store, its columns and font set; the message
+  // says what the load left out or found out of order, if anything.
   void showStoredRecords();
+  // What the last load left out (lines that are not whole draws) or found out
+  // of the history's order; empty for a sound file.
+  QString loadWarning() const;
   void provisionGridRows();
   // Writes the rows that differ from the store; returns them.
   std::vector<int> fillRecordsGrid();
@@ -117,11 +133,13 @@ class RecordsPage : public Page {
   void applyFontColour(int colour);
   void applyFontSize(int size);
   void finishUpdate(const QString& message);
+  void keepRecordsMessage(const QString& text);
   void onRecordsFetched(const HttpClient::Result& result);
 
   UserQuestions& questions_;
   StatisticsFeed& statistics_;
   records::DrawRecordStore store_;
+  records::RecordFileReport loadReport_;
   RecordGridView* recordsGrid_;
   RecordGridView* queryGrid_;
   QLabel* message_;
@@ -145,6 +163,8 @@ class RecordsPage : public Page {
   QPushButton* analysisButton_;
   AnalysisWindow* analysis_ = nullptr;
   bool updating_ = false;
+  HttpClient::Limits downloadLimits_;
+  QPointer<QNetworkReply> download_;  // the record download under way
   // The first visit's read of the record file, and where it leaves the records.
   QThread* reader_ = nullptr;
   std::shared_ptr<records::LoadedRecords> readResult_;

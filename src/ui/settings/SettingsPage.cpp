@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "ui/base/AppContext.h"
+#include "update/Update.h"
 #include "ui/platform/Gbk.h"
 
 namespace corvanta::ui {
@@ -56,14 +57,20 @@ SettingsPage::SettingsPage(AppContext& context) : Page(context, QStringLiteral("
   info_->setFocusPolicy(Qt::StrongFocus);
   auto* versionLabel = new QLabel(u8("软件版本："), info_);
   versionLabel->setGeometry(24, 36, 90, 28);
-  auto* version = new QLabel(u8("2018 build 20180216"), info_);
+  // The version --version prints, then the same day as the build number the
+  // update compares ("2018.2.16 build 20180216").
+  const auto latin1 = [](std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); };
+  auto* version =
+      new QLabel(latin1(update::programVersion()) + QStringLiteral(" build ") + latin1(update::builtInVersion()), info_);
   version->setObjectName(QStringLiteral("F标签_软件版本"));
   version->setGeometry(114, 36, 300, 28);
-  // Installed, the files live in the user's data folder and new versions come
-  // with the package manager: the text says so and names the folder.
+  // Installed, the records come from the packaged copy of the site, the files
+  // live in the user's data folder and new versions come with the package
+  // manager: the text says so and names the folder.
   const QString whereAndUpdates =
       ctx().platform.installed
-          ? u8("开奖记录从官方网站获取；本软件由系统的软件包安装，新版本请用软件包管理器（如 apt）更新；\n"
+          ? u8("开奖记录来自随软件包安装的开奖记录副本，“更新数据”也从这个副本读取；本软件由系统的软件包安装，"
+               "新版本请用软件包管理器（如 apt）更新；\n"
                "设置、备忘录和开奖记录都保存在：\n") +
                 QDir::toNativeSeparators(ctx().platform.programDir) + u8("\n\n")
           : u8("开奖记录与新版本从官方网站获取；\n"

@@ -84,7 +84,8 @@ void UpdatePage::showOffer() {
   const auto& offer = *updater_->offer();
   host_.enterUpdateMode();
   newest_->setText(QString::fromLatin1(offer.version.c_str()));
-  current_->setText(QString::fromLatin1(update::kBuiltInVersion.data(), update::kBuiltInVersion.size()));
+  const std::string_view current = update::builtInVersion();
+  current_->setText(QString::fromLatin1(current.data(), static_cast<qsizetype>(current.size())));
   changes_->moveCursor(QTextCursor::End);
   changes_->insertPlainText(fromGbkText(update::changeListText(offer.changes)));
   // An installed program's files belong to its package: only the package

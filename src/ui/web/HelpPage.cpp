@@ -10,7 +10,7 @@ HelpPage::HelpPage(AppContext& context) : Page(context, QStringLiteral("帮助�
   offline_->setObjectName(QStringLiteral("I编辑框_帮助"));
   offline_->setReadOnly(true);
   offline_->setGeometry(16, 16, 931, 611);
-  offline_->setPlainText(offlineHelpText());
+  offline_->setPlainText(offlineHelpText(ctx().platform.installed));
   browser_ = new Browser(QStringLiteral("I超文本浏览框_帮助"), this);
   browser_->setGeometry(16, 16, 931, 611);
 }

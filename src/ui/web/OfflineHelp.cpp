@@ -2,7 +2,42 @@
 
 namespace corvanta::ui {
 
-QString offlineHelpText() {
+QString portableHelpText();
+
+
+namespace {
+// The passages that differ for an installed program, and what it says instead.
+struct Passage {
+  const char* portable;
+  const char* installed;
+};
+const Passage kInstalledPassages[] = {
+    {"　　◆ 从网站更新开奖记录，浏览和查询往期开奖数据，",
+     "　　◆ 浏览和查询随软件包安装的往期开奖数据，"},
+    {"　　◆ 在线检查新版本并自动更新。", "　　◆ 新版本随系统的软件包一起更新。"},
+    {"软件的所有文件都放在软件所在的文件夹里：设置文件 Corvanta.ini、开奖记录 开奖记录.Quorr 及其备份 开奖记录.Quorr.bak、"
+     "备忘录 备忘录.txt 及其按日期命名的备份。复制整个文件夹即可把软件连同数据一起带走，不需要安装，也不会改动系统的其他地方。",
+     "本软件由系统的软件包安装，您的文件保存在个人数据文件夹（~/.local/share/corvanta）里：设置文件 Corvanta.ini、"
+     "开奖记录 开奖记录.Quorr 及其备份 开奖记录.Quorr.bak、备忘录 备忘录.txt 及其按日期命名的备份。"
+     "第一次启动时，开奖记录从随软件包安装的副本复制过来。"},
+    {"请连接网络后点“更新数据”。点“更新数据”从作者网站下载最新的开奖记录，旧记录会先备份；",
+     "请点“更新数据”。点“更新数据”从随软件包安装的开奖记录副本读取开奖记录（软件包更新时副本随之更新），旧记录会先备份；"},
+    {"关于在线更新：\n"
+     "　　软件启动后会自动检查一次作者网站上有没有新版本（需要连接网络）。",
+     "关于更新：\n"
+     "　　本软件由系统的软件包安装，新版本请用软件包管理器（如 apt）更新，软件不会自己下载或替换程序。"
+     "以下是自行复制使用（不安装）时的在线更新：软件启动后会自动检查一次作者网站上有没有新版本（需要连接网络）。"},
+};
+}  // namespace
+
+QString offlineHelpText(bool installed) {
+  QString text = portableHelpText();
+  if (installed)
+    for (const auto& p : kInstalledPassages) text.replace(QString::fromUtf8(p.portable), QString::fromUtf8(p.installed));
+  return text;
+}
+
+QString portableHelpText() {
   return QString::fromUtf8(R"HELP(★★★★★ 软件简介 ★★★★★
 
 Corvanta2018 是一款帮助彩民分析 01～49 号码的小工具，全部功能集中在一个窗口里，用窗口上方的九个导航按钮切换页面。

@@ -5,6 +5,8 @@
 
 namespace corvanta::ui {
 
-QString offlineHelpText();
+// Installed (from a package), the texts about where records and new versions
+// come from and where the files are kept say how it is for that program.
+QString offlineHelpText(bool installed = false);
 
 }  // namespace corvanta::ui

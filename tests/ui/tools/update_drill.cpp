@@ -8,12 +8,16 @@
 // window on completion, which swaps the download in and starts it: the copy so
 // started finds no `drill-update` and simply runs. CORVANTA_DRILL_EXIT_DELAY_MS
 // makes a copy take that long to end after its window is gone, on top of
-// whatever the memo's size costs.
+// whatever the memo's size costs. With CORVANTA_DRILL_STOP set, a copy stops
+// itself (SIGSTOP) once its window is gone, the successor started and the
+// lock still held, until it is sent SIGCONT: a hand-over stalled for as long
+// as the one who continues it likes.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QThread>
 #include <QTimer>
+#include <csignal>
 #include <unistd.h>
 
 #include "ui/app/MainWindow.h"
@@ -27,7 +31,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   corvanta::ui::RealPlatform real;
   const QDir dir(real.platform.programDir);
-  corvanta::ui::SingleInstance instance(real.platform.programDir);
+  corvanta::ui::SingleInstance instance(real.platform.programDir, real.platform.questions);
   if (!instance.claim()) return 0;
   corvanta::ui::HandOverProcesses handOver(instance, *real.platform.processes);
   real.platform.processes = &handOver;
@@ -54,6 +58,7 @@ int main(int argc, char** argv) {
     if (update) window->updatePage()->runUpdateCheck();
   });
   const int rc = app.exec();
+  if (qEnvironmentVariableIsSet("CORVANTA_DRILL_STOP")) ::raise(SIGSTOP);
   if (const int delay = qEnvironmentVariableIntValue("CORVANTA_DRILL_EXIT_DELAY_MS"); delay > 0) QThread::msleep(delay);
   return rc;
 }

@@ -1,0 +1,18 @@
+#pragma once
+// The window's rules for keyboard use and assistive technology: one table per
+// page (names and descriptions beyond what captions, labels and object names
+// give, the board's arrow-key grid, the boxes where Tab types a tab), handed
+// to the one engine in base/Accessibility that works out the rest.
+#include <vector>
+
+#include "ui/base/Accessibility.h"
+
+namespace corvanta::ui {
+
+class MainWindow;
+
+std::vector<access::PageRules> windowAccessRules(MainWindow& window);
+// Looks after the window's keyboard use and names from now on.
+access::KeyboardAccess* makeWindowAccessible(MainWindow& window);
+
+}  // namespace corvanta::ui
