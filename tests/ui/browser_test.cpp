@@ -1,5 +1,5 @@
 // The embedded browser is a real Qt WebEngine view, created on the first visit.
-#include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -43,7 +43,9 @@ class BrowserTest : public QObject {
 
   // A load left for later (the home page at start-up) starts the engine and
   // makes the view only once the browser is on screen and no key or click
-  // has come for a moment; then it loads the address asked for.
+  // has come for a moment; then it loads the address asked for. The moment
+  // is measured by a clock of the test's own, so a machine too busy to run
+  // the test's loop on time cannot make it look idle.
   void pendingLoadWaitsUntilShownAndIdle() {
     ui::Browser::setEngineEnabled(true);
     testing::TempDir dir;
@@ -56,30 +58,49 @@ class BrowserTest : public QObject {
     QWidget window;
     window.resize(420, 240);
     auto* browser = new ui::Browser(QStringLiteral("A超文本浏览框"), &window);
+    qint64 now = 0;
+    browser->setIdleClock([&now] { return now; });
+    // The idle timer's turn, whenever it comes.
+    auto idleTurn = [browser] { QVERIFY(QMetaObject::invokeMethod(browser->idleTimer(), "timeout")); };
     browser->setGeometry(10, 10, 400, 220);
     browser->navigateLater(QUrl::fromLocalFile(path));
     browser->loadPending();
-    QTest::qWait(3 * ui::Browser::idleMs());
-    QVERIFY(browser->view() == nullptr);  // not on screen: nothing made
+    now += 3 * ui::Browser::idleMs();
+    QCoreApplication::processEvents();
+    QVERIFY(!browser->idleTimer()->isActive());  // not on screen: not even waiting
+    QVERIFY(browser->view() == nullptr);
     QVERIFY(browser->hasPendingLoad());
 
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    // Keys pressed more often than the idle time keep it waiting, for longer than the idle time.
-    QElapsedTimer typing;
-    typing.start();
-    while (typing.elapsed() < 2 * ui::Browser::idleMs()) {
+    QTRY_VERIFY(browser->idleTimer()->isActive());
+    // Keys pressed more often than the idle time keep it waiting, for longer
+    // than the idle time, however late the timer's turns come.
+    for (int k = 0; k < 16; ++k) {
+      now += ui::Browser::idleMs() / 8;
       QTest::keyClick(&window, Qt::Key_A);
+      idleTurn();
       QVERIFY(browser->view() == nullptr);
-      QTest::qWait(ui::Browser::idleMs() / 8);
+      QVERIFY(browser->idleTimer()->isActive());
     }
+    // Quiet for almost the idle time: still waiting.
+    now += ui::Browser::idleMs() - 1;
+    idleTurn();
+    QVERIFY(browser->idleTimer()->isActive());
     QVERIFY(browser->view() == nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(browser->view() != nullptr, 60000);
+    // Quiet for the idle time: the engine starts on one turn, then waits
+    // again; the view is made on the next.
+    now += 1;
+    idleTurn();
+    QVERIFY(browser->view() == nullptr);
+    QVERIFY(browser->idleTimer()->isActive());
+    now += ui::Browser::idleMs();
+    idleTurn();
+    QVERIFY(browser->view() != nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(!browser->hasPendingLoad(), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(browser->view()->title(), QStringLiteral("later"), 30000);
     QCOMPARE(browser->navigationCount(), 1);
   }
-
 
   // An address that cannot be reached shows the program's own Chinese page;
   // once the site answers again the page asked for loads.

@@ -766,28 +766,6 @@ class RecordsPageTest : public QObject {
     QCOMPARE(p.query->rowCount(), 0);
     QCOMPARE(p.shown(), u("查询数据成功！^_^"));
   }
-
-  // Saves pictures of the page with the real history when CORVANTA_SCREENSHOTS names a folder.
-  void screenshot() {
-    const QByteArray dir = qgetenv("CORVANTA_SCREENSHOTS");
-    if (dir.isEmpty()) QSKIP("CORVANTA_SCREENSHOTS not set");
-    Page p(true);
-    p.setDetail(true);
-    const auto site = text::readFile(std::filesystem::path(CORVANTA_SOURCE_DIR) / "site/soft/kaijiangjilu.txt");
-    QVERIFY(site && text::writeFileAtomically(p.file(), *site));
-    p.window->show();
-    p.window->selectPage(6);
-    QTRY_COMPARE(p.grid->rowCount(), 4288);
-    p.window->grab().save(QString::fromUtf8(dir) + "/records.png");
-    auto* across = p.page->recordsGrid()->horizontalScrollBar();
-    across->setValue(across->maximum());
-    p.window->grab().save(QString::fromUtf8(dir) + "/records-details.png");
-    p.control<QLineEdit>("G编辑框_数据")->setText(u("08"));
-    QTest::mouseClick(p.control<QCheckBox>("G选择框_同时显示下一期开奖记录"), Qt::LeftButton);
-    p.page->runRecordQuery();
-    QVERIFY(p.query->rowCount() > 100);
-    p.window->grab().save(QString::fromUtf8(dir) + "/records-query.png");
-  }
 };
 
 QTEST_MAIN(RecordsPageTest)

@@ -100,6 +100,8 @@ std::string rankedText(const RankedList& list) {
   return s;
 }
 
+// One case per table, each its title, header and rows side by side: long as
+// a whole, but each case reads on its own and a new table is one case more.
 Table buildTable(const Analysis& a, TableId id) {
   Table t;
   switch (id) {

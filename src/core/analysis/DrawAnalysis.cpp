@@ -417,26 +417,31 @@ std::string rangeNote(const Analysis& a) {
   return s + gbk("。每一期只与它当时能开出的号码相比：期望次数、遗漏和检验都按各期自己的号码范围计算再加在一起。");
 }
 
-Analysis analyse(std::span<const Draw> range, Scope scope) {
-  const ClassIndex& ix = classIndex();
-  Analysis a;
-  a.scope = scope;
-  a.draws.assign(range.begin(), range.end());
-  const int n = static_cast<int>(range.size());
-  const int perDraw = scope == Scope::Special ? 1 : kPerDraw;
-  a.samples = n * perDraw;
-  a.varianceScale = scope == Scope::Special ? 1.0 : double(kNumbers - 1) / double(kNumbers - kPerDraw);
+namespace {
 
-  // Running state of the one pass: per number the draws so far that could
-  // hold it and the position among them of its last appearance; per trend
-  // class the draw index at which it was last hit (-1: not yet); the counts.
+// What the one pass over the draws gathers for the later phases, besides
+// what it writes into the Analysis itself.
+struct DrawPass {
+  // Per number, the draws so far that could hold it and the position among
+  // them of its last appearance.
   std::array<int, kNumbers + 1> possible{}, lastPossible{};
-  std::array<int, kTrendColumns> trendLast;
-  trendLast.fill(-1);
   std::array<std::array<int, 12>, kAttributes> classCounts{};
   std::array<std::array<int, kNumbers + 1>, kNumbers + 1> pairCounts{};
+  std::map<std::pair<int, int>, int> drawsOfYear;  // draws by number range and lunar year
+};
+
+// Phase 1: one pass over the draws, oldest first: the counts, the gaps, the
+// trend rows, the pairs and the spans of one number range.
+DrawPass readDraws(Analysis& a, std::span<const Draw> range, int perDraw) {
+  const ClassIndex& ix = classIndex();
+  DrawPass pass;
+  auto& possible = pass.possible;
+  auto& lastPossible = pass.lastPossible;
+  const int n = static_cast<int>(range.size());
+  // Per trend class the draw index at which it was last hit (-1: not yet).
+  std::array<int, kTrendColumns> trendLast;
+  trendLast.fill(-1);
   auto& drawsOfTop = a.drawsOfTop;
-  std::map<std::pair<int, int>, int> drawsOfYear;      // draws by number range and lunar year
   constexpr int kZodiacColumn = kNumbers, kWaveColumn = kNumbers + 12, kTailColumn = kNumbers + 15;
   const auto& waveOf = ix.of[static_cast<int>(Attribute::Wave)];
   const auto& tailOf = ix.of[static_cast<int>(Attribute::Tail)];
@@ -447,7 +452,7 @@ Analysis analyse(std::span<const Draw> range, Scope scope) {
     const Draw& d = range[i];
     const int top = std::clamp(d.top, 1, kNumbers);
     ++drawsOfTop[top];
-    ++drawsOfYear[{top, d.lunarYear}];
+    ++pass.drawsOfYear[{top, d.lunarYear}];
     a.expectedPerPair += double(kPerDraw * (kPerDraw - 1)) / double(top * (top - 1));
     for (int num = 1; num <= top; ++num) ++possible[num];
     const auto first = d.numbers.begin() + (kPerDraw - perDraw);
@@ -459,7 +464,7 @@ Analysis analyse(std::span<const Draw> range, Scope scope) {
       ++s.count;
       for (int k = 0; k < kAttributes; ++k) {
         const int c = k == kZodiac ? d.zodiacOf(num) : k == kElement ? d.elementOf(num) : ix.of[k][num];
-        ++classCounts[k][c];
+        ++pass.classCounts[k][c];
       }
     }
     const int sp = d.special();
@@ -477,48 +482,59 @@ Analysis analyse(std::span<const Draw> range, Scope scope) {
     for (int x = 0; x < kPerDraw; ++x)
       for (int y = x + 1; y < kPerDraw; ++y) {
         const int p = std::min(d.numbers[x], d.numbers[y]), q = std::max(d.numbers[x], d.numbers[y]);
-        if (p != q) ++pairCounts[p][q];
+        if (p != q) ++pass.pairCounts[p][q];
       }
     if (a.spans.empty() || a.spans.back().top != top) a.spans.push_back({top, d.period, d.period, 0});
     a.spans.back().lastPeriod = d.period;
     ++a.spans.back().draws;
   }
+  return pass;
+}
 
+// Phase 2: each number's expected count and gaps, and the hot and cold lists.
+void finishNumbers(Analysis& a, const DrawPass& pass, int perDraw) {
   for (int top = 1; top <= kNumbers; ++top)
-    for (int num = 1; num <= top && drawsOfTop[top]; ++num)
-      a.numbers[num].expected += double(drawsOfTop[top]) * perDraw / top;
+    for (int num = 1; num <= top && a.drawsOfTop[top]; ++num)
+      a.numbers[num].expected += double(a.drawsOfTop[top]) * perDraw / top;
   for (int num = 1; num <= kNumbers; ++num) {
     NumberStats& s = a.numbers[num];
-    s.possible = possible[num];
-    s.currentGap = possible[num] - lastPossible[num];
+    s.possible = pass.possible[num];
+    s.currentGap = pass.possible[num] - pass.lastPossible[num];
     s.longestGap = std::max(s.longestGap, s.currentGap);
     s.averageGap = double(s.possible - s.count) / double(s.count + 1);
   }
   a.expectedPerNumber = a.numbers[1].expected;
   a.hot = ranked(a.numbers, true);
   a.cold = ranked(a.numbers, false);
+}
 
-  // Distributions and their tests; the 49 numbers first. Each draw adds its
-  // own chances to the expected counts and its own spread to the covariance.
-  {
-    std::vector<int> observed(kNumbers);
-    std::vector<double> expected(kNumbers), covariance(kNumbers * kNumbers, 0);
-    for (int num = 1; num <= kNumbers; ++num) {
-      observed[num - 1] = a.numbers[num].count;
-      expected[num - 1] = a.numbers[num].expected;
-    }
-    for (int top = 1; top <= kNumbers; ++top) {
-      if (!drawsOfTop[top]) continue;
-      std::vector<double> q(kNumbers, 0);
-      std::fill(q.begin(), q.begin() + top, 1.0 / top);
-      addMultinomial(covariance, kNumbers, q, drawsOfTop[top] * perDraw * drawFactor(top, perDraw));
-    }
-    a.tests.push_back({gbk("49个号码"), chiSquaredTest(observed, expected, covariance)});
+// Phase 3: the test of the 49 numbers. Each draw adds its own chances to the
+// expected counts and its own spread to the covariance.
+void testNumbers(Analysis& a, int perDraw) {
+  std::vector<int> observed(kNumbers);
+  std::vector<double> expected(kNumbers), covariance(kNumbers * kNumbers, 0);
+  for (int num = 1; num <= kNumbers; ++num) {
+    observed[num - 1] = a.numbers[num].count;
+    expected[num - 1] = a.numbers[num].expected;
   }
+  for (int top = 1; top <= kNumbers; ++top) {
+    if (!a.drawsOfTop[top]) continue;
+    std::vector<double> q(kNumbers, 0);
+    std::fill(q.begin(), q.begin() + top, 1.0 / top);
+    addMultinomial(covariance, kNumbers, q, a.drawsOfTop[top] * perDraw * drawFactor(top, perDraw));
+  }
+  a.tests.push_back({gbk("49个号码"), chiSquaredTest(observed, expected, covariance)});
+}
+
+// Phase 4: the distribution of each attribute and its test, each lunar year
+// and number range with its own class sizes.
+void testDistributions(Analysis& a, const DrawPass& pass, int perDraw) {
+  const ClassIndex& ix = classIndex();
+  const int n = static_cast<int>(a.draws.size());
   std::vector<YearClasses> years;
   std::vector<int> yearDraws;
   std::vector<int> yearTops;
-  for (const auto& [key, count] : drawsOfYear) {
+  for (const auto& [key, count] : pass.drawsOfYear) {
     years.push_back(yearClasses(key.first, key.second));
     yearDraws.push_back(count);
     yearTops.push_back(key.first);
@@ -538,16 +554,19 @@ Analysis analyse(std::span<const Draw> range, Scope scope) {
       addMultinomial(covariance, classes, q, double(yearDraws[y]) * perDraw * drawFactor(yearTops[y], perDraw));
     }
     for (std::size_t c = 0; c < classes; ++c) {
-      observed[c] = classCounts[k][c];
+      observed[c] = pass.classCounts[k][c];
       // Without draws the class sizes of the table year are shown.
       const double size = n > 0 ? sizes[c] / n : double(ix.sizes[k][c]);
-      dist.classes.push_back({ix.names[k][c], size, classCounts[k][c], expected[c]});
+      dist.classes.push_back({ix.names[k][c], size, pass.classCounts[k][c], expected[c]});
     }
     a.tests.push_back({attributeName(dist.attribute), chiSquaredTest(observed, expected, covariance)});
     a.distributions.push_back(std::move(dist));
   }
+}
 
-  // Holm's method over the tests with enough draws.
+// Phase 5: Holm's method over the tests with enough draws, and the verdict
+// of the page.
+void combineTests(Analysis& a) {
   std::vector<std::size_t> tested;
   std::vector<double> p;
   for (std::size_t t = 0; t < a.tests.size(); ++t)
@@ -565,11 +584,14 @@ Analysis analyse(std::span<const Draw> range, Scope scope) {
   a.overall.verdict = tested.empty()            ? Verdict::TooFewDraws
                       : a.overall.rejected > 0 ? Verdict::Inconsistent
                                                : Verdict::Consistent;
+}
 
+// Phase 6: the pairs that came out together most often.
+void listPairs(Analysis& a, const DrawPass& pass) {
   std::vector<PairCount> pairs;
   pairs.reserve(kNumbers * (kNumbers - 1) / 2);
   for (int p = 1; p <= kNumbers; ++p)
-    for (int q = p + 1; q <= kNumbers; ++q) pairs.push_back({p, q, pairCounts[p][q]});
+    for (int q = p + 1; q <= kNumbers; ++q) pairs.push_back({p, q, pass.pairCounts[p][q]});
   std::stable_sort(pairs.begin(), pairs.end(), [](const PairCount& x, const PairCount& y) { return x.count > y.count; });
   // Only pairs that came out together at all are listed.
   const auto together = static_cast<std::size_t>(
@@ -578,6 +600,24 @@ Analysis analyse(std::span<const Draw> range, Scope scope) {
   a.pairs.assign(pairs.begin(), pairs.begin() + static_cast<long>(keep));
   if (keep > 0)
     for (std::size_t i = keep; i < pairs.size() && pairs[i].count == a.pairs.back().count; ++i) ++a.pairsTiedBeyond;
+}
+
+}  // namespace
+
+Analysis analyse(std::span<const Draw> range, Scope scope) {
+  Analysis a;
+  a.scope = scope;
+  a.draws.assign(range.begin(), range.end());
+  const int perDraw = scope == Scope::Special ? 1 : kPerDraw;
+  a.samples = static_cast<int>(range.size()) * perDraw;
+  a.varianceScale = scope == Scope::Special ? 1.0 : double(kNumbers - 1) / double(kNumbers - kPerDraw);
+
+  const DrawPass pass = readDraws(a, range, perDraw);
+  finishNumbers(a, pass, perDraw);
+  testNumbers(a, perDraw);
+  testDistributions(a, pass, perDraw);
+  combineTests(a);
+  listPairs(a, pass);
   return a;
 }
 

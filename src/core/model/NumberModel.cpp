@@ -158,6 +158,9 @@ bool inHalf(const AnimalHalves& h, Animal a) {
   return std::find(h.firstAnimals.begin(), h.firstAnimals.end(), a) != h.firstAnimals.end();
 }
 
+// The catalogue written out as data, family by family in catalogue order (the
+// order the reference text and the tips list them in): one line or loop per
+// class family, which reads best in one place.
 std::vector<NumberClass> buildCatalogue(const AttributeTable& table) {
   auto numbersWhere = [&table](auto pred) { return membersWhere(table, pred); };
   std::vector<NumberClass> c;

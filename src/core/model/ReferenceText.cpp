@@ -78,129 +78,139 @@ std::string animalList(const std::vector<Animal>& animals) {
   return s;
 }
 
-std::string build(const NumberTable& t) {
-  // The number elements of the table year and the fourteen years before it
-  // (2004 .. 2018 for the standard table).
-  constexpr int kElementYears = 15;
-  constexpr std::size_t kFixedColumn = 85;
-  std::vector<std::vector<std::string>> sections;
+// A section of the text: its lines, the title first.
+using Section = std::vector<std::string>;
+using Sections = std::vector<Section>;
 
-  {  // 尾数类, 合尾类, 合数类
-    std::vector<std::string> s{title("尾数类")};
-    for (int k = 0; k <= 9; ++k) {
-      const auto name = std::to_string(k) + gbk("尾");
-      s.push_back(classLine(name, *t.findClass(name)));
-    }
-    sections.push_back(s);
-    s = {title("合尾类")};
-    for (int k = 0; k <= 9; ++k) {
-      const auto name = std::to_string(k) + gbk("合尾");
-      s.push_back(classLine(name, *t.findClass(name)));
-    }
-    sections.push_back(s);
-    s = {title("合数类")};
-    for (int k = 1; k <= 13; ++k) {
-      const auto name = text::twoDigits(k) + gbk("合");
-      s.push_back(classLine(name, *t.findClass(name)));
-    }
-    sections.push_back(s);
+// The number elements of the table year and the fourteen years before it
+// (2004 .. 2018 for the standard table).
+constexpr int kElementYears = 15;
+// Where the member counts of the two-class sections start.
+constexpr std::size_t kFixedColumn = 85;
+
+// A section of one line per class named k (as two digits when asked) and
+// `suffix`, for k in [from, to].
+Section classRun(const NumberTable& t, const char* heading, int from, int to, const char* suffix, bool twoDigits) {
+  Section s{title(heading)};
+  for (int k = from; k <= to; ++k) {
+    const auto name = (twoDigits ? text::twoDigits(k) : std::to_string(k)) + gbk(suffix);
+    s.push_back(classLine(name, *t.findClass(name)));
   }
-  {  // 五行类: number elements for 2004..2018, then the fixed animal elements
-    std::vector<std::string> s{title("五行类"), " " + gbk("号码（每年一变）："), ""};
-    const int firstYear = t.year() - kElementYears + 1;
-    for (int year = firstYear; year <= t.year(); ++year) {
-      if (year != firstYear) s.push_back("");
-      s.push_back(" [" + std::to_string(year) + gbk("年五行") + "]");
-      for (auto e : allElements()) {
-        std::vector<int> members;
-        for (int n = 1; n <= kNumbers; ++n)
-          if (numberElement(n, year) == e) members.push_back(n);
-        s.push_back(classLine(elementName(e), numberList(members)));
-      }
-    }
-    s.push_back("");
-    s.push_back(" " + gbk("生肖（固定不变）："));
+  return s;
+}
+
+// 尾数类, 合尾类, 合数类.
+void addDigitSections(const NumberTable& t, Sections& sections) {
+  sections.push_back(classRun(t, "尾数类", 0, 9, "尾", false));
+  sections.push_back(classRun(t, "合尾类", 0, 9, "合尾", false));
+  sections.push_back(classRun(t, "合数类", 1, 13, "合", true));
+}
+
+// 五行类: the number elements of kElementYears years, then the fixed animal elements.
+Section elementSection(const NumberTable& t) {
+  Section s{title("五行类"), " " + gbk("号码（每年一变）："), ""};
+  const int firstYear = t.year() - kElementYears + 1;
+  for (int year = firstYear; year <= t.year(); ++year) {
+    if (year != firstYear) s.push_back("");
+    s.push_back(" [" + std::to_string(year) + gbk("年五行") + "]");
     for (auto e : allElements()) {
+      std::vector<int> members;
+      for (int n = 1; n <= kNumbers; ++n)
+        if (numberElement(n, year) == e) members.push_back(n);
+      s.push_back(classLine(elementName(e), numberList(members)));
+    }
+  }
+  s.push_back("");
+  s.push_back(" " + gbk("生肖（固定不变）："));
+  for (auto e : allElements()) {
+    std::vector<Animal> animals;
+    for (Animal a = 0; a < 12; ++a)
+      if (animalElement(a) == e) animals.push_back(a);
+    s.push_back(classLine(elementName(e) + gbk("肖"), animalList(animals)));
+  }
+  return s;
+}
+
+// 生肖类: the slots, then the halves of the animals.
+Section zodiacSection(const NumberTable& t) {
+  Section s{title("生肖类"), " " + gbk("生肖（01、02、03……肖。固定不变）：")};
+  for (int k = 1; k <= kSlots; ++k) {
+    const auto name = text::twoDigits(k) + gbk("肖");
+    s.push_back(classLine(name, *t.findClass(name)));
+  }
+  const char* halves[][2] = {{"天肖", "地肖"}, {"前肖", "后肖"}, {"家畜", "野兽"},
+                             {"阴肖", "阳肖"}, {"吉肖", "凶肖"}, {"单笔画生肖", "双笔画生肖"}};
+  for (auto& pair : halves) {
+    s.push_back("");
+    for (const char* half : pair) {
+      // The animals of a half are those whose slot numbers all lie in it.
+      const auto& members = t.classNamed(half).members;
       std::vector<Animal> animals;
       for (Animal a = 0; a < 12; ++a)
-        if (animalElement(a) == e) animals.push_back(a);
-      s.push_back(classLine(elementName(e) + gbk("肖"), animalList(animals)));
+        if (std::find(members.begin(), members.end(), t.slotOfAnimal(a)) != members.end()) animals.push_back(a);
+      s.push_back(classLine(gbk(half), animalList(animals)));
     }
-    sections.push_back(s);
   }
-  {  // 生肖类
-    std::vector<std::string> s{title("生肖类"), " " + gbk("生肖（01、02、03……肖。固定不变）：")};
-    for (int k = 1; k <= kSlots; ++k) {
-      const auto name = text::twoDigits(k) + gbk("肖");
-      s.push_back(classLine(name, *t.findClass(name)));
-    }
-    const char* halves[][2] = {{"天肖", "地肖"}, {"前肖", "后肖"}, {"家畜", "野兽"},
-                               {"阴肖", "阳肖"}, {"吉肖", "凶肖"}, {"单笔画生肖", "双笔画生肖"}};
-    for (auto& pair : halves) {
-      s.push_back("");
-      for (const char* half : pair) {
-        // The animals of a half are those whose slot numbers all lie in it.
-        const auto& members = t.classNamed(half).members;
-        std::vector<Animal> animals;
-        for (Animal a = 0; a < 12; ++a)
-          if (std::find(members.begin(), members.end(), t.slotOfAnimal(a)) != members.end())
-            animals.push_back(a);
-        s.push_back(classLine(gbk(half), animalList(animals)));
-      }
-    }
-    sections.push_back(s);
-  }
-  {  // 段数类, 头数（门数）类, 半头类
-    std::vector<std::string> s{title("段数类")};
-    for (int k = 1; k <= 7; ++k) {
-      const auto name = std::to_string(k) + gbk("段");
-      s.push_back(classLine(name, *t.findClass(name)));
-    }
-    sections.push_back(s);
-    const char* doors[] = {"一门", "二门", "三门", "四门", "五门"};
-    s = {title("头数（门数）类")};
-    for (int k = 0; k <= 4; ++k) {
-      const auto name = std::to_string(k) + gbk("头");
-      s.push_back(classLine(name + gbk("（") + gbk(doors[k]) + gbk("）"), *t.findClass(name)));
-    }
-    sections.push_back(s);
-    s = {title("半头类")};
-    for (int k = 0; k <= 4; ++k) {
-      for (const char* half : {"头双", "头单"}) {
-        const auto name = std::to_string(k) + gbk(half);
-        s.push_back(classLine(name, *t.findClass(name)));
-      }
-    }
-    sections.push_back(s);
-  }
-  {  // Sections whose lines carry member counts.
-    auto counted = [&](const char* t, const Block& b, std::size_t column = 0) {
-      std::vector<std::string> s{title(t)};
-      append(s, withCounts(b, column));
-      sections.push_back(s);
-    };
-    counted("波色类", countedBlock(t, {{"红", "红波"}, {"蓝", "蓝波"}, {"绿", "绿波"}}));
-    counted("半波类", countedBlock(t, {"红双", "红单", "蓝双", "蓝单", "绿双", "绿单"}));
-    counted("半单双", countedBlock(t, {"小双", "小单", "大双", "大单"}));
-    counted("模三类", countedBlock(t, {"3余0", "3余1", "3余2"}));
-    counted("模四类", countedBlock(t, {"4余0", "4余1", "4余2", "4余3"}));
-    counted("模六类", countedBlock(t, {"6余0", "6余1", "6余2", "6余3", "6余4", "6余5"}));
-    counted("模七类", countedBlock(t, {"7余0", "7余1", "7余2", "7余3", "7余4", "7余5", "7余6"}));
-    counted("单双类", countedBlock(t, {"单", "双"}), kFixedColumn);
-    counted("合单双", countedBlock(t, {"合单", "合双"}), kFixedColumn);
-    counted("大小类", countedBlock(t, {"小", "大"}), kFixedColumn);
-    counted("大小尾", countedBlock(t, {"小尾", "大尾"}), kFixedColumn);
-    counted("合大小", countedBlock(t, {"合小", "合大"}), kFixedColumn);
+  return s;
+}
 
-    std::vector<std::string> s{title("码　类")};
-    append(s, withCounts(countedBlock(t, {"东　码", "南　码", "西　码", "北　码"})));
-    for (auto pair : {std::pair{"前落码", "后落码"}, std::pair{"内围码", "外围码"},
-                      std::pair{"楼上码", "楼下码"}, std::pair{"左边码", "右边码"}}) {
-      s.push_back("");
-      append(s, withCounts(countedBlock(t, {pair.first, pair.second}), kFixedColumn));
-    }
-    sections.push_back(s);
+// 段数类, 头数（门数）类, 半头类.
+void addSegmentSections(const NumberTable& t, Sections& sections) {
+  sections.push_back(classRun(t, "段数类", 1, 7, "段", false));
+  const char* doors[] = {"一门", "二门", "三门", "四门", "五门"};
+  Section s{title("头数（门数）类")};
+  for (int k = 0; k <= 4; ++k) {
+    const auto name = std::to_string(k) + gbk("头");
+    s.push_back(classLine(name + gbk("（") + gbk(doors[k]) + gbk("）"), *t.findClass(name)));
   }
+  sections.push_back(s);
+  s = {title("半头类")};
+  for (int k = 0; k <= 4; ++k) {
+    for (const char* half : {"头双", "头单"}) {
+      const auto name = std::to_string(k) + gbk(half);
+      s.push_back(classLine(name, *t.findClass(name)));
+    }
+  }
+  sections.push_back(s);
+}
+
+// The sections whose lines carry member counts.
+void addCountedSections(const NumberTable& t, Sections& sections) {
+  auto counted = [&](const char* heading, const Block& b, std::size_t column = 0) {
+    Section s{title(heading)};
+    append(s, withCounts(b, column));
+    sections.push_back(s);
+  };
+  counted("波色类", countedBlock(t, {{"红", "红波"}, {"蓝", "蓝波"}, {"绿", "绿波"}}));
+  counted("半波类", countedBlock(t, {"红双", "红单", "蓝双", "蓝单", "绿双", "绿单"}));
+  counted("半单双", countedBlock(t, {"小双", "小单", "大双", "大单"}));
+  counted("模三类", countedBlock(t, {"3余0", "3余1", "3余2"}));
+  counted("模四类", countedBlock(t, {"4余0", "4余1", "4余2", "4余3"}));
+  counted("模六类", countedBlock(t, {"6余0", "6余1", "6余2", "6余3", "6余4", "6余5"}));
+  counted("模七类", countedBlock(t, {"7余0", "7余1", "7余2", "7余3", "7余4", "7余5", "7余6"}));
+  counted("单双类", countedBlock(t, {"单", "双"}), kFixedColumn);
+  counted("合单双", countedBlock(t, {"合单", "合双"}), kFixedColumn);
+  counted("大小类", countedBlock(t, {"小", "大"}), kFixedColumn);
+  counted("大小尾", countedBlock(t, {"小尾", "大尾"}), kFixedColumn);
+  counted("合大小", countedBlock(t, {"合小", "合大"}), kFixedColumn);
+
+  Section s{title("码　类")};
+  append(s, withCounts(countedBlock(t, {"东　码", "南　码", "西　码", "北　码"})));
+  for (auto pair : {std::pair{"前落码", "后落码"}, std::pair{"内围码", "外围码"}, std::pair{"楼上码", "楼下码"},
+                    std::pair{"左边码", "右边码"}}) {
+    s.push_back("");
+    append(s, withCounts(countedBlock(t, {pair.first, pair.second}), kFixedColumn));
+  }
+  sections.push_back(s);
+}
+
+std::string build(const NumberTable& t) {
+  Sections sections;
+  addDigitSections(t, sections);
+  sections.push_back(elementSection(t));
+  sections.push_back(zodiacSection(t));
+  addSegmentSections(t, sections);
+  addCountedSections(t, sections);
 
   std::string out = "\r\n";
   for (std::size_t i = 0; i < sections.size(); ++i) {

@@ -14,8 +14,10 @@
 #include "model/NumberModel.h"
 #include "stats/BracketFilter.h"
 #include "stats/CountingMachine.h"
+#include "stats/SectionSet.h"
 #include "stats/TextForms.h"
 #include "stats/Vocabulary.h"
+#include "stats/WordAlphabet.h"
 #include "stats/WordCounter.h"
 #include "stats/WordTable.h"
 #include "text/Gbk.h"
@@ -23,8 +25,11 @@
 namespace corvanta::stats {
 namespace {
 
+// The map of the whole pipeline, with where each rule lives, is
+// docs/statistics-engine.md.
+//
 // Counting works on "words": runs of the characters any counted text is made
-// of (digits and the Chinese characters of the class names). Every other
+// of (digits and the word characters of WordAlphabet.h). Every other
 // character is a break that no deletion removes and no match crosses, so each
 // word counts on its own, and a word that comes back (a composed input repeats
 // the same few tokens) is counted once per fill of the word table and weighed
@@ -36,28 +41,27 @@ namespace {
 // section whose text leaves them too often is counted word by word instead
 // (WordCounter.h).
 
-constexpr const char* kWordChars = "鼠牛虎兔龙蛇马羊猴鸡狗猪金木水火土尾红绿蓝单双大小合头段余";
-
 // The text as the sections read it, one symbol per character: 1..10 the
-// digits, 11.. the word characters (the Chinese characters of the counted
-// texts), then the full-width digits "０".."９" (digits in the sections that
-// count on the text with full-width forms made ASCII, breaks in the others),
-// and 0 for every other character, a break that no deletion removes and no
-// match crosses. A run of breaks is read as one.
+// digits, 11.. the word characters (WordAlphabet.h), then the full-width
+// digits "０".."９" (digits in the sections that count on the text with
+// full-width forms made ASCII, breaks in the others), and 0 for every other
+// character, a break that no deletion removes and no match crosses. A run of
+// breaks is read as one.
 constexpr std::uint8_t kFirstDigit = 1, kFirstWordChar = 11;
-constexpr int kWordCharCount = 29;
-constexpr std::uint8_t kFirstWideDigit = kFirstWordChar + kWordCharCount;
-constexpr int kTextSymbols = kFirstWideDigit + 10;
+// Symbols are kept as bits of a 64-bit set (SymbolMask).
+constexpr int kMaxTextSymbols = 64;
+static_assert(kFirstWordChar + kMaxWordChars + 10 <= kMaxTextSymbols, "text symbols fit in a SymbolMask");
+
+std::uint8_t firstWideDigit() { return static_cast<std::uint8_t>(kFirstWordChar + wordAlphabet().size()); }
+int textSymbolCount() { return firstWideDigit() + 10; }
 
 // Symbol of each two-byte character by its code.
 const std::vector<std::uint8_t>& twoByteSymbols() {
   static const std::vector<std::uint8_t> table = [] {
     std::vector<std::uint8_t> t(65536, 0);
-    const std::string chars = text::gbk(kWordChars);
-    for (std::size_t i = 0; i + 1 < chars.size(); i += 2)
-      t[static_cast<unsigned char>(chars[i]) << 8 | static_cast<unsigned char>(chars[i + 1])] =
-          static_cast<std::uint8_t>(kFirstWordChar + i / 2);
-    for (int d = 0; d < 10; ++d) t[0xA3B0 + d] = static_cast<std::uint8_t>(kFirstWideDigit + d);
+    const auto& alphabet = wordAlphabet();
+    for (int i = 0; i < alphabet.size(); ++i) t[alphabet.codes[i]] = static_cast<std::uint8_t>(kFirstWordChar + i);
+    for (int d = 0; d < 10; ++d) t[0xA3B0 + d] = static_cast<std::uint8_t>(firstWideDigit() + d);
     return t;
   }();
   return table;
@@ -123,7 +127,7 @@ std::vector<std::uint8_t> textSymbols(const std::string& s, SymbolMask& present)
 // symbol the rule does not read is a break for it.
 struct SectionMachine {
   CountingRule rule;
-  std::array<std::uint8_t, kTextSymbols> symbolOf{};
+  std::array<std::uint8_t, kMaxTextSymbols> symbolOf{};
   // The sets of text symbols each counted text needs: a section none of whose
   // texts can occur in a text is not read.
   std::vector<SymbolMask> needs;
@@ -141,8 +145,9 @@ std::vector<std::uint8_t> ruleText(SectionMachine& m, std::string_view gbkText, 
       m.symbolOf[sym] = static_cast<std::uint8_t>(m.rule.width++);
       m.reads |= SymbolMask{1} << sym;
       if (wide && sym >= kFirstDigit && sym < kFirstDigit + 10) {
-        m.symbolOf[kFirstWideDigit + sym - kFirstDigit] = m.symbolOf[sym];
-        m.reads |= SymbolMask{1} << (kFirstWideDigit + sym - kFirstDigit);
+        const int wideDigit = firstWideDigit() + sym - kFirstDigit;
+        m.symbolOf[wideDigit] = m.symbolOf[sym];
+        m.reads |= SymbolMask{1} << wideDigit;
       }
     }
     out.push_back(m.symbolOf[sym]);
@@ -229,6 +234,8 @@ SectionMachine classMachine(const ClassSection& s) {
 struct Machines {
   SectionMachine numbers;
   std::vector<SectionMachine> classes;
+  // By rule index (SectionSet): the number section's, then each class section's.
+  const SectionMachine& rule(std::size_t r) const { return r == SectionSet::kNumbers ? numbers : classes[r - 1]; }
 };
 
 const Machines& machines() {
@@ -282,20 +289,20 @@ constexpr std::size_t kKeptSlots = std::size_t{1} << 16;
 struct KeptMachines {
   std::vector<std::unique_ptr<CountingMachine>> machines;  // per rule, or null
   std::unique_ptr<MachineProduct> product;                 // of the machines here, or null
-  std::uint32_t productOf = 0;                             // bit k: machines[k] is a part of it
+  SectionSet productOf = SectionSet::none();               // the machines that are parts of it
 };
 
 std::mutex keptMutex;
 std::unique_ptr<KeptMachines> keptMachines;
 
-std::unique_ptr<KeptMachines> takeKeptMachines(std::size_t rules) {
+std::unique_ptr<KeptMachines> takeKeptMachines() {
   std::unique_ptr<KeptMachines> kept;
   {
     const std::lock_guard<std::mutex> lock(keptMutex);
     kept = std::move(keptMachines);
   }
   if (!kept) kept = std::make_unique<KeptMachines>();
-  kept->machines.resize(rules);
+  kept->machines.resize(SectionSet::kRules);
   return kept;
 }
 
@@ -383,6 +390,222 @@ std::string classSectionText(const ClassSection& sec, const std::vector<long lon
   return out;
 }
 
+// The report of the counts: the number section, with the tokens replaced
+// turned into their numbers by `numberTable`, then every class section that
+// counted a name.
+std::string formatReport(const WordCounts& counts, const model::NumberTable& numberTable) {
+  const auto& sections = classSections();
+  std::string report = numberSection(numberCounts(counts.numbers, expansions(numberTable)));
+  for (std::size_t k = 0; k < sections.size(); ++k) report += classSectionText(sections[k], counts.sections[k]);
+  return report;
+}
+
+// --- The steps of a count -------------------------------------------------
+//
+// statisticsReport runs them in order: prepareText, possibleSections, a
+// CountRun (readWords, then finish) and formatReport.
+
+// The text as the sections read it: the input up to its first zero byte with
+// two line breaks after it, the bracket contents filtered out when asked,
+// simplified; and its symbols, with the set of them.
+struct PreparedText {
+  std::string work;
+  std::vector<std::uint8_t> symbols;
+  SymbolMask present = 0;
+};
+
+PreparedText prepareText(std::string_view gbkInput, bool filter) {
+  const std::string_view input = text::cutAtZero(gbkInput);
+  // Moves of the machines are counted in 32 bits.
+  if (input.size() >= std::numeric_limits<std::uint32_t>::max() / 2)
+    throw std::length_error("text too long for the statistics counter");
+  PreparedText t;
+  t.work.reserve(input.size() + 4);
+  t.work.append(input);
+  t.work += "\r\n\r\n";
+  if (filter) t.work = filterBrackets(std::move(t.work));
+  simplifyInPlace(t.work);
+  t.symbols = textSymbols(t.work, t.present);
+  return t;
+}
+
+// The sections whose names can occur in a text holding the symbols
+// `present`: a name can occur only where all its symbols do (full-width
+// digits count as digits in the sections that read them so). The number
+// section is always counted: its report lists every number.
+SectionSet possibleSections(SymbolMask present) {
+  const auto& all = machines();
+  const auto& sections = classSections();
+  const SymbolMask wideAsDigits = (present >> (firstWideDigit() - kFirstDigit)) & (SymbolMask{0x3FF} << kFirstDigit);
+  SectionSet possible = SectionSet::none();
+  possible.add(SectionSet::kNumbers);
+  for (std::size_t k = 0; k < sections.size(); ++k) {
+    const SymbolMask seen = sections[k].fullWidth ? present | wideAsDigits : present;
+    const auto& needs = all.classes[k].needs;
+    if (std::any_of(needs.begin(), needs.end(), [seen](SymbolMask need) { return !(need & ~seen); }))
+      possible.add(SectionSet::ruleOfSection(k));
+  }
+  return possible;
+}
+
+// One count of a text's symbols by the machines of the possible sections.
+//
+// Each distinct word is read by the machine of every section that reads one
+// of its symbols, in three tiers that each fall back on the next:
+//   1. the product of all machines reads a word as one machine, while the
+//      combinations of their states stay few (a giant word that repeats a
+//      stretch, a text of a few words);
+//   2. once it runs out of budget, the product of the machines that only
+//      count their names goes on, and the others read alone;
+//   3. once that runs out too, every machine reads alone.
+// A machine that gives up (its text leaves its states too often) drops out,
+// and finish counts its section word by word from the text (WordCounter.h).
+// The budgets grow with the text; the machines (and the product of all, when
+// it kept within its budget) are kept for the next count.
+class CountRun {
+ public:
+  CountRun(const std::vector<std::uint8_t>& symbols, SectionSet possible);
+  // Hands every word of the text, weighed by how often it occurs, to the machines.
+  void readWords();
+  // The counts of every section: the machines' own, and those of the sections
+  // whose machines gave up counted word by word from `work`. Puts the
+  // machines back to be kept.
+  WordCounts finish(const std::string& work);
+
+ private:
+  void readWord(std::uint32_t at, std::uint32_t len, std::uint32_t times, SymbolMask mask);
+  std::unique_ptr<MachineProduct> productOf(SectionSet parts, std::size_t budget);
+
+  const std::vector<std::uint8_t>& symbols_;
+  const Machines& all_ = machines();
+  SectionSet possible_;
+  SectionSet countOnly_ = SectionSet::none();  // the possible sections whose machines only count
+  SectionSet failed_ = SectionSet::none();     // the machines that gave up
+  std::size_t slotsLeft_ = 0;                  // places for moves the machines may still take, shared
+  std::unique_ptr<KeptMachines> kept_ = takeKeptMachines();
+  std::vector<std::unique_ptr<CountingMachine>> running_ = std::vector<std::unique_ptr<CountingMachine>>(SectionSet::kRules);
+  std::unique_ptr<MachineProduct> product_;   // of all machines, until it runs out of budget
+  std::unique_ptr<MachineProduct> counters_;  // of the count-only machines, once the product of all gave up
+};
+
+CountRun::CountRun(const std::vector<std::uint8_t>& symbols, SectionSet possible)
+    : symbols_(symbols), possible_(possible) {
+  // A larger text may spend more on its machines: a text of many distinct
+  // words or a giant word of random tokens leads a machine into some
+  // thousands of states, which a megabyte pays back many times over, where
+  // running the chains step by step would cost far more. The places of the
+  // moves of all machines together are bounded by the text's length.
+  const std::size_t budget = std::max(kMachineBudget, symbols.size() / kSymbolsPerMove);
+  const std::size_t steps = budget / kBudgetPerStep;
+  slotsLeft_ = std::max(kMinSlots, symbols.size() / kSymbolsPerSlot);
+  for (std::size_t k = 0; k < SectionSet::kRules; ++k) {
+    if (!possible_.has(k)) continue;
+    if (kept_->machines[k]) {
+      running_[k] = std::move(kept_->machines[k]);
+      running_[k]->renew(budget, &slotsLeft_, steps);
+    } else {
+      running_[k] = std::make_unique<CountingMachine>(all_.rule(k).rule, budget, &slotsLeft_, steps);
+    }
+    // Machines of sections that only count their names: their states
+    // together are at most the starts of all their names, whatever the text
+    // (the longest end of what was read that begins a name tells each of
+    // them), so they keep reading as one when the machines that delete or
+    // replace lead the product of all into too many combinations.
+    if (all_.rule(k).countsOnly) countOnly_.add(k);
+  }
+  // The product kept is made of the machines kept with it: it serves when the
+  // same sections are read.
+  if (kept_->product && kept_->productOf == possible_) {
+    product_ = std::move(kept_->product);
+    product_->renew(kProductBudget);
+  } else {
+    product_ = productOf(possible_, kProductBudget);
+  }
+}
+
+std::unique_ptr<MachineProduct> CountRun::productOf(SectionSet parts, std::size_t budget) {
+  std::vector<CountingMachine*> machines;
+  std::vector<const std::uint8_t*> maps;
+  for (std::size_t k = 0; k < SectionSet::kRules; ++k)
+    if (running_[k] && parts.has(k)) {
+      machines.push_back(running_[k].get());
+      maps.push_back(all_.rule(k).symbolOf.data());
+    }
+  return std::make_unique<MachineProduct>(std::move(machines), std::move(maps), textSymbolCount(), budget);
+}
+
+void CountRun::readWords() {
+  auto read = [this](std::uint32_t at, std::uint32_t len, std::uint32_t times, SymbolMask mask) {
+    readWord(at, len, times, mask);
+  };
+  WordTable<std::uint8_t, SymbolMask> table(symbols_.size());
+  const std::uint8_t* d = symbols_.data();
+  for (std::size_t i = 0, n = symbols_.size(); i < n;) {
+    if (!d[i]) {
+      ++i;
+      continue;
+    }
+    const std::size_t start = i;
+    SymbolMask mask = 0;
+    for (; i < n && d[i]; ++i) mask |= SymbolMask{1} << d[i];
+    table.add(d, static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(i - start), mask, read);
+  }
+  table.flush(read);
+  if (product_) product_->handOn();
+  if (counters_) counters_->handOn();
+}
+
+void CountRun::readWord(std::uint32_t at, std::uint32_t len, std::uint32_t times, SymbolMask mask) {
+  const std::uint8_t* word = symbols_.data() + at;
+  if (product_) {
+    if (product_->readWord(word, len, times)) return;
+    product_->handOn();
+    product_.reset();
+    counters_ = productOf(countOnly_, kCountersBudget);
+  }
+  SectionSet alone = SectionSet::all();
+  if (counters_) {
+    if (counters_->readWord(word, len, times)) {
+      alone = ~countOnly_;
+    } else {
+      counters_->handOn();
+      counters_.reset();
+    }
+  }
+  for (std::size_t k = 0; k < SectionSet::kRules; ++k) {
+    if (!running_[k] || !alone.has(k) || !(mask & all_.rule(k).reads)) continue;
+    if (!running_[k]->readWord(word, len, all_.rule(k).symbolOf.data(), times)) {
+      running_[k].reset();
+      failed_.add(k);
+    }
+  }
+}
+
+WordCounts CountRun::finish(const std::string& work) {
+  const auto& sections = classSections();
+  WordCounts counts;
+  counts.numbers.assign(static_cast<std::size_t>(all_.numbers.rule.counters), 0);
+  counts.sections.resize(sections.size());
+  for (std::size_t k = 0; k < sections.size(); ++k) counts.sections[k].assign(sections[k].names.size(), 0);
+  for (std::size_t k = 0; k < SectionSet::kRules; ++k)
+    if (running_[k]) running_[k]->finish(k == SectionSet::kNumbers ? counts.numbers : counts.sections[k - 1]);
+  // The machines are kept for the next count (when they are small), with the
+  // product of all when it did not run out of budget.
+  for (std::size_t k = 0; k < SectionSet::kRules; ++k)
+    if (running_[k]) kept_->machines[k] = std::move(running_[k]);
+  kept_->product = std::move(product_);
+  kept_->productOf = possible_;
+  keepMachines(std::move(kept_));
+  if (!failed_.empty()) {
+    WordCounts words;
+    countByWords(work, failed_, words);
+    if (failed_.hasNumbers()) counts.numbers = std::move(words.numbers);
+    for (std::size_t k = 0; k < sections.size(); ++k)
+      if (failed_.hasSection(k)) counts.sections[k] = std::move(words.sections[k]);
+  }
+  return counts;
+}
+
 }  // namespace
 
 std::string groupMark(long long count) {
@@ -395,149 +618,10 @@ std::string statisticsReport(std::string_view gbkInput, bool filter) {
 }
 
 std::string statisticsReport(std::string_view gbkInput, bool filter, const model::NumberTable& numberTable) {
-  const std::string_view input = text::cutAtZero(gbkInput);
-  // Moves of the machines are counted in 32 bits.
-  if (input.size() >= std::numeric_limits<std::uint32_t>::max() / 2)
-    throw std::length_error("text too long for the statistics counter");
-  std::string work;
-  work.reserve(input.size() + 4);
-  work.append(input);
-  work += "\r\n\r\n";
-  if (filter) work = filterBrackets(std::move(work));
-  simplifyInPlace(work);
-  SymbolMask present = 0;
-  const std::vector<std::uint8_t> symbols = textSymbols(work, present);
-
-  // Each distinct word is read by the machine of every section that reads one
-  // of its symbols; the sections whose machines give up are counted word by
-  // word, together, from the text.
-  const auto& all = machines();
-  const auto& sections = classSections();
-  std::vector<const SectionMachine*> rules{&all.numbers};
-  for (std::size_t k = 0; k < sections.size(); ++k) {
-    const SectionMachine& m = all.classes[k];
-    // A name can occur only where all its symbols do (full-width digits count
-    // as digits in the sections that read them so).
-    SymbolMask seen = present;
-    if (sections[k].fullWidth) seen |= (present >> (kFirstWideDigit - kFirstDigit)) & (SymbolMask{0x3FF} << kFirstDigit);
-    const bool possible = std::any_of(m.needs.begin(), m.needs.end(), [seen](SymbolMask need) { return !(need & ~seen); });
-    rules.push_back(possible ? &m : nullptr);
-  }
-  // A larger text may spend more on its machines: a text of many distinct
-  // words or a giant word of random tokens leads a machine into some
-  // thousands of states, which a megabyte pays back many times over, where
-  // running the chains step by step would cost far more. The places of the moves of all
-  // machines together are bounded by the text's length.
-  const std::size_t budget = std::max(kMachineBudget, symbols.size() / kSymbolsPerMove);
-  const std::size_t steps = budget / kBudgetPerStep;
-  std::size_t slotsLeft = std::max(kMinSlots, symbols.size() / kSymbolsPerSlot);
-  std::uint32_t possible = 0;  // bit k: rules[k] is read
-  for (std::size_t k = 0; k < rules.size(); ++k)
-    if (rules[k]) possible |= std::uint32_t{1} << k;
-  std::unique_ptr<KeptMachines> kept = takeKeptMachines(rules.size());
-  std::vector<std::unique_ptr<CountingMachine>> running(rules.size());
-  for (std::size_t k = 0; k < rules.size(); ++k) {
-    if (!rules[k]) continue;
-    if (kept->machines[k]) {
-      running[k] = std::move(kept->machines[k]);
-      running[k]->renew(budget, &slotsLeft, steps);
-    } else {
-      running[k] = std::make_unique<CountingMachine>(rules[k]->rule, budget, &slotsLeft, steps);
-    }
-  }
-  // All machines read a word as one while the combinations of their states
-  // stay few (a giant word that repeats a stretch, a text of a few words).
-  auto productOf = [&](auto&& wanted, std::size_t budget) {
-    std::vector<CountingMachine*> parts;
-    std::vector<const std::uint8_t*> maps;
-    for (std::size_t k = 0; k < rules.size(); ++k)
-      if (running[k] && wanted(k)) {
-        parts.push_back(running[k].get());
-        maps.push_back(rules[k]->symbolOf.data());
-      }
-    return std::make_unique<MachineProduct>(std::move(parts), std::move(maps), kTextSymbols, budget);
-  };
-  // Machines of sections that only count their names: their states together
-  // are at most the starts of all their names, whatever the text (the
-  // longest end of what was read that begins a name tells each of them), so
-  // they keep reading as one when the machines that delete or replace lead
-  // the product of all into too many combinations.
-  std::uint32_t countOnly = 0;  // bit k: rules[k] only counts
-  for (std::size_t k = 0; k < rules.size(); ++k)
-    if (rules[k] && rules[k]->countsOnly) countOnly |= std::uint32_t{1} << k;
-  // The product kept is made of the machines kept with it: it serves when the
-  // same sections are read.
-  std::unique_ptr<MachineProduct> product;
-  if (kept->product && kept->productOf == possible) {
-    product = std::move(kept->product);
-    product->renew(kProductBudget);
-  } else {
-    product = productOf([](std::size_t) { return true; }, kProductBudget);
-  }
-  std::uint32_t failed = 0;  // bit k: rules[k] gave up, its section is counted word by word
-  std::unique_ptr<MachineProduct> counters;  // the count-only machines, once the product of all gave up
-  auto readWord = [&](std::uint32_t at, std::uint32_t len, std::uint32_t times, SymbolMask mask) {
-    if (product) {
-      if (product->readWord(symbols.data() + at, len, times)) return;
-      product->handOn();
-      product.reset();
-      counters = productOf([countOnly](std::size_t k) { return (countOnly >> k) & 1; }, kCountersBudget);
-    }
-    std::uint32_t alone = ~std::uint32_t{0};
-    if (counters) {
-      if (counters->readWord(symbols.data() + at, len, times)) {
-        alone = ~countOnly;
-      } else {
-        counters->handOn();
-        counters.reset();
-      }
-    }
-    for (std::size_t k = 0; k < rules.size(); ++k) {
-      if (!running[k] || !((alone >> k) & 1) || !(mask & rules[k]->reads)) continue;
-      if (!running[k]->readWord(symbols.data() + at, len, rules[k]->symbolOf.data(), times)) {
-        running[k].reset();
-        failed |= std::uint32_t{1} << k;
-      }
-    }
-  };
-  WordTable<std::uint8_t, SymbolMask> table(symbols.size());
-  const std::uint8_t* d = symbols.data();
-  for (std::size_t i = 0, n = symbols.size(); i < n;) {
-    if (!d[i]) {
-      ++i;
-      continue;
-    }
-    const std::size_t start = i;
-    SymbolMask mask = 0;
-    for (; i < n && d[i]; ++i) mask |= SymbolMask{1} << d[i];
-    table.add(d, static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(i - start), mask, readWord);
-  }
-  table.flush(readWord);
-  if (product) product->handOn();
-  if (counters) counters->handOn();
-
-  std::vector<long long> numbers(static_cast<std::size_t>(all.numbers.rule.counters), 0);
-  std::vector<std::vector<long long>> counts(sections.size());
-  for (std::size_t k = 0; k < sections.size(); ++k) counts[k].assign(sections[k].names.size(), 0);
-  for (std::size_t k = 0; k < rules.size(); ++k)
-    if (running[k]) running[k]->finish(k == 0 ? numbers : counts[k - 1]);
-  // The machines are kept for the next count (when they are small), with the
-  // product of all when it did not run out of budget.
-  for (std::size_t k = 0; k < rules.size(); ++k)
-    if (running[k]) kept->machines[k] = std::move(running[k]);
-  kept->product = std::move(product);
-  kept->productOf = possible;
-  keepMachines(std::move(kept));
-  if (failed) {
-    WordCounts words;
-    countByWords(work, failed & 1, failed >> 1, words);
-    if (failed & 1) numbers = std::move(words.numbers);
-    for (std::size_t k = 0; k < sections.size(); ++k)
-      if ((failed >> (k + 1)) & 1) counts[k] = std::move(words.sections[k]);
-  }
-  std::string report = numberSection(numberCounts(numbers, expansions(numberTable)));
-  for (std::size_t k = 0; k < sections.size(); ++k) report += classSectionText(sections[k], counts[k]);
-  return report;
+  const PreparedText text = prepareText(gbkInput, filter);
+  CountRun run(text.symbols, possibleSections(text.present));
+  run.readWords();
+  return formatReport(run.finish(text.work), numberTable);
 }
 
 }  // namespace corvanta::stats

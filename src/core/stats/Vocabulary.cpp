@@ -1,5 +1,6 @@
 #include "stats/Vocabulary.h"
 
+#include <stdexcept>
 #include <string_view>
 
 #include "model/NumberModel.h"
@@ -114,7 +115,13 @@ const std::vector<Expansion>& expansions(const model::NumberTable& table) {
 }
 
 const std::vector<ClassSection>& classSections() {
-  static const auto v = buildSections();
+  static const auto v = [] {
+    auto sections = buildSections();
+    // The counters size their section sets by the count declared in the header.
+    if (sections.size() != kClassSectionCount)
+      throw std::logic_error("the class sections are not as many as kClassSectionCount");
+    return sections;
+  }();
   return v;
 }
 

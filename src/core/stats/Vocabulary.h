@@ -3,6 +3,7 @@
 // section expands into numbers (in the order they are expanded), and the twenty
 // class sections of the report with the texts each deletes and counts.
 // Every text here is GBK bytes.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ struct ClassSection {
 };
 
 // The twenty class sections, in report order.
+inline constexpr std::size_t kClassSectionCount = 20;
 const std::vector<ClassSection>& classSections();
 
 }  // namespace corvanta::stats

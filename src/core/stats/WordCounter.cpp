@@ -10,6 +10,7 @@
 #include "model/NumberModel.h"
 #include "stats/TextForms.h"
 #include "stats/Vocabulary.h"
+#include "stats/WordAlphabet.h"
 #include "stats/WordTable.h"
 #include "text/Gbk.h"
 
@@ -17,35 +18,30 @@ namespace corvanta::stats {
 namespace {
 
 // Counting works on "words": runs of the characters any counted text is made
-// of (ASCII digits and the Chinese characters of the class names). Every
+// of (ASCII digits and the word characters of WordAlphabet.h). Every
 // other character is a separator that no deletion removes and no match
 // crosses, so each word counts on its own, and a word that comes back (a
 // composed input repeats the same few tokens) is worked out once per fill of
 // the word table and weighed by how often it occurs. A word of digits only holds no class name; in the
 // number section it counts its digit pairs.
 
-constexpr const char* kWordChars = "鼠牛虎兔龙蛇马羊猴鸡狗猪金木水火土尾红绿蓝单双大小合头段余";
-
 struct Alphabet {
   // Index (1-based) of each two-byte word character by its code, 0 for others.
   std::vector<std::uint8_t> index = std::vector<std::uint8_t>(65536, 0);
-  int size = 0;
 };
 
 const Alphabet& alphabet() {
   static const Alphabet a = [] {
     Alphabet a;
-    const std::string chars = text::gbk(kWordChars);
-    for (std::size_t i = 0; i + 1 < chars.size(); i += 2) {
-      const auto code = static_cast<unsigned char>(chars[i]) << 8 | static_cast<unsigned char>(chars[i + 1]);
-      a.index[code] = static_cast<std::uint8_t>(++a.size);
-    }
+    const auto& chars = wordAlphabet();
+    for (int k = 0; k < chars.size(); ++k) a.index[chars.codes[k]] = static_cast<std::uint8_t>(k + 1);
     return a;
   }();
   return a;
 }
 
-using CharMask = std::uint64_t;
+using CharMask = std::uint64_t;  // bit k: the word character of index k
+static_assert(kMaxWordChars < 64, "word characters fit in a CharMask");
 
 // Bits of the word characters in a text.
 CharMask maskOf(std::string_view s) {
@@ -259,6 +255,7 @@ void countNumbers(std::string_view w, long long times, std::vector<long long>& c
 // symbol strings; the symbols they use are the section's own.
 using Symbols = std::vector<std::uint8_t>;
 using SymbolMask = std::uint64_t;
+static_assert(9 + kMaxWordChars < 64, "symbols of a word fit in a SymbolMask");
 
 void toSymbols(std::string_view w, Symbols& out) {
   const auto& a = alphabet();
@@ -509,7 +506,8 @@ void countSection(const SectionPlan& plan, std::string_view w, const Symbols& al
 
 }  // namespace
 
-void countByWords(const std::string& work, bool numbersWanted, std::uint32_t sectionsWanted, WordCounts& out) {
+void countByWords(const std::string& work, SectionSet wanted, WordCounts& out) {
+  const bool numbersWanted = wanted.hasNumbers();
   // The number section and some class sections count on the text with its
   // full-width forms made ASCII; most texts hold none and share one text.
   const bool widened = hasFullWidthForms(work);
@@ -532,7 +530,7 @@ void countByWords(const std::string& work, bool numbersWanted, std::uint32_t sec
     if (wideText && numbersWanted) countNumbers(w, times, out.numbers, scratch);
     bool symbolsRead = false;
     for (std::size_t k = 0; k < plans.size(); ++k) {
-      if (!((sectionsWanted >> k) & 1)) continue;
+      if (!wanted.hasSection(k)) continue;
       if ((widened && plans[k].section->fullWidth != wideText) || !(mask & plans[k].mask)) continue;
       if (!symbolsRead) toSymbols(w, scratch.symbols);
       symbolsRead = true;

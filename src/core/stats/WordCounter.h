@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "stats/SectionSet.h"
+
 namespace corvanta::stats {
 
 // Counters of the number section: 1..49 the two-digit numbers read, and from
@@ -19,8 +21,7 @@ struct WordCounts {
   std::vector<std::vector<long long>> sections;  // per class section, per name
 };
 
-// Counts the simplified working text `work`: the number section when
-// `numbersWanted`, and the class sections whose bit (1 << index) is set.
-void countByWords(const std::string& work, bool numbersWanted, std::uint32_t sectionsWanted, WordCounts& out);
+// Counts the sections `wanted` of the simplified working text `work`.
+void countByWords(const std::string& work, SectionSet wanted, WordCounts& out);
 
 }  // namespace corvanta::stats

@@ -9,6 +9,8 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <chrono>
+
 namespace corvanta::ui {
 namespace {
 bool enginesOn = true;
@@ -39,6 +41,10 @@ Browser::Browser(const QString& objectName, QWidget* parent) : QWidget(parent) {
   idle_->setSingleShot(true);
   idle_->setInterval(idleMs());
   connect(idle_, &QTimer::timeout, this, &Browser::pendingStep);
+  clock_ = [] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  };
 }
 
 void Browser::navigate(const QUrl& url) {
@@ -87,10 +93,19 @@ void Browser::loadPending() {
   if (!isVisible()) return;
   // Input anywhere in the program starts the wait again.
   QCoreApplication::instance()->installEventFilter(this);
-  idle_->start();
+  lastInput_ = clock_();
+  idle_->start(idleMs());
 }
 
 void Browser::pendingStep() {
+  if (pending_ && !view_ && isVisible()) {
+    // Input came during the wait: wait on for the rest of idleMs() after it.
+    const qint64 quiet = clock_() - lastInput_;
+    if (quiet < idleMs()) {
+      idle_->start(static_cast<int>(idleMs() - quiet));
+      return;
+    }
+  }
   stopWaitingForIdle();
   if (!pending_ || view_ || !isVisible()) return;
   if (!engineStarted) {
@@ -120,7 +135,7 @@ bool Browser::eventFilter(QObject* watched, QEvent* e) {
     case QEvent::MouseButtonDblClick:
     case QEvent::KeyPress:
     case QEvent::Wheel:
-      if (idle_->isActive()) idle_->start();
+      if (idle_->isActive()) lastInput_ = clock_();
       break;
     default:
       break;

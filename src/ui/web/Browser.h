@@ -10,6 +10,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <functional>
+
 class QWebEngineView;
 class QWebEngineLoadingInfo;
 
@@ -33,6 +35,13 @@ class Browser : public QWidget {
   // come for idleMs(): a user who is busy elsewhere is not held up.
   void loadPending();
   static constexpr int idleMs() { return 250; }
+  // The clock the wait for idleMs() reads, in milliseconds (a steady clock
+  // unless a test sets its own), and the timer that looks at it: when it
+  // fires before idleMs() have passed since the last input, it waits on for
+  // the rest.
+  using IdleClock = std::function<qint64()>;
+  void setIdleClock(IdleClock clock) { clock_ = std::move(clock); }
+  QTimer* idleTimer() const { return idle_; }
   bool hasPendingLoad() const { return pending_; }
   // The address last asked for (also while the offline page shows), or the
   // address the view now shows.
@@ -78,6 +87,8 @@ class Browser : public QWidget {
   bool pending_ = false;
   QTimer* retry_;
   QTimer* idle_;
+  IdleClock clock_;
+  qint64 lastInput_ = 0;  // by clock_: the start of the wait, or the last input since
   QPointer<QTcpSocket> probe_;
 };
 
