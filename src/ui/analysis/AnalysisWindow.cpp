@@ -852,8 +852,10 @@ void AnalysisWindow::showBacktest(bool wholeTable) {
   QChart* chart = newChart(u8("当前挑码：特码落中期数减期望期数（累计）"));
   auto* difference = new QLineSeries;
   difference->setName(u8("落中减期望"));
-  auto* upper = new QLineSeries;
-  auto* lower = new QLineSeries;
+  // An area series does not own its edges: the chart does, or they would
+  // outlive it.
+  auto* upper = new QLineSeries(chart);
+  auto* lower = new QLineSeries(chart);
   QList<QPointF> differencePoints, upperPoints, lowerPoints;
   differencePoints << QPointF(0, 0);
   upperPoints << QPointF(0, 0);

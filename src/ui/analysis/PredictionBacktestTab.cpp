@@ -219,8 +219,10 @@ void PredictionBacktestTab::buildChart() {
   difference_ = new QLineSeries;
   difference_->setName(u8("五项累计：成立减期望"));
   difference_->setPen(QPen(QColor(30, 96, 210), 2));
-  upper_ = new QLineSeries;
-  lower_ = new QLineSeries;
+  // An area series does not own its edges: the chart does, or they would
+  // outlive it.
+  upper_ = new QLineSeries(chart);
+  lower_ = new QLineSeries(chart);
   zero_ = new QLineSeries;
   QPen dashed(QColor(60, 60, 60));
   dashed.setStyle(Qt::DashLine);
@@ -245,7 +247,10 @@ void PredictionBacktestTab::buildChart() {
     series->attachAxis(x_);
     series->attachAxis(y_);
   }
+  // The view gives up the chart it was made with without deleting it.
+  QChart* made = chart_->chart();
   chart_->setChart(chart);
+  delete made;
 }
 
 void PredictionBacktestTab::showChart() {
