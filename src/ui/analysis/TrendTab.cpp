@@ -11,8 +11,7 @@
 namespace corvanta::ui {
 namespace {
 
-// The draw and date columns before the numbers' and classes'.
-constexpr int kDrawColumn = 0, kDateColumn = 1;
+constexpr int kDrawColumn = TrendModel::kDrawColumn, kDateColumn = TrendModel::kDateColumn;
 constexpr int kDrawWidth = 64, kDateWidth = 72;
 
 }  // namespace
