@@ -48,7 +48,9 @@ constexpr int kAllSeven = 1;
 QString name(const char* prefix, int tab) { return u8(prefix) + u8(kTabNames[tab]); }
 
 // 杀码回测 and 预测回测 count the special number whatever the numbers box says.
-bool specialOnly(int tab) { return tab == AnalysisWindow::kBacktestTab || tab == AnalysisWindow::kPredictionBacktestTab; }
+bool specialOnly(int tab) {
+  return tab == AnalysisWindow::kBacktestTab || tab == AnalysisWindow::kPredictionBacktestTab;
+}
 
 QString askWithDialog(QWidget* parent, const QString& suggested, const QString& filter) {
   return askSaveFileName(parent, u8("保存"), suggested, filter);
@@ -84,7 +86,7 @@ AnalysisWindow::AnalysisWindow(AppContext& ctx, const records::DrawRecordStore& 
   range_->setCurrentIndex(kLast100);
   scope_ = new QComboBox(this);
   scope_->setObjectName(u8("走势分析_号码"));
-  scope_->addItems({u8("特码"), u8("全部七码")});  // kSpecial, kAllSeven
+  scope_->addItems({u8("特码"), u8("全部七码")});  // the second is kAllSeven
   rangeTitle_ = new QLabel(this);
   rangeTitle_->setObjectName(u8("走势分析_范围说明"));
   bar->addWidget(range_);
@@ -161,7 +163,7 @@ void AnalysisWindow::buildTabs() {
 }
 
 void AnalysisWindow::refreshIfShown(int tab) {
-  if (tabs_->currentIndex() == tab) pages_[tab]->refresh();
+  if (tab >= 0 && tab < kTabCount && tabs_->currentIndex() == tab) pages_[tab]->refresh();
 }
 
 QWidget* AnalysisWindow::buttonRow(int tab, bool withPicture) {
@@ -421,8 +423,11 @@ bool AnalysisWindow::saveTableCsv(int tab, const QString& path) {
     return false;
   }
   // The file is written whole (temporary file, then renamed) by the worker too.
-  runTableJob([a = analysis_, title, file](TableJob& job) { job.ok = text::writeFileAtomically(file, TrendTab::csvOf(*a, title)); },
-              [report](const TableJob& job) { report(job.ok); });
+  runTableJob(
+      [a = analysis_, title, file](TableJob& job) {
+        job.ok = text::writeFileAtomically(file, TrendTab::csvOf(*a, title));
+      },
+      [report](const TableJob& job) { report(job.ok); });
   return true;
 }
 
