@@ -237,8 +237,14 @@ void load(benchmark::State& state) {
     w->selectPage(5);
     settle();
     state.ResumeTiming();
+    bool started = false;
     const double ms = runUntil(
-        hb, [&] { w->memoPage()->loadMemo(); }, [&] { return !w->memoPage()->memoLoading(); });
+        hb,
+        [&] {
+          w->memoPage()->loadMemo();
+          started = true;
+        },
+        [&] { return started && !w->memoPage()->memoLoading(); });
     state.SetIterationTime(ms / 1e3);
     longest = std::max(longest, hb.gap);
     longestCpu = std::max(longestCpu, hb.gapCpu);
