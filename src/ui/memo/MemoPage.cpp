@@ -275,10 +275,10 @@ void MemoPage::fillSome() {
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(fillText_.mid(filled_, end - filled_));
     filled_ = end;
-    if (filled_ < fillText_.size()) {
-      QTimer::singleShot(0, this, &MemoPage::fillSome);
-      return;
-    }
+    // The next piece, or after the last one the closing work over the whole
+    // text, in a step of its own.
+    QTimer::singleShot(0, this, &MemoPage::fillSome);
+    return;
   }
   // All of it is in the box.
   loading_ = false;
