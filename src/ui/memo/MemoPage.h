@@ -66,7 +66,7 @@ class MemoPage : public Page {
   // the file is written. A save already running finishes first.
   bool saveMemo();
   // Whether a save is being written.
-  bool memoSaving() const { return saver_ != nullptr; }
+  bool memoSaving() const { return saving_ != nullptr; }
   // Waits, with the window answering, until no save is being written, and
   // shows its outcome.
   void finishSaving();
