@@ -301,6 +301,9 @@ void MainWindow::selectPage(int k) {
 
 bool MainWindow::requestClose() {
   QCoreApplication::processEvents();
+  // A save being written finishes first: the question is about what it
+  // leaves unsaved.
+  memo_->finishSaving();
   if (!memo_->isMemoModified()) return true;
   const auto answer = ask(u8("提醒"), u8("内容已经被修改，是否保存？"),
                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Question);
