@@ -163,8 +163,10 @@ MainWindow::MainWindow(Platform platform, QWidget* parent)
     surface->setGeometry(0, 0, 1, 1);
     surface->hide();
   }
-  // Keyboard use and names for assistive technology, for every page.
-  makeWindowAccessible(*this);
+  // Keyboard use and names for assistive technology, for every page; the
+  // balls' names say at once when the board kills or frees them.
+  auto* access = makeWindowAccessible(*this);
+  connect(board_, &BoardPage::boardChoiceChanged, access, &access::KeyboardAccess::refreshNames);
 }
 
 MainWindow::~MainWindow() {
