@@ -174,7 +174,8 @@ MainWindow::~MainWindow() {
 
 void MainWindow::startUp() {
   QCoreApplication::processEvents();
-  applyStartupSettings();
+  if (!settingsApplied_) applyStartupSettings();
+  settingsApplied_ = true;
   memo_->loadMemo();
   registerTips();
   predict_->setDateToToday();
@@ -185,6 +186,33 @@ void MainWindow::startUp() {
   if (painted_) loadHomePageSoon();
   boardTimer_->start();
   updateTimer_->start();
+}
+
+void MainWindow::launch(std::function<void()> then) {
+  afterStartUp_ = std::move(then);
+  launching_ = true;
+  QTimer::singleShot(0, this, [this] {
+    applyStartupSettings();
+    settingsApplied_ = true;
+    QTimer::singleShot(0, this, [this] {
+      show();
+      // A window that is never exposed (shown on a hidden desktop) gets no
+      // paint: start-up must not wait for one for ever.
+      launchTimer_ = new QTimer(this);
+      launchTimer_->setObjectName(QStringLiteral("AA时钟_启动"));
+      launchTimer_->setSingleShot(true);
+      connect(launchTimer_, &QTimer::timeout, this, &MainWindow::startUpAfterLaunch);
+      launchTimer_->start(1000);
+    });
+  });
+}
+
+void MainWindow::startUpAfterLaunch() {
+  if (!launching_) return;
+  launching_ = false;
+  if (launchTimer_) launchTimer_->stop();
+  startUp();
+  if (afterStartUp_) std::exchange(afterStartUp_, {})();
 }
 
 void MainWindow::loadHomePageSoon() {
@@ -396,6 +424,8 @@ void MainWindow::paintEvent(QPaintEvent*) {
   if (!painted_) {
     painted_ = true;
     if (board_->homeBrowser()->hasPendingLoad()) loadHomePageSoon();
+    // The first screen is there: the rest of the start on a turn of its own.
+    if (launching_) QTimer::singleShot(0, this, &MainWindow::startUpAfterLaunch);
   }
 }
 

@@ -1,7 +1,6 @@
 // Program entry: the Qt application, the real platform seams, the main window.
 #include <QApplication>
 #include <QMessageBox>
-#include <QTimer>
 #include <unistd.h>
 
 #include <chrono>
@@ -65,9 +64,8 @@ int main(int argc, char** argv) {
   QObject::connect(&instance, &corvanta::ui::SingleInstance::activationRequested, window,
                    [window] { if (window->isVisible()) window->bringToFront(); });
   window->setAttribute(Qt::WA_DeleteOnClose);
-  window->show();
-  QTimer::singleShot(0, window, [window, dataFolderNotice] {
-    window->startUp();
+  // Shown with the settings' look, and started up once it has been painted.
+  window->launch([window, dataFolderNotice] {
     if (!dataFolderNotice.isEmpty()) {
       // A notice that does not hold up the window.
       auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Corvanta2018"), dataFolderNotice,
