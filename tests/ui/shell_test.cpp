@@ -121,6 +121,35 @@ class ShellTest : public QObject {
   // Controls that take Tab for themselves (the records grid, the prediction's
   // date box, a text box) still let Ctrl+Tab and Ctrl+Shift+Tab switch pages,
   // and do not act on the key themselves.
+  // Entered by Ctrl+Tab (from either side), the records page gives the focus
+  // to the grid in front: the records, or after a query its result.
+  void ctrlTabIntoTheRecordsPageFocusesTheGrid() {
+    testing::FakeWorld world;
+    world.connectivity.online = false;
+    std::filesystem::copy_file(CORVANTA_SOURCE_DIR "/site/soft/kaijiangjilu.txt", world.dir.path() / "开奖记录.Quorr");
+    auto w = world.makeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    auto* records = w->recordsPage();
+    struct Case { int from; bool back; bool query; };
+    for (const Case c : {Case{5, false, false}, Case{7, true, false}, Case{5, false, true}, Case{7, true, true}}) {
+      if (c.query) {
+        w->selectPage(6);
+        records->runRecordQuery();
+      } else {
+        records->cancelQuery();
+      }
+      w->selectPage(c.from);
+      QWidget* from = w->focusWidget() ? w->focusWidget() : w.get();
+      if (c.back) QTest::keyClick(from, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+      else QTest::keyClick(from, Qt::Key_Tab, Qt::ControlModifier);
+      QVERIFY(w->navButton(6)->isSelected());
+      QWidget* expected = c.query ? static_cast<QWidget*>(records->queryGrid()) : records->recordsGrid();
+      QVERIFY2(w->focusWidget() == expected,
+               qPrintable(QStringLiteral("from page %1: focus on %2").arg(c.from).arg(w->focusWidget() ? w->focusWidget()->objectName() : QStringLiteral("nothing"))));
+    }
+  }
+
   void ctrlTabSwitchesPagesFromControlsThatTakeTab() {
     testing::FakeWorld world;
     world.connectivity.online = false;

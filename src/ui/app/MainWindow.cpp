@@ -394,7 +394,12 @@ void MainWindow::stepPage(int direction) {
     if (b->isSelected()) selected = b->index();
   }
   if (selected == 0) return;
-  selectPage((selected - 1 + (direction < 0 ? 8 : 1)) % 9 + 1);
+  const int next = (selected - 1 + (direction < 0 ? 8 : 1)) % 9 + 1;
+  selectPage(next);
+  // A page without a control of its own to focus would leave the focus on
+  // the first of its controls that takes it (a button); the records page
+  // gives it to its grid, where the arrow keys and Page Up/Down work.
+  if (pageTable()[next - 1].tab == 5) records_->focusGridInFront();
 }
 
 void MainWindow::bringToFront() {
