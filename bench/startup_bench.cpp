@@ -44,6 +44,12 @@
 
 using namespace corvanta;
 
+// Declared again for a build of the program before it had this step (see
+// prepare() below, which calls it only where the program has it).
+namespace corvanta::ui {
+void prepareForTheWindow();
+}
+
 namespace {
 
 double threadCpuMs() {
@@ -167,6 +173,16 @@ void launch(Window& window) {
   }
 }
 
+// As main() prepares for the window, where the program has that step.
+template <typename Window>
+bool prepare(Window*) {
+  if constexpr (requires(Window& w) { w.launch(); }) {
+    ui::prepareForTheWindow();
+    return true;
+  }
+  return false;
+}
+
 int runOneStart(int argc, char** argv, int style) {
   if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   ui::setUpApplicationAttributes();
@@ -184,11 +200,16 @@ int runOneStart(int argc, char** argv, int style) {
       for (int i = 0; i < 400; ++i) memo.write(QByteArray::fromStdString(text::gbk("2018年2月16日 第018期 特码 05 鼠 红波\r\n")));
   }
   app.clock.start();
+  // The program makes the window on a turn after the one that prepares for it.
+  const double prepareCpu = threadCpuMs();
+  if (prepare(static_cast<ui::MainWindow*>(nullptr)))
+    app.step("preparing-for-the-window", 0, app.clock.nsecsElapsed() / 1e6, threadCpuMs() - prepareCpu);
+  const double madeStart = app.clock.nsecsElapsed() / 1e6;
   const double cpu0 = threadCpuMs();
   auto window = world.makeWindow();
   app.f.made = app.clock.nsecsElapsed() / 1e6;
   app.f.madeCpu = threadCpuMs() - cpu0;
-  app.step("making-the-window", 0, app.f.made, app.f.madeCpu);
+  app.step("making-the-window", madeStart, app.f.made - madeStart, app.f.madeCpu);
   app.window = window.get();
   ui::Browser* home = window->boardPage()->homeBrowser();
   app.home = home;

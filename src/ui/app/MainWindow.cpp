@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QCoreApplication>
 #include <QMouseEvent>
-#include <QOpenGLContext>
 #include <QOpenGLWidget>
 #include <QPainter>
 #include <QTabBar>
@@ -14,6 +13,7 @@
 #include "ui/analysis/AnalysisWindow.h"
 #include "settings/Options.h"
 #include "ui/app/NavButton.h"
+#include "ui/app/Startup.h"
 #include "ui/app/WindowAccess.h"
 #include "ui/base/Artwork.h"
 #include "ui/board/BoardPage.h"
@@ -157,7 +157,7 @@ MainWindow::MainWindow(Platform platform, QWidget* parent)
   // vanishes for a moment). An idle, hidden OpenGL child makes the window
   // with that surface from its first show. Only where OpenGL can be used at
   // all: on a platform without it, such a child brings the program down.
-  if (Browser::engineEnabled() && QOpenGLContext().create()) {
+  if (Browser::engineEnabled() && openGLAvailable()) {
     auto* surface = new QOpenGLWidget(this);
     surface->setObjectName(QStringLiteral("OpenGL表面"));
     surface->setGeometry(0, 0, 1, 1);
