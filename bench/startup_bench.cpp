@@ -1,29 +1,31 @@
-// A start of the real main window, from show() until the home page's web view
-// has been made and asked to load, on a real display (run it under xvfb-run).
-// Each start runs in a process of its own (the web engine starts once per
-// process); starts in the program's present order, in the order the program
-// had before (home view made inside startUp, right after show), and in the
-// present order without the application attribute that keeps widgets from
-// being made native around a secondary window (as the program was before it
-// had it) take turns, so all are measured side by side on the same loaded
-// machine.
+// A start of the real main window, from the moment it is made until its home
+// page's web view has been made and asked to load, on a real display (run it
+// under xvfb-run) or offscreen. Each start runs in a process of its own (the
+// web engine starts once per process), with a settings file that chooses one
+// of the four looks (标准, 蓝色, 绿色, 银色) and a memo to load, as a user's
+// start has. Given another build of this benchmark (--before PATH), its starts
+// and this build's take turns, so both are measured side by side on the same
+// loaded machine.
 //
-// Reported per start: the time from show() to the end of the window's first
-// paint; how many native windows the main window got (1 when it is never made
-// again); the time until the window is painted on its last native window (what
-// the user sees as the window being there); the longest step of the window's
-// thread (the outermost event delivery, so the start-up timer counts whole)
-// and what it was, with the CPU time the thread spent in it (the rest is
-// waiting: for the web engine's helper process, or for a processor); every
-// step over 50 ms, steps handled inside another included (event types:
-// 43 a queued call, 1 a timer, 12 a paint, 77 an update request, 206 an
-// expose); and the time until the home view exists.
+// A step of the window's thread is one outermost event delivery (a timer, a
+// queued call, a paint, an expose, ...); making the window, before the event
+// loop runs, counts as one step too. Reported per start: the time to the end
+// of the window's first paint and of its first expose (its pixels on the
+// screen); how many native windows the main window got (1 when it is never
+// made again); the window's making and startUp() with their CPU time; the step
+// that took the most CPU time of the window's thread, leaving out the web
+// engine's own start (one call, most of it waiting for its helper processes),
+// which is listed apart; every step over 50 ms of wall or CPU time (event
+// types: 43 a queued call, 1 a timer, 12 a paint, 77 an update request, 206
+// an expose); and when the home view exists.
 //
-//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/startup_bench [starts per order]
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/startup_bench [starts] [--before OLD/startup_bench]
+//   QT_QPA_PLATFORM=offscreen build/bench/startup_bench ...
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTimer>
-#include <QWebEngineView>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -34,11 +36,19 @@
 #include <vector>
 
 #include "helpers/FakePlatform.h"
+#include "settings/Options.h"
+#include "text/Gbk.h"
 #include "ui/app/Startup.h"
 #include "ui/board/BoardPage.h"
 #include "ui/web/Browser.h"
 
 using namespace corvanta;
+
+// Declared again for a build of the program before it had this step (see
+// prepare() below, which calls it only where the program has it).
+namespace corvanta::ui {
+void prepareForTheWindow();
+}
 
 namespace {
 
@@ -49,11 +59,12 @@ double threadCpuMs() {
 }
 
 struct Figures {
-  double firstPaint = -1, finalPaint = -1, longest = 0, longestCpu = 0, homeView = -1, startUp = 0, startUpCpu = 0;
+  double made = 0, madeCpu = 0, firstPaint = -1, firstExpose = -1, finalPaint = -1, homeView = -1;
+  double startUp = 0, startUpCpu = 0, mostCpu = 0, mostCpuWall = 0, engine = 0, engineCpu = 0;
   int nativeWindows = 0;
-  std::string longestWhat;
-  // Every step over 50 ms: when it began (ms after show), its wall and CPU
-  // time and what it was, as one token.
+  std::string mostCpuWhat = "-";
+  // Every step over 50 ms: when it began (ms after the window began to be
+  // made), its wall and CPU time and what it was, as one token.
   std::string longSteps;
 };
 
@@ -61,57 +72,52 @@ class TimedApplication : public QApplication {
  public:
   using QApplication::QApplication;
   QWidget* window = nullptr;
+  ui::Browser* home = nullptr;
+  // Started by startUp(): the step in which it starts is startUp()'s.
+  QTimer* boardTimer = nullptr;
   QElapsedTimer clock;
   Figures f;
   WId lastId = 0;
 
+  // A step of the window's thread that is not an event (making the window).
+  void step(const char* what, double startMs, double ms, double cpuMs) { record(what, startMs, ms, cpuMs, false); }
+
   bool notify(QObject* receiver, QEvent* event) override {
-    if (receiver == window && window) {
-      if (event->type() == QEvent::WinIdChange) {
-        const bool r = QApplication::notify(receiver, event);
-        note();
-        return r;
-      }
-    }
-    if (depth_++ > 0) {
-      // A step handled inside another (startUp() lets pending events run):
-      // listed too when long, marked with '>' per level.
-      QElapsedTimer t;
-      t.start();
-      const int type = event->type();
+    if (receiver == window && window && event->type() == QEvent::WinIdChange) {
       const bool r = QApplication::notify(receiver, event);
-      const double ms = t.nsecsElapsed() / 1e6;
-      if (clock.isValid() && ms > 50) {
-        char step[160];
-        std::snprintf(step, sizeof step, "%s%s%.0f:%.0fms:%s/%d", f.longSteps.empty() ? "" : ",",
-                      std::string(static_cast<std::size_t>(depth_ - 1), '>').c_str(), clock.nsecsElapsed() / 1e6 - ms,
-                      ms, receiver->metaObject()->className(), type);
-        f.longSteps += step;
-      }
-      --depth_;
-      afterPaint(receiver, event);
+      note();
       return r;
     }
-    QElapsedTimer t;
-    t.start();
+    if (depth_++ > 0) {
+      const bool r = QApplication::notify(receiver, event);
+      --depth_;
+      after(receiver, event);
+      return r;
+    }
+    const double start = clock.nsecsElapsed() / 1e6;
     const double cpu = threadCpuMs();
-    const std::string what = std::string(receiver->metaObject()->className()) + "/" + std::to_string(event->type());
+    std::string what = std::string(receiver->metaObject()->className()) + "/" + std::to_string(event->type());
+    if (!receiver->objectName().isEmpty()) what += "(" + receiver->objectName().toStdString() + ")";
+    // The web engine's start is the home browser's idle timer firing while
+    // the engine is not yet running; its view is made in a later step.
+    const bool engineStep = home && receiver == home->idleTimer() && event->type() == QEvent::Timer && !engineUp_;
+    const bool startUpStep = boardTimer && !boardTimer->isActive();
     const bool r = QApplication::notify(receiver, event);
-    const double ms = t.nsecsElapsed() / 1e6;
+    const double ms = clock.nsecsElapsed() / 1e6 - start;
     const double cpuMs = threadCpuMs() - cpu;
     --depth_;
-    afterPaint(receiver, event);
-    if (clock.isValid() && ms > f.longest) {
-      f.longest = ms;
-      f.longestCpu = cpuMs;
-      f.longestWhat = what;
+    if (startUpStep && boardTimer->isActive()) {
+      f.startUp = ms;
+      f.startUpCpu = cpuMs;
     }
-    if (clock.isValid() && ms > 50) {
-      char step[160];
-      std::snprintf(step, sizeof step, "%s%.0f:%.0fms(cpu%.0f):%s", f.longSteps.empty() ? "" : ",",
-                    clock.nsecsElapsed() / 1e6 - ms, ms, cpuMs, what.c_str());
-      f.longSteps += step;
+    after(receiver, event);
+    // Without input during the wait the first such step starts the engine.
+    if (engineStep && !home->view()) {
+      engineUp_ = true;
+      f.engine = ms;
+      f.engineCpu = cpuMs;
     }
+    record(what.c_str(), start, ms, cpuMs, engineStep && engineUp_);
     return r;
   }
 
@@ -125,45 +131,91 @@ class TimedApplication : public QApplication {
   }
 
  private:
-  void afterPaint(QObject* receiver, QEvent* event) {
-    if (receiver != window || event->type() != QEvent::Paint || !clock.isValid()) return;
-    note();
+  void record(const char* what, double start, double ms, double cpuMs, bool engine) {
+    if (!clock.isValid()) return;
+    if (!engine && cpuMs > f.mostCpu) {
+      f.mostCpu = cpuMs;
+      f.mostCpuWall = ms;
+      f.mostCpuWhat = what;
+    }
+    if (ms > 50 || cpuMs > 50) {
+      char s[200];
+      std::snprintf(s, sizeof s, "%s%.0f:%.0fms(cpu%.0f):%s%s", f.longSteps.empty() ? "" : ",", start, ms, cpuMs,
+                    engine ? "engine-start:" : "", what);
+      f.longSteps += s;
+    }
+  }
+  void after(QObject* receiver, QEvent* event) {
+    if (!window || !clock.isValid()) return;
     const double now = clock.nsecsElapsed() / 1e6;
-    if (f.firstPaint < 0) f.firstPaint = now;
-    if (f.finalPaint < 0) f.finalPaint = now;
+    if (receiver == window && event->type() == QEvent::Paint) {
+      note();
+      if (f.firstPaint < 0) f.firstPaint = now;
+      if (f.finalPaint < 0) f.finalPaint = now;
+    }
+    if (event->type() == QEvent::Expose && receiver == window->windowHandle() && f.firstExpose < 0 && f.firstPaint >= 0)
+      f.firstExpose = now;
   }
   int depth_ = 0;
+  bool engineUp_ = false;
 };
 
-enum class Variant { OldOrder, Present, NativeSiblings };
+// Starts the window as the program's main() does: through launch() where the
+// window has it, else (the program before it) shown at once and started up on
+// the next turn of the event loop.
+template <typename Window>
+void launch(Window& window) {
+  if constexpr (requires { window.launch(); }) {
+    window.launch();
+  } else {
+    window.show();
+    QTimer::singleShot(0, &window, [&window] { window.startUp(); });
+  }
+}
 
-int runOneStart(int argc, char** argv, Variant variant) {
-  const bool oldOrder = variant == Variant::OldOrder;
+// As main() prepares for the window, where the program has that step.
+template <typename Window>
+bool prepare(Window*) {
+  if constexpr (requires(Window& w) { w.launch(); }) {
+    ui::prepareForTheWindow();
+    return true;
+  }
+  return false;
+}
+
+int runOneStart(int argc, char** argv, int style) {
   if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   ui::setUpApplicationAttributes();
-  if (variant == Variant::NativeSiblings) QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, false);
   TimedApplication app(argc, argv);
-  testing::FakeWorld world;  // turns the engine off; the window below gets it back
-  // The old order had no OpenGL child before show: the window is built with
-  // the engine off (no such child), then the engine is turned on.
-  ui::Browser::setEngineEnabled(!oldOrder);
-  auto window = world.makeWindow();
+  ui::setUpDesktopApplication();
+  testing::FakeWorld world;  // turns the engine off; turned on again below
   ui::Browser::setEngineEnabled(true);
+  // A user's settings file with the chosen look, and a memo of a few pages.
+  const settings::SettingsFile ini(world.dir.path() / "Corvanta.ini");
+  settings::writeDefaults(ini);
+  ini.write("软件设置参数", "风格", text::gbk(settings::styles()[static_cast<std::size_t>(style)].value));
+  {
+    QFile memo(QString::fromStdString((world.dir.path() / "备忘录.txt").string()));
+    if (memo.open(QIODevice::WriteOnly))
+      for (int i = 0; i < 400; ++i) memo.write(QByteArray::fromStdString(text::gbk("2018年2月16日 第018期 特码 05 鼠 红波\r\n")));
+  }
+  app.clock.start();
+  // The program makes the window on a turn after the one that prepares for it.
+  const double prepareCpu = threadCpuMs();
+  if (prepare(static_cast<ui::MainWindow*>(nullptr)))
+    app.step("preparing-for-the-window", 0, app.clock.nsecsElapsed() / 1e6, threadCpuMs() - prepareCpu);
+  const double madeStart = app.clock.nsecsElapsed() / 1e6;
+  const double cpu0 = threadCpuMs();
+  auto window = world.makeWindow();
+  app.f.made = app.clock.nsecsElapsed() / 1e6;
+  app.f.madeCpu = threadCpuMs() - cpu0;
+  app.step("making-the-window", madeStart, app.f.made - madeStart, app.f.madeCpu);
   app.window = window.get();
   ui::Browser* home = window->boardPage()->homeBrowser();
+  app.home = home;
 
-  app.clock.start();
-  window->show();
-  QTimer::singleShot(0, window.get(), [&] {
-    QElapsedTimer t;
-    t.start();
-    const double cpu = threadCpuMs();
-    window->startUp();
-    // The old start-up made the home view and loaded it inside startUp.
-    if (oldOrder) home->navigate(home->currentUrl());
-    app.f.startUp = t.nsecsElapsed() / 1e6;
-    app.f.startUpCpu = threadCpuMs() - cpu;
-  });
+  app.boardTimer = window->findChild<QTimer*>(QStringLiteral("A时钟1"));
+  launch(*window);
   QTimer poll;
   poll.setInterval(5);
   QObject::connect(&poll, &QTimer::timeout, &app, [&] {
@@ -176,8 +228,9 @@ int runOneStart(int argc, char** argv, Variant variant) {
   app.exec();
   app.window = nullptr;
   const Figures& f = app.f;
-  std::printf("%.1f %d %.1f %.1f %.1f %.1f %.1f %s %.1f %s\n", f.firstPaint, f.nativeWindows, f.finalPaint, f.longest,
-              f.homeView, f.startUp, f.startUpCpu, f.longestWhat.c_str(), f.longestCpu, f.longSteps.empty() ? "-" : f.longSteps.c_str());
+  std::printf("%.1f %.1f %.1f %.1f %d %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %s %s\n", f.made, f.madeCpu, f.firstPaint,
+              f.firstExpose, f.nativeWindows, f.finalPaint, f.startUp, f.startUpCpu, f.mostCpu, f.mostCpuWall,
+              f.engine, f.engineCpu, f.homeView, f.mostCpuWhat.c_str(), f.longSteps.empty() ? "-" : f.longSteps.c_str());
   std::fflush(stdout);
   window.reset();
   std::_Exit(0);  // the engine's shutdown is not part of the figures
@@ -187,55 +240,85 @@ double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
 }
+double worst(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+
+const char* const kLooks[4] = {"standard", "blue", "green", "silver"};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* variants[3] = {"old", "new", "siblings"};
-  if (argc >= 3 && std::strcmp(argv[1], "--one") == 0)
-    for (int v = 0; v < 3; ++v)
-      if (std::strcmp(argv[2], variants[v]) == 0) return runOneStart(argc, argv, static_cast<Variant>(v));
-  const int starts = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 4;
-  struct Row { std::vector<double> first, windows, final, longest, view, startUp, startUpCpu, cpu; };
-  Row rows[3];
-  const char* names[3] = {"old order (view made in startUp)", "present order", "present, native siblings made"};
-  std::printf("start  order  first-paint-ms  native-windows  painted-on-last-window-ms  longest-step-ms (its CPU ms)  home-view-ms  startUp-ms (CPU ms)  longest-step\n");
+  if (argc >= 3 && std::strcmp(argv[1], "--one") == 0) return runOneStart(argc, argv, std::atoi(argv[2]) & 3);
+  int starts = 3;
+  std::string before;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--before") == 0 && i + 1 < argc) before = argv[++i];
+    else starts = std::max(1, std::atoi(argv[i]));
+  }
+  const std::vector<std::string> builds = before.empty() ? std::vector<std::string>{argv[0]}
+                                                         : std::vector<std::string>{before, argv[0]};
+  const char* buildNames[2] = {before.empty() ? "this" : "before", "after"};
+  double load[3] = {};
+  if (FILE* l = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(l, "%lf %lf %lf", &load[0], &load[1], &load[2]) != 3) load[0] = -1;
+    std::fclose(l);
+  }
+  std::printf("platform %s, load average %.2f %.2f %.2f at the start\n",
+              qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ? qgetenv("QT_QPA_PLATFORM").constData() : "(default)",
+              load[0], load[1], load[2]);
+  struct Row { std::vector<double> made, madeCpu, first, expose, windows, final, startUp, startUpCpu, most, engine, engineCpu, view; };
+  std::vector<Row> rows(builds.size() * 4);
   for (int i = 0; i < starts; ++i) {
-    for (int k = 0; k < 3; ++k) {
-      const int which = (k + i) % 3;
-      const std::string cmd = std::string(argv[0]) + " --one " + variants[which] + " 2>/dev/null";
-      FILE* p = ::popen(cmd.c_str(), "r");
-      if (!p) return 1;
-      char line[512] = {};
-      const bool got = std::fgets(line, sizeof line, p) != nullptr;
-      ::pclose(p);
-      if (!got) {
-        std::printf("%d  %s  (no figures: is there a display?)\n", i + 1, variants[which]);
-        continue;
+    for (int look = 0; look < 4; ++look) {
+      for (std::size_t k = 0; k < builds.size(); ++k) {
+        const std::size_t b = (k + static_cast<std::size_t>(i + look)) % builds.size();
+        const std::string cmd = builds[b] + " --one " + std::to_string(look) + " 2>/dev/null";
+        FILE* p = ::popen(cmd.c_str(), "r");
+        if (!p) return 1;
+        char line[2048] = {};
+        const bool got = std::fgets(line, sizeof line, p) != nullptr;
+        ::pclose(p);
+        if (!got) {
+          std::printf("%d %s %s (no figures: is there a display?)\n", i + 1, buildNames[b], kLooks[look]);
+          continue;
+        }
+        double v[13] = {};
+        int windows = 0;
+        char what[256] = {}, steps[1536] = {};
+        std::sscanf(line, "%lf %lf %lf %lf %d %lf %lf %lf %lf %lf %lf %lf %lf %255s %1535s", &v[0], &v[1], &v[2],
+                    &v[3], &windows, &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12], what, steps);
+        std::printf("%d %-6s %-8s made %.0f (cpu %.0f), first paint %.0f, first expose %.0f, native windows %d, "
+                    "painted on last %.0f, startUp %.0f (cpu %.0f), most CPU in a step %.0f (wall %.0f) %s, "
+                    "engine start %.0f (cpu %.0f), home view %.0f\n   steps over 50 ms (start:wall(cpu):what): %s\n",
+                    i + 1, buildNames[b], kLooks[look], v[0], v[1], v[2], v[3], windows, v[5], v[6], v[7], v[8], v[9],
+                    what, v[10], v[11], v[12], steps);
+        std::fflush(stdout);
+        Row& r = rows[b * 4 + static_cast<std::size_t>(look)];
+        r.made.push_back(v[0]);
+        r.madeCpu.push_back(v[1]);
+        r.first.push_back(v[2]);
+        r.expose.push_back(v[3]);
+        r.windows.push_back(windows);
+        r.final.push_back(v[5]);
+        r.startUp.push_back(v[6]);
+        r.startUpCpu.push_back(v[7]);
+        r.most.push_back(v[8]);
+        r.engine.push_back(v[10]);
+        r.engineCpu.push_back(v[11]);
+        r.view.push_back(v[12]);
       }
-      double a = 0, c = 0, d = 0, e = 0, g = 0, u = 0, h = 0;
-      int b = 0;
-      char what[256] = {}, steps[1024] = {};
-      std::sscanf(line, "%lf %d %lf %lf %lf %lf %lf %255s %lf %1023s", &a, &b, &c, &d, &e, &g, &u, what, &h, steps);
-      std::printf("%d  %s  %.0f  %d  %.0f  %.0f (cpu %.0f)  %.0f  %.0f (cpu %.0f)  %s\n     steps over 50 ms (start:wall(cpu):what): %s\n",
-                  i + 1, variants[which], a, b, c, d, h, e, g, u, what, steps);
-      Row& r = rows[which];
-      r.first.push_back(a);
-      r.windows.push_back(b);
-      r.final.push_back(c);
-      r.longest.push_back(d);
-      r.view.push_back(e);
-      r.startUp.push_back(g);
-      r.startUpCpu.push_back(u);
-      r.cpu.push_back(h);
     }
   }
-  std::printf("\nmedians over %d starts each:\n", starts);
-  for (int k = 0; k < 3; ++k)
-    std::printf("  %-34s first paint %4.0f ms, native windows %.0f, painted on last window %4.0f ms, "
-                "longest step %4.0f ms (cpu %3.0f ms), home view at %4.0f ms, startUp() %4.0f ms (cpu %3.0f ms)\n",
-                names[k], median(rows[k].first), median(rows[k].windows), median(rows[k].final),
-                median(rows[k].longest), median(rows[k].cpu), median(rows[k].view), median(rows[k].startUp),
-                median(rows[k].startUpCpu));
+  std::printf("\nmedians of %d starts (worst in brackets), ms from the start of making the window:\n"
+              "| build | look | window made (CPU) | first paint | first expose | native windows | startUp() (CPU) "
+              "| most CPU in one step, worst | engine start (CPU) | home view made |\n|---|---|---|---|---|---|---|---|---|---|\n",
+              starts);
+  for (std::size_t b = 0; b < builds.size(); ++b)
+    for (int look = 0; look < 4; ++look) {
+      const Row& r = rows[b * 4 + static_cast<std::size_t>(look)];
+      std::printf("| %s | %s | %.0f (%.0f) | %.0f | %.0f | %.0f | %.0f (%.0f) | %.0f (%.0f) | %.0f (%.0f) | %.0f |\n",
+                  buildNames[b], kLooks[look], median(r.made), median(r.madeCpu), median(r.first), median(r.expose),
+                  median(r.windows), median(r.startUp), median(r.startUpCpu), median(r.most), worst(r.most),
+                  median(r.engine), median(r.engineCpu), median(r.view));
+    }
   return 0;
 }

@@ -48,6 +48,14 @@ bool readWholeFile(const std::string& path, std::string& out, std::string& error
 // chooses today, else the current lunar year's, as the window does. False with
 // `error` set otherwise.
 bool tableYear(const std::string& value, bool given, const std::string& iniFile, int& year, std::string& error);
+// The help lines of --year and --ini for the commands whose texts follow a
+// number table, and of --ini for those that only read a record file; each
+// command's help joins them with its own lines (options in 15 columns).
+inline constexpr char kTableYearHelp[] =
+    "  --year YYYY    by the number table of the lunar year YYYY (default: the\n"
+    "                 current lunar year's, or the one 号码表年份 of INI chooses)\n";
+inline constexpr char kTableIniHelp[] = "  --ini INI      the settings file whose 号码表年份 chooses the table\n";
+inline constexpr char kRecordIniHelp[] = "  --ini INI      the record file's pass phrase from this Corvanta.ini\n";
 // The line that heads a text which follows the table: "号码表：2026年（马年）号码表" (GBK, no line end).
 std::string tableHeading(int year);
 // The record file's pass phrase: from the settings file that --ini names

@@ -16,25 +16,25 @@ using namespace corvanta::records;
 
 const CommandInfo kRecords{
     "records",
-    "usage: corvanta-cli records decrypt|encrypt FILE [--ini INI]\n"
-    "       corvanta-cli records list FILE [--detail] [--gbk] [--ini INI]\n"
-    "       corvanta-cli records query FILE TEXT [--next] [--feed] [--detail]\n"
-    "                                  [--gbk] [--ini INI]\n"
-    "\n"
-    "The draw-record file (\"-\": standard input).\n"
-    "  decrypt, encrypt  the file through the cipher to standard output\n"
-    "  list              the draws as grid rows, one a line, columns split by tabs\n"
-    "  query             a query of the history by regular number, special number,\n"
-    "                    period, date or year (08, 018, p106, 0108, 2014)\n"
-    "Only whole draw lines are draws: lines of a damaged or cut file are left out\n"
-    "and named on standard error, with exit status 1.\n"
-    "\n"
-    "  --detail       the eleven detail columns of the special number too\n"
-    "  --next         query: the draw after each one found too\n"
-    "  --feed         query: the lines the records page feeds to the statistics\n"
-    "  --gbk          GBK bytes with CR LF line ends; the query TEXT is GBK too\n"
-    "  --ini INI      the record file's pass phrase from this Corvanta.ini\n"
-    "  -h, --help     this help\n"};
+    std::string("usage: corvanta-cli records decrypt|encrypt FILE [--ini INI]\n"
+                "       corvanta-cli records list FILE [--detail] [--gbk] [--ini INI]\n"
+                "       corvanta-cli records query FILE TEXT [--next] [--feed] [--detail]\n"
+                "                                  [--gbk] [--ini INI]\n"
+                "\n"
+                "The draw-record file (\"-\": standard input).\n"
+                "  decrypt, encrypt  the file through the cipher to standard output\n"
+                "  list              the draws as grid rows, one a line, columns split by tabs\n"
+                "  query             a query of the history by regular number, special number,\n"
+                "                    period, date or year (08, 018, p106, 0108, 2014)\n"
+                "Only whole draw lines are draws: lines of a damaged or cut file are left out\n"
+                "and named on standard error, with exit status 1.\n"
+                "\n"
+                "  --detail       the eleven detail columns of the special number too\n"
+                "  --next         query: the draw after each one found too\n"
+                "  --feed         query: the lines the records page feeds to the statistics\n"
+                "  --gbk          GBK bytes with CR LF line ends; the query TEXT is GBK too\n") +
+        kRecordIniHelp +
+        "  -h, --help     this help\n"};
 
 CommandInfo verbInfo(const std::string& verb) { return {"records " + verb, kRecords.help}; }
 

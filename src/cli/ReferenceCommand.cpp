@@ -8,16 +8,14 @@ namespace {
 
 const CommandInfo kReference{
     "reference",
-    "usage: corvanta-cli reference [--gbk] [--year YYYY] [--ini INI]\n"
-    "\n"
-    "The number-attributes reference text: the wave colour, zodiac, element and\n"
-    "the other classes of the numbers 01 to 49.\n"
-    "\n"
-    "  --year YYYY    by the number table of the lunar year YYYY (default: the\n"
-    "                 current lunar year's, or the one 号码表年份 of INI chooses)\n"
-    "  --ini INI      the settings file whose 号码表年份 chooses the table\n"
-    "  --gbk          GBK bytes with CR LF line ends\n"
-    "  -h, --help     this help\n"};
+    std::string("usage: corvanta-cli reference [--gbk] [--year YYYY] [--ini INI]\n"
+                "\n"
+                "The number-attributes reference text: the wave colour, zodiac, element and\n"
+                "the other classes of the numbers 01 to 49.\n"
+                "\n") +
+        kTableYearHelp + kTableIniHelp +
+        "  --gbk          GBK bytes with CR LF line ends\n"
+        "  -h, --help     this help\n"};
 
 int reference(const Args& args) {
   bool gbkOut = false, yearGiven = false;

@@ -19,20 +19,20 @@ namespace {
 
 const CommandInfo kStats{
     "stats",
-    "usage: corvanta-cli stats [FILE] [--gbk] [--no-bracket-filter] [--year YYYY]\n"
-    "                          [--ini INI]\n"
-    "\n"
-    "The statistics report of a file, or of standard input without FILE or with\n"
-    "\"-\". The input may be UTF-8 or GBK, told apart by its bytes.\n"
-    "\n"
-    "  --no-bracket-filter  count bracketed spans too (removed by default)\n"
-    "  --year YYYY    the animal and element words count the numbers of the lunar\n"
-    "                 year YYYY's table (default: the current lunar year's, or the\n"
-    "                 one 号码表年份 of INI chooses); the report is headed by it\n"
-    "  --ini INI      the settings file whose 号码表年份 chooses the table\n"
-    "  --gbk          read the input as GBK whatever it is; GBK bytes out, with\n"
-    "                 CR LF line ends\n"
-    "  -h, --help     this help\n"};
+    std::string("usage: corvanta-cli stats [FILE] [--gbk] [--no-bracket-filter] [--year YYYY]\n"
+                "                          [--ini INI]\n"
+                "\n"
+                "The statistics report of a file, or of standard input without FILE or with\n"
+                "\"-\". The input may be UTF-8 or GBK, told apart by its bytes.\n"
+                "\n"
+                "  --no-bracket-filter  count bracketed spans too (removed by default)\n"
+                "  --year YYYY    the animal and element words count the numbers of the lunar\n"
+                "                 year YYYY's table (default: the current lunar year's, or the\n"
+                "                 one 号码表年份 of INI chooses); the report is headed by it\n") +
+        kTableIniHelp +
+        "  --gbk          read the input as GBK whatever it is; GBK bytes out, with\n"
+        "                 CR LF line ends\n"
+        "  -h, --help     this help\n"};
 
 // A regular file (named, or standard input redirected from one) read with one
 // read into a buffer of its size: no growing buffer copied along, no pages

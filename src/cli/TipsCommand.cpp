@@ -106,17 +106,15 @@ bool colourTerminal() {
 
 const CommandInfo kTips{
     "tips",
-    "usage: corvanta-cli tips [--gbk] [--year YYYY] [--ini INI] [CONTROL]\n"
-    "\n"
-    "Every attribute tip as \"control<TAB>tip text\", or the tip of one control, as\n"
-    "plain text; at a terminal the tip's colours are terminal colours (not with\n"
-    "NO_COLOR set or TERM=dumb).\n"
-    "\n"
-    "  --year YYYY    by the number table of the lunar year YYYY (default: the\n"
-    "                 current lunar year's, or the one 号码表年份 of INI chooses)\n"
-    "  --ini INI      the settings file whose 号码表年份 chooses the table\n"
-    "  --gbk          GBK bytes; CONTROL is GBK too\n"
-    "  -h, --help     this help\n"};
+    std::string("usage: corvanta-cli tips [--gbk] [--year YYYY] [--ini INI] [CONTROL]\n"
+                "\n"
+                "Every attribute tip as \"control<TAB>tip text\", or the tip of one control, as\n"
+                "plain text; at a terminal the tip's colours are terminal colours (not with\n"
+                "NO_COLOR set or TERM=dumb).\n"
+                "\n") +
+        kTableYearHelp + kTableIniHelp +
+        "  --gbk          GBK bytes; CONTROL is GBK too\n"
+        "  -h, --help     this help\n"};
 
 // Every tip as "control<TAB>tip text", one a line, in registration order; with a
 // control name, only that control's tip text. A tip's line breaks stay line

@@ -13,6 +13,7 @@
 #include "board/KillFilters.h"
 #include "model/NumberModel.h"
 #include "records/DrawRecords.h"
+#include "support/BacktestHistory.h"
 #include "support/RunCli.h"
 #include "support/TempDir.h"
 #include "text/Files.h"
@@ -20,6 +21,7 @@
 
 using namespace corvanta;
 using namespace corvanta::analysis;
+using corvanta::testing::drawByDraw;
 
 namespace {
 
@@ -50,28 +52,6 @@ std::vector<Draw> oddSmallHistory() {
   std::vector<Draw> v;
   for (int n : {1, 3, 5, 7, 9, 11, 13, 15, 17, 21}) v.push_back(drawOf(n, 49));
   return v;
-}
-
-// The same count test done draw by draw: the distribution of the number of
-// draws caught, one draw at a time (a Poisson-binomial table).
-CountTest drawByDraw(const std::vector<double>& chances, int observed) {
-  std::vector<double> pmf{1.0};
-  for (double q : chances) {
-    std::vector<double> next(pmf.size() + 1, 0.0);
-    for (std::size_t k = 0; k < pmf.size(); ++k) {
-      next[k] += pmf[k] * (1 - q);
-      next[k + 1] += pmf[k] * q;
-    }
-    pmf = next;
-  }
-  CountTest t;
-  t.lowerTail = t.upperTail = 0;
-  for (std::size_t k = 0; k < pmf.size(); ++k) {
-    if (static_cast<int>(k) <= observed) t.lowerTail += pmf[k];
-    if (static_cast<int>(k) >= observed) t.upperTail += pmf[k];
-  }
-  t.pValue = std::min(1.0, 2 * std::min(t.lowerTail, t.upperTail));
-  return t;
 }
 
 TEST(Backtest, ExactCountTestOnWorkedExamples) {
@@ -386,18 +366,11 @@ TEST(Backtest, CsvCarriesTheBoardAndTheFiltersInScreenOrder) {
 TEST(CliBacktest, TablesCsvAndErrors) {
   using corvanta::testing::runCli;
   corvanta::testing::TempDir dir;
-  // Ten draws of 2018 with the specials of oddSmallHistory().
-  std::string plain;
-  const int specials[] = {1, 3, 5, 7, 9, 11, 13, 15, 17, 21};
-  for (int i = 0; i < 10; ++i) {
-    char line[64];
-    std::snprintf(line, sizeof line, "2018%03d 201803%02d 40 41 42 43 44 45 %02d ", i + 1, i + 1, specials[i]);
-    const int lunar = 2018;
-    plain += text::gbk(line) + model::animalName(model::zodiacOfNumberInLunarYear(specials[i], lunar)) + " " +
-             model::elementName(model::elementOfNumberInLunarYear(specials[i], lunar)) + "\r\n";
-  }
+  // Ten draws of 2018 with the specials of oddSmallHistory(), on 2018-03-01 to 2018-03-10.
+  const auto march = [](int i) { return std::to_string(20180301 + i); };
+  const std::string plain = corvanta::testing::recordLines({1, 3, 5, 7, 9, 11, 13, 15, 17, 21}, march);
   const std::string file = (dir / "records").string();
-  ASSERT_TRUE(text::writeFileAtomically(file, records::rc4(records::defaultPassPhrase(), plain)));
+  ASSERT_TRUE(corvanta::testing::writeRecordFile(file, plain));
 
   int status = -1;
   const std::string report =

@@ -15,18 +15,16 @@
 #include "text/Gbk.h"
 
 using namespace corvanta;
+using corvanta::testing::kDrawsFile;
+using corvanta::testing::kSiteRecordFile;
+using corvanta::testing::mentions;
 using corvanta::testing::runCli;
 using corvanta::testing::runCliErrors;
+using corvanta::testing::runCliLine;
 using corvanta::testing::runCliShell;
 namespace fs = std::filesystem;
 
 namespace {
-
-const fs::path kSource = CORVANTA_SOURCE_DIR;
-const std::string kRecordFile = (kSource / "site" / "soft" / "kaijiangjilu.txt").string();
-const std::string kDraws = (kSource / "data" / "draws.txt").string();
-
-bool mentions(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // Display columns of UTF-8 text: two for a CJK character, one for the rest.
 std::size_t columns(const std::string& line) {
@@ -56,7 +54,7 @@ class CliCommands : public ::testing::Test {
     runCli("sign " + program_ + " --version 20180216 --key " + key_, &status);
     ASSERT_EQ(status, 0);
     cut_ = (dir_ / "cut").string();
-    const auto site = text::readFile(kRecordFile);
+    const auto site = text::readFile(kSiteRecordFile);
     ASSERT_TRUE(site);
     ASSERT_TRUE(text::writeFileAtomically(cut_, site->substr(0, 65536)));
   }
@@ -66,15 +64,15 @@ class CliCommands : public ::testing::Test {
         {"help", "help"},
         {"reference", "reference"},
         {"tips", "tips"},
-        {"stats", "stats " + kDraws},
-        {"records decrypt", "records decrypt " + kRecordFile},
-        {"records encrypt", "records encrypt " + kDraws},
-        {"records list", "records list " + kRecordFile},
-        {"records query", "records query " + kRecordFile + " 08"},
-        {"analyze", "analyze " + kRecordFile},
-        {"analyze", "analyze " + kRecordFile + " --csv frequency"},
-        {"backtest", "backtest " + kRecordFile + " --last 50"},
-        {"backtest", "backtest " + kRecordFile + " --last 50 --csv board"},
+        {"stats", "stats " + kDrawsFile},
+        {"records decrypt", "records decrypt " + kSiteRecordFile},
+        {"records encrypt", "records encrypt " + kDrawsFile},
+        {"records list", "records list " + kSiteRecordFile},
+        {"records query", "records query " + kSiteRecordFile + " 08"},
+        {"analyze", "analyze " + kSiteRecordFile},
+        {"analyze", "analyze " + kSiteRecordFile + " --csv frequency"},
+        {"backtest", "backtest " + kSiteRecordFile + " --last 50"},
+        {"backtest", "backtest " + kSiteRecordFile + " --last 50 --csv board"},
         {"lunar", "lunar 2025-01-01 2025-01-05"},
         {"predict", "predict 2018-02-16"},
         {"keygen", "keygen --key " + (dir_ / "new.key").string()},
@@ -102,13 +100,13 @@ TEST_F(CliCommands, OutputThatCannotBeWrittenIsAFailure) {
     SCOPED_TRACE(c.args);
     std::filesystem::remove(dir_ / "new.key");
     int status = -1;
-    const std::string err = runCliShell(std::string(CORVANTA_CLI) + " " + c.args + " 2>&1 >/dev/full", &status);
+    const std::string err = runCliLine(c.args + " 2>&1 >/dev/full", &status);
     EXPECT_EQ(status, 1);
     EXPECT_TRUE(mentions(err, "corvanta-cli: " + c.name + ": cannot write the output: No space left on device"))
         << err;
   }
   int status = -1;
-  const std::string err = runCliShell(std::string(CORVANTA_CLI) + " --version 2>&1 >/dev/full", &status);
+  const std::string err = runCliLine("--version 2>&1 >/dev/full", &status);
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(mentions(err, "corvanta-cli: cannot write the output")) << err;
 }
@@ -119,11 +117,11 @@ TEST_F(CliCommands, ADiskFullPartWayIsAFailure) {
   const std::string out = (dir_ / "x").string();
   int status = -1;
   const std::string err = runCliShell("trap '' XFSZ; ulimit -f 64; " + std::string(CORVANTA_CLI) +
-                                          " records encrypt " + kDraws + " 2>&1 >" + out,
+                                          " records encrypt " + kDrawsFile + " 2>&1 >" + out,
                                       &status);
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(mentions(err, "corvanta-cli: records encrypt: cannot write the output: File too large")) << err;
-  EXPECT_LT(fs::file_size(out), fs::file_size(kDraws));
+  EXPECT_LT(fs::file_size(out), fs::file_size(kDrawsFile));
 }
 
 TEST_F(CliCommands, UnknownOptionsAreRefusedByName) {
@@ -143,9 +141,9 @@ TEST_F(CliCommands, UnknownOptionsAreRefusedByName) {
     }
   }
   // Misspelt options that once passed unnoticed.
-  for (const std::string args : {"records list " + kRecordFile + " --detial",
-                                 "records query " + kRecordFile + " 08 --nxet", std::string("stats --bogus"),
-                                 "stats " + kDraws + " --no-bracket-filtr"}) {
+  for (const std::string args : {"records list " + kSiteRecordFile + " --detial",
+                                 "records query " + kSiteRecordFile + " 08 --nxet", std::string("stats --bogus"),
+                                 "stats " + kDrawsFile + " --no-bracket-filtr"}) {
     SCOPED_TRACE(args);
     int status = -1;
     EXPECT_TRUE(mentions(runCliErrors(args, &status), "unknown option '--"));
@@ -193,18 +191,18 @@ TEST_F(CliCommands, AWrongCommandLineIsStatus2) {
       {"analyze", "analyze: missing FILE"},
       {"records", "records: missing decrypt, encrypt, list or query"},
       {"records list", "records list: missing FILE"},
-      {"records query " + kRecordFile, "records query: missing TEXT"},
-      {"records shuffle " + kRecordFile, "unknown records command 'shuffle'"},
+      {"records query " + kSiteRecordFile, "records query: missing TEXT"},
+      {"records shuffle " + kSiteRecordFile, "unknown records command 'shuffle'"},
       {"backtest", "backtest: missing FILE"},
-      {"backtest " + kRecordFile + " --last abc", "--last needs a positive number of draws, not 'abc'"},
-      {"analyze " + kRecordFile + " --last 0", "--last needs a positive number of draws, not '0'"},
+      {"backtest " + kSiteRecordFile + " --last abc", "--last needs a positive number of draws, not 'abc'"},
+      {"analyze " + kSiteRecordFile + " --last 0", "--last needs a positive number of draws, not '0'"},
       {"predict", "predict: missing YYYY-MM-DD"},
       {"lunar", "lunar: missing FROM"},
       {"lunar 2025-02-30", "lunar: the date 2025-02-30 does not exist"},
       {"lunar 2025-03-01 2025-02-01", "2025-02-01 is before 2025-03-01"},
       {"reference extra", "reference: unexpected argument 'extra'"},
-      {"sign " + kDraws, "sign: missing --version"},
-      {"sign " + kDraws + " --version 2018", "--version needs a version as YYYYMMDD"},
+      {"sign " + kDrawsFile, "sign: missing --version"},
+      {"sign " + kDrawsFile + " --version 2018", "--version needs a version as YYYYMMDD"},
       {"keygen --key", "keygen: --key needs a value"},
       {"verify", "verify: missing FILE"},
       {"stats a b", "stats: unexpected argument 'b'"},
@@ -246,7 +244,7 @@ TEST_F(CliCommands, ACutRecordFileShowsNoMadeUpDraw) {
   EXPECT_EQ(text::readFile(cut_), before);
 
   // Damaged lines in the middle: left out, counted and named.
-  std::string plain = text::readFile(kDraws).value_or("");
+  std::string plain = text::readFile(kDrawsFile).value_or("");
   {
     std::string damaged = plain;
     std::size_t at = 0;
@@ -280,18 +278,17 @@ TEST_F(CliCommands, ACutRecordFileShowsNoMadeUpDraw) {
   EXPECT_TRUE(mentions(err, "corvanta-cli: analyze: " + flipped + ": line ")) << err;
   EXPECT_TRUE(mentions(err, "(period 3010052) jumps ahead by years from the draw before it")) << err;
   // The sound history draws no word.
-  EXPECT_EQ(runCliErrors("records list " + kRecordFile, &status), "");
+  EXPECT_EQ(runCliErrors("records list " + kSiteRecordFile, &status), "");
   EXPECT_EQ(status, 0);
 }
 
 // awk can match a column by its text: no field ends in a space.
 TEST_F(CliCommands, RecordsListFieldsHaveNoTrailingSpaces) {
   int status = -1;
-  const std::string found = runCliShell(std::string(CORVANTA_CLI) + " records list " + kRecordFile +
-                                            " --detail | awk -F'\\t' '$4==\"01 08 13 24 35 43\"' | wc -l",
-                                        &status);
+  const std::string found = runCliLine(
+      "records list " + kSiteRecordFile + " --detail | awk -F'\\t' '$4==\"01 08 13 24 35 43\"' | wc -l", &status);
   EXPECT_EQ(std::stoul(found), 1u);
-  const std::string list = runCli("records list " + kRecordFile + " --detail");
+  const std::string list = runCli("records list " + kSiteRecordFile + " --detail");
   EXPECT_FALSE(mentions(list, " \t"));
   EXPECT_FALSE(mentions(list, " \n"));
 }

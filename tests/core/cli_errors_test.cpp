@@ -11,11 +11,10 @@
 #include "text/Files.h"
 
 using namespace corvanta;
+using corvanta::testing::mentions;
 using corvanta::testing::runCliErrors;
 
 namespace {
-
-bool mentions(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST(CliErrors, AFolderOrMissingFileIsAClearFailure) {
   corvanta::testing::TempDir dir;

@@ -14,19 +14,17 @@
 #include "text/Gbk.h"
 
 using namespace corvanta;
+using corvanta::testing::kDrawsFile;
+using corvanta::testing::kSiteRecordFile;
 using corvanta::testing::lfLines;
+using corvanta::testing::mentions;
 using corvanta::testing::runCli;
 using corvanta::testing::runCliErrors;
+using corvanta::testing::runCliLine;
 using corvanta::testing::runCliShell;
 namespace fs = std::filesystem;
 
 namespace {
-
-const fs::path kSource = CORVANTA_SOURCE_DIR;
-const std::string kRecordFile = (kSource / "site" / "soft" / "kaijiangjilu.txt").string();
-const std::string kDraws = (kSource / "data" / "draws.txt").string();
-
-bool mentions(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // Every command that prints a text: UTF-8 with LF only, and with --gbk the
 // same text with the CR LF line ends of the program's files where it has them.
@@ -35,10 +33,10 @@ TEST(CliShell, Utf8OutputEndsLinesWithLfAndGbkKeepsCrLf) {
   const Case cases[] = {
       {"reference", "reference --gbk"},
       {"predict 2018-02-16", "predict 2018-02-16 --gbk"},
-      {"records list " + kRecordFile, "records list " + kRecordFile + " --gbk"},
-      {"records query " + kRecordFile + " 08 --next --feed", "records query " + kRecordFile + " 08 --next --feed --gbk"},
-      {"analyze " + kRecordFile, "analyze " + kRecordFile + " --gbk"},
-      {"stats " + kDraws, "stats --gbk " + kDraws},
+      {"records list " + kSiteRecordFile, "records list " + kSiteRecordFile + " --gbk"},
+      {"records query " + kSiteRecordFile + " 08 --next --feed", "records query " + kSiteRecordFile + " 08 --next --feed --gbk"},
+      {"analyze " + kSiteRecordFile, "analyze " + kSiteRecordFile + " --gbk"},
+      {"stats " + kDrawsFile, "stats --gbk " + kDrawsFile},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.utf8);
@@ -56,16 +54,15 @@ TEST(CliShell, Utf8OutputEndsLinesWithLfAndGbkKeepsCrLf) {
 // The pipeline of a user: the eighth column of `records list` is the
 // special number's element, counted by awk as in every draw of the history.
 TEST(CliShell, RecordsListWorksWithLineTools) {
-  const std::string draws = text::readFile(kDraws).value_or("");
+  const std::string draws = text::readFile(kDrawsFile).value_or("");
   ASSERT_FALSE(draws.empty());
   const std::string wood = text::gbk("木") + "\r\n";
   std::size_t expected = 0;
   for (std::size_t at = draws.find(wood); at != std::string::npos; at = draws.find(wood, at + 1)) ++expected;
   ASSERT_GT(expected, 100u);
   int status = -1;
-  const std::string count = runCliShell(std::string(CORVANTA_CLI) + " records list " + kRecordFile +
-                                            " | awk -F'\\t' '$8==\"木\"' | wc -l",
-                                        &status);
+  const std::string count =
+      runCliLine("records list " + kSiteRecordFile + " | awk -F'\\t' '$8==\"木\"' | wc -l", &status);
   EXPECT_EQ(std::stoul(count), expected);
 }
 
@@ -73,7 +70,7 @@ TEST(CliShell, RecordsListWorksWithLineTools) {
 // bytes that are neither are refused; --gbk still forces GBK.
 TEST(CliShell, StatsTellsGbkInputFromUtf8) {
   corvanta::testing::TempDir dir;
-  const std::string gbkDraws = text::readFile(kDraws).value_or("");
+  const std::string gbkDraws = text::readFile(kDrawsFile).value_or("");
   ASSERT_TRUE(text::writeFileAtomically(dir / "draws-utf8.txt", text::utf8(gbkDraws)));
   const std::string report = runCli("stats --year 2018 " + (dir / "draws-utf8.txt").string());
   EXPECT_EQ(report, lfLines(text::utf8(text::gbk("号码表：2018年（狗年）号码表\r\n") +
@@ -81,10 +78,10 @@ TEST(CliShell, StatsTellsGbkInputFromUtf8) {
   EXPECT_TRUE(mentions(report, "鼠"));
   EXPECT_TRUE(mentions(report, "土"));
   int status = -1;
-  EXPECT_EQ(runCli("stats --year 2018 " + kDraws, &status), report);
+  EXPECT_EQ(runCli("stats --year 2018 " + kDrawsFile, &status), report);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(runCli("stats --year 2018 < " + kDraws, &status), report);
-  EXPECT_EQ(lfLines(text::utf8(runCli("stats --year 2018 --gbk " + kDraws))), report);
+  EXPECT_EQ(runCli("stats --year 2018 < " + kDrawsFile, &status), report);
+  EXPECT_EQ(lfLines(text::utf8(runCli("stats --year 2018 --gbk " + kDrawsFile))), report);
 
   // A lead byte without its second byte, a stray UTF-8 continuation: neither encoding.
   struct Case { const char* name; std::string bytes; };
@@ -113,7 +110,7 @@ TEST(CliShell, RecordCommandsRefuseWhatIsNoRecordFile) {
   ASSERT_TRUE(text::writeFileAtomically(dir / "plain.txt", "just some text\nand another line\n"));
   ASSERT_TRUE(text::writeFileAtomically(dir / "noise.bin", noise));
   ASSERT_TRUE(text::writeFileAtomically(dir / "Corvanta.ini", text::gbk("[开奖记录参数]\r\n记录文件密钥=abc\r\n")));
-  const std::string otherKey = kRecordFile + " --ini " + (dir / "Corvanta.ini").string();
+  const std::string otherKey = kSiteRecordFile + " --ini " + (dir / "Corvanta.ini").string();
   for (const std::string& file : {(dir / "plain.txt").string(), (dir / "noise.bin").string(), otherKey}) {
     for (const std::string& command : {"records list ", "records query ", "analyze "}) {
       const std::string args = command + file + (command == "records query " ? " 08" : "");
@@ -166,9 +163,9 @@ TEST(CliShell, InputsLargerThanACommandReadsAreRefused) {
       {"records list /dev/zero", "larger than 64 MiB"},
       {"records decrypt - < /dev/zero", "larger than 64 MiB"},
       {"analyze /dev/zero", "larger than 64 MiB"},
-      {"records list " + kRecordFile + " --ini /dev/zero", "cannot read /dev/zero: larger than 1 MiB"},
+      {"records list " + kSiteRecordFile + " --ini /dev/zero", "cannot read /dev/zero: larger than 1 MiB"},
       {"sign /dev/zero --version 20180216 --key " + (dir / "key").string(), "larger than 256 MiB"},
-      {"sign " + kDraws + " --version 20180216 --key /dev/zero", "larger than 4 KiB"},
+      {"sign " + kDrawsFile + " --version 20180216 --key /dev/zero", "larger than 4 KiB"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);

@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "memo/ChangedSpan.h"
 #include "memo/Memo.h"
 #include "support/TempDir.h"
 #include "text/Files.h"
@@ -13,6 +14,61 @@ namespace {
 using text::gbk;
 using text::LocalDateTime;
 namespace fs = std::filesystem;
+
+// Whatever the edits and however loosely they are reported (a report may
+// cover more than the edit, or not add up to the new length), the span keeps
+// only what is really unchanged outside it, and says "same" only for a text
+// equal to the reference. Random edits of a two-letter alphabet, so edits
+// often put back what was there; a comparison narrows the span now and then.
+TEST(ChangedSpan, KnowsOnlyWhatIsUnchanged) {
+  std::uint32_t seed = 7;
+  auto next = [&seed](std::size_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<std::size_t>((seed >> 16) % n);
+  };
+  for (int run = 0; run < 50; ++run) {
+    std::string reference;
+    for (std::size_t k = next(12); k > 0; --k) reference += "ab"[next(2)];
+    std::string now = reference;
+    ChangedSpan span(now.size());
+    for (int step = 0; step < 200; ++step) {
+      const std::size_t at = next(now.size() + 1);
+      const std::size_t removed = std::min(next(3), now.size() - at);
+      std::string put;
+      for (std::size_t k = next(3); k > 0; --k) put += "ab"[next(2)];
+      const std::size_t old = now.size();
+      now.replace(at, removed, put);
+      switch (next(4)) {
+        case 0: {  // reported wider than it was
+          const std::size_t before = std::min(at, next(3)), after = std::min(old - at - removed, next(3));
+          span.change(at - before, removed + before + after, put.size() + before + after, now.size());
+          break;
+        }
+        case 1:  // not adding up: a change it did not cover
+          span.change(at, 0, put.size(), now.size());
+          break;
+        default:
+          span.change(at, removed, put.size(), now.size());
+      }
+      if (next(5) == 0 && !span.lengthsDiffer()) {
+        std::size_t head = 0, tail = 0;
+        const std::size_t from = span.head(), n = now.size() - span.head() - span.tail();
+        while (head < n && now[from + head] == reference[from + head]) ++head;
+        while (tail < n - head && now[from + n - 1 - tail] == reference[from + n - 1 - tail]) ++tail;
+        span.compared(head, tail);
+        EXPECT_EQ(span.same(), now == reference);
+      }
+      ASSERT_EQ(span.length(), now.size());
+      ASSERT_LE(span.head() + span.tail(), std::min(now.size(), reference.size()));
+      ASSERT_EQ(now.compare(0, span.head(), reference, 0, span.head()), 0) << run << " " << step;
+      ASSERT_EQ(now.compare(now.size() - span.tail(), span.tail(), reference, reference.size() - span.tail(),
+                            span.tail()),
+                0)
+          << run << " " << step;
+      if (span.same()) ASSERT_EQ(now, reference);
+    }
+  }
+}
 
 // A Ctrl-Z or zero byte the user pasted is text like any other: the whole
 // file is the memo, so the next save cannot lose what follows it.

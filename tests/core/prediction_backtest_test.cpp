@@ -11,13 +11,14 @@
 #include "analysis/PredictionBacktest.h"
 #include "model/NumberModel.h"
 #include "records/DrawRecords.h"
+#include "support/BacktestHistory.h"
 #include "support/RunCli.h"
 #include "support/TempDir.h"
-#include "text/Files.h"
 #include "text/Gbk.h"
 
 using namespace corvanta;
 using namespace corvanta::analysis;
+using corvanta::testing::drawByDraw;
 
 namespace {
 
@@ -31,27 +32,6 @@ Draw drawOn(const std::string& date, int special, int top = 49, int lunarYear = 
   d.top = top;
   d.lunarYear = lunarYear;
   return d;
-}
-
-// The count test done draw by draw (a Poisson-binomial table), for comparison.
-CountTest drawByDraw(const std::vector<double>& chances, int observed) {
-  std::vector<double> pmf{1.0};
-  for (double q : chances) {
-    std::vector<double> next(pmf.size() + 1, 0.0);
-    for (std::size_t k = 0; k < pmf.size(); ++k) {
-      next[k] += pmf[k] * (1 - q);
-      next[k + 1] += pmf[k] * q;
-    }
-    pmf = next;
-  }
-  CountTest t;
-  t.lowerTail = t.upperTail = 0;
-  for (std::size_t k = 0; k < pmf.size(); ++k) {
-    if (static_cast<int>(k) <= observed) t.lowerTail += pmf[k];
-    if (static_cast<int>(k) >= observed) t.upperTail += pmf[k];
-  }
-  t.pValue = std::min(1.0, 2 * std::min(t.lowerTail, t.upperTail));
-  return t;
 }
 
 std::string utf8Of(const std::string& gbk) { return text::utf8(gbk); }
@@ -262,16 +242,10 @@ TEST(CliPredictBacktest, ReportCsvAndErrors) {
   using corvanta::testing::runCli;
   corvanta::testing::TempDir dir;
   // The ten draws of oddSmallFixture(), as record lines of 2018-02-16 (the lunar year 2018 starts that day).
-  std::string plain;
-  const int specials[] = {1, 3, 5, 7, 9, 11, 13, 15, 17, 19};
-  for (int i = 0; i < 10; ++i) {
-    char line[64];
-    std::snprintf(line, sizeof line, "2018%03d 20180216 40 41 42 43 44 45 %02d ", i + 1, specials[i]);
-    plain += text::gbk(line) + model::animalName(model::zodiacOfNumberInLunarYear(specials[i], 2018)) + " " +
-             model::elementName(model::elementOfNumberInLunarYear(specials[i], 2018)) + "\r\n";
-  }
+  const std::string plain =
+      corvanta::testing::recordLines({1, 3, 5, 7, 9, 11, 13, 15, 17, 19}, [](int) { return "20180216"; });
   const std::string file = (dir / "records").string();
-  ASSERT_TRUE(text::writeFileAtomically(file, records::rc4(records::defaultPassPhrase(), plain)));
+  ASSERT_TRUE(corvanta::testing::writeRecordFile(file, plain));
 
   int status = -1;
   const std::string report = runCli("predict --backtest " + file, &status);

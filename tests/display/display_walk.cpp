@@ -419,10 +419,9 @@ class DisplayWalk : public QObject {
     window_->setAttribute(Qt::WA_DeleteOnClose);
   }
 
-  // Start-up as the program does it: shown, then started once painted.
+  // Start-up as the program does it: the look, shown, then started once painted.
   void startUpAndFirstPaint() {
-    window_->show();
-    QTimer::singleShot(0, window_, [this] { window_->startUp(); });
+    window_->launch();
     waitUntil([this] { return window_->windowHandle() && window_->windowHandle()->isExposed(); }, "the window shows");
     // The home page's web view is made once the window is painted.
     waitUntil([this] { return window_->boardPage()->homeBrowser()->view() != nullptr; },

@@ -1,7 +1,8 @@
 #pragma once
 // Runs the built corvanta-cli through the shell (so "< file" works) and returns
 // what it wrote to standard output; its standard error is dropped. For test
-// programs that define CORVANTA_CLI, the path of the built command.
+// programs that define CORVANTA_CLI, the path of the built command, and
+// CORVANTA_SOURCE_DIR, where the record files the commands read come from.
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -19,6 +20,18 @@ inline std::string runCliShell(const std::string& command, int* status) {
   const int st = ::pclose(p);
   if (status) *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return out;
+}
+
+// The test site's record file and the bundled draw history (GBK, CR LF).
+inline const std::string kSiteRecordFile = std::string(CORVANTA_SOURCE_DIR) + "/site/soft/kaijiangjilu.txt";
+inline const std::string kDrawsFile = std::string(CORVANTA_SOURCE_DIR) + "/data/draws.txt";
+
+inline bool mentions(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The command with `line` after it as the shell reads it: the caller writes
+// its own redirections and pipes ("records list x | wc -l").
+inline std::string runCliLine(const std::string& line, int* status = nullptr) {
+  return runCliShell(std::string(CORVANTA_CLI) + " " + line, status);
 }
 
 inline std::string runCli(const std::string& args, int* status = nullptr) {

@@ -375,6 +375,120 @@ class MemoPageTest : public QObject {
     }
   }
 
+  // The flag is worked out from where each edit happened; whatever the
+  // edits, it must say exactly whether the text differs from the saved one.
+  // Random edits of a small alphabet (so edits often put back what was
+  // there), undo and redo, against a plain comparison of the whole text.
+  void modifiedFollowsAnyEditsExactly() {
+    testing::FakeWorld world;
+    const QString loaded = QString::fromUtf8("甲乙\nab\u00a0c\n\nxyz");
+    QVERIFY(text::writeFileAtomically(world.dir / "备忘录.txt", text::gb18030("甲乙\r\nab\u00a0c\r\n\r\nxyz")));
+    auto w = alone(world);
+    w->startUp();
+    auto* memo = w->memoPage();
+    auto* editor = memo->editor();
+    QString saved = editor->toPlainText();
+    QCOMPARE(saved, QString(loaded).replace(QChar(0xA0), QLatin1Char(' ')));
+    // The no-break space writes back as a space: the first save asks once.
+    world.questions.answers = {QMessageBox::Yes};
+    const QString alphabet = QString::fromUtf8("a乙 \n\u00a0z");
+    std::uint32_t seed = 38;
+    auto next = [&seed](int n) {
+      seed = seed * 1103515245u + 12345u;
+      return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(n));
+    };
+    for (int step = 0; step < 600; ++step) {
+      const int length = editor->document()->characterCount() - 1;
+      const int kind = next(10);
+      if (kind == 0) {
+        editor->undo();
+      } else if (kind == 1) {
+        editor->redo();
+      } else if (kind == 2 && step % 7 == 0) {
+        QVERIFY(memo->saveMemo());
+        saved = editor->toPlainText();
+      } else {
+        QTextCursor c(editor->document());
+        const int from = next(length + 1);
+        c.setPosition(from);
+        c.setPosition(std::min(length, from + next(3)), QTextCursor::KeepAnchor);
+        QString put;
+        for (int k = next(3); k > 0; --k) put += alphabet.at(next(static_cast<int>(alphabet.size())));
+        c.insertText(put);
+      }
+      const bool differs = editor->toPlainText() != saved;
+      QVERIFY2(memo->isMemoModified() == differs, qPrintable(QStringLiteral("step %1").arg(step)));
+      QCOMPARE(editor->document()->isModified(), differs);
+    }
+  }
+
+  // Edits made while a save is written are changes after the saved text.
+  // When the write fails, the saved text stays what it was: an edit back to
+  // it is no change, the rest stays modified.
+  void typingWhileSavingCountsAfterTheSavedText() {
+    for (const bool fails : {false, true}) {
+      testing::FakeWorld world;
+      QVERIFY(text::writeFileAtomically(world.dir / "备忘录.txt", text::gb18030("甲")));
+      auto w = alone(world);
+      w->startUp();
+      auto* memo = w->memoPage();
+      auto* editor = memo->editor();
+      memo->appendMemoText(QStringLiteral("x"));
+      if (fails) {
+        std::filesystem::remove(world.dir / "备忘录.txt");
+        std::filesystem::create_directory(world.dir / "备忘录.txt");
+      }
+      // Typed once the save has begun: posted now, run while it is written.
+      QMetaObject::invokeMethod(
+          editor, [&] { memo->appendMemoText(QStringLiteral("y")); }, Qt::QueuedConnection);
+      QCOMPARE(memo->saveMemo(), !fails);
+      QCOMPARE(editor->toPlainText(), QString::fromUtf8("甲xy"));
+      QVERIFY(memo->isMemoModified());
+      QCOMPARE(message(w.get()), fails ? kFailed : kSaved);
+      if (!fails) QCOMPARE(*memoFile(world), text::gb18030("甲x"));
+      // Back to the text last saved.
+      QTextCursor c(editor->document());
+      c.setPosition(fails ? 1 : 2);
+      c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+      c.removeSelectedText();
+      QVERIFY(!memo->isMemoModified());
+      QVERIFY(!editor->document()->isModified());
+    }
+  }
+
+  // A close asked for while a save is written waits for it: with nothing
+  // typed meanwhile it closes without a question and the file holds the
+  // memo; with something typed meanwhile it asks, and Yes saves that too.
+  void closeDuringASaveWaitsForIt() {
+    for (const bool typedMeanwhile : {false, true}) {
+      testing::FakeWorld world;
+      QVERIFY(text::writeFileAtomically(world.dir / "备忘录.txt", text::gb18030("甲")));
+      auto w = world.makeWindow();
+      w->startUp();
+      auto* memo = w->memoPage();
+      memo->appendMemoText(QStringLiteral("note"));
+      world.questions.answers = {QMessageBox::Yes};
+      if (typedMeanwhile)
+        QMetaObject::invokeMethod(
+            memo, [&] { memo->appendMemoText(QStringLiteral("!")); }, Qt::QueuedConnection);
+      std::optional<bool> closes;
+      bool savingAtClose = false;
+      QMetaObject::invokeMethod(
+          w.get(),
+          [&] {
+            savingAtClose = memo->memoSaving();
+            closes = w->requestClose();
+          },
+          Qt::QueuedConnection);
+      QVERIFY(memo->saveMemo());
+      QVERIFY(savingAtClose);
+      QCOMPARE(closes, std::optional<bool>(true));
+      QCOMPARE(world.questions.asked.size(), typedMeanwhile ? 1 : 0);
+      QCOMPARE(*memoFile(world), text::gb18030(typedMeanwhile ? "甲note!" : "甲note"));
+      QVERIFY(!memo->isMemoModified());
+    }
+  }
+
   void aFailedSaveKeepsTheTextAndSaysSo() {
     testing::FakeWorld world;
     auto w = alone(world);

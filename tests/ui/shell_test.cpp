@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "helpers/FakePlatform.h"
+#include "text/Gbk.h"
 #include "ui/app/NavButton.h"
 #include "ui/app/Startup.h"
 #include "ui/board/BoardPage.h"
@@ -19,6 +20,7 @@
 #include "ui/predict/PredictPage.h"
 #include "ui/records/RecordGridView.h"
 #include "ui/records/RecordsPage.h"
+#include "ui/settings/Skin.h"
 #include "ui/web/Browser.h"
 #include "ui/web/HelpPage.h"
 
@@ -119,6 +121,35 @@ class ShellTest : public QObject {
   // Controls that take Tab for themselves (the records grid, the prediction's
   // date box, a text box) still let Ctrl+Tab and Ctrl+Shift+Tab switch pages,
   // and do not act on the key themselves.
+  // Entered by Ctrl+Tab (from either side), the records page gives the focus
+  // to the grid in front: the records, or after a query its result.
+  void ctrlTabIntoTheRecordsPageFocusesTheGrid() {
+    testing::FakeWorld world;
+    world.connectivity.online = false;
+    std::filesystem::copy_file(CORVANTA_SOURCE_DIR "/site/soft/kaijiangjilu.txt", world.dir.path() / "开奖记录.Quorr");
+    auto w = world.makeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    auto* records = w->recordsPage();
+    struct Case { int from; bool back; bool query; };
+    for (const Case c : {Case{5, false, false}, Case{7, true, false}, Case{5, false, true}, Case{7, true, true}}) {
+      if (c.query) {
+        w->selectPage(6);
+        records->runRecordQuery();
+      } else {
+        records->cancelQuery();
+      }
+      w->selectPage(c.from);
+      QWidget* from = w->focusWidget() ? w->focusWidget() : w.get();
+      if (c.back) QTest::keyClick(from, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+      else QTest::keyClick(from, Qt::Key_Tab, Qt::ControlModifier);
+      QVERIFY(w->navButton(6)->isSelected());
+      QWidget* expected = c.query ? static_cast<QWidget*>(records->queryGrid()) : records->recordsGrid();
+      QVERIFY2(w->focusWidget() == expected,
+               qPrintable(QStringLiteral("from page %1: focus on %2").arg(c.from).arg(w->focusWidget() ? w->focusWidget()->objectName() : QStringLiteral("nothing"))));
+    }
+  }
+
   void ctrlTabSwitchesPagesFromControlsThatTakeTab() {
     testing::FakeWorld world;
     world.connectivity.online = false;
@@ -236,6 +267,84 @@ class ShellTest : public QObject {
       QCOMPARE(home->navigationCount(), 1);
       QCOMPARE(home->currentUrl().toString(), QStringLiteral(CORVANTA_DEFAULT_SITE "/soft/soft.htm"));
     }
+  }
+
+  // The program's start: the settings file's look is on the window at its
+  // first paint, and the rest of start-up (memo, timers, the home page's
+  // address) comes on a later turn, after which the caller's step runs.
+  void launchPaintsTheChosenLookFirstThenStartsUp() {
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    w->context().settings.write("软件设置参数", "风格", text::gbk("绿色"));
+    w->context().settings.write("软件设置参数", "置顶", text::gbk("真"));
+    {
+      QFile memo(QString::fromStdString((world.dir.path() / "备忘录.txt").string()));
+      QVERIFY(memo.open(QIODevice::WriteOnly));
+      memo.write(QByteArray::fromStdString(text::gbk("第一行\r\n")));
+    }
+    auto* memoBox = find<QPlainTextEdit>(w.get(), QString::fromUtf8("D编辑框"));
+    struct AtFirstPaint {
+      bool seen = false;
+      int skin = -1;
+      bool onTop = false, startedUp = false;
+      QString memo;
+    } first;
+    bool afterStartUp = false, afterStartUpSawTimers = false;
+    // Seen before the window's own paint handler runs.
+    struct Watch : QObject {
+      std::function<void()> onPaint;
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint && onPaint) std::exchange(onPaint, {})();
+        return false;
+      }
+    } watch;
+    watch.onPaint = [&] {
+      first = {true, ui::appliedSkin(w.get()), w->isAlwaysOnTop(), w->boardTimer()->isActive(), memoBox->toPlainText()};
+    };
+    w->installEventFilter(&watch);
+    w->launch([&] {
+      afterStartUp = true;
+      afterStartUpSawTimers = w->boardTimer()->isActive() && w->updateCheckTimer()->isActive();
+    });
+    QVERIFY(!w->isVisible());  // nothing happens before the event loop runs
+    QTRY_VERIFY_WITH_TIMEOUT(afterStartUp, 5000);
+    QVERIFY(first.seen);
+    QCOMPARE(first.skin, 2);
+    QVERIFY(first.onTop);
+    QVERIFY(!first.startedUp);
+    QCOMPARE(first.memo, QString());
+    QVERIFY(afterStartUpSawTimers);
+    QCOMPARE(memoBox->toPlainText(), QString::fromUtf8("第一行\n"));
+    QCOMPARE(w->boardPage()->homeBrowser()->currentUrl().toString(),
+             QStringLiteral(CORVANTA_DEFAULT_SITE "/soft/soft.htm"));
+    // Start-up ran once: its wait for the paint is over.
+    QVERIFY(!w->launchTimer()->isActive());
+  }
+
+  // A window that is never painted (not exposed: its paints are held back
+  // here) starts up all the same when launch()'s wait for the paint runs out.
+  void launchStartsUpWithoutAPaint() {
+    testing::FakeWorld world;
+    auto w = world.makeWindow();
+    struct NoPaint : QObject {
+      bool held = true;
+      bool eventFilter(QObject*, QEvent* e) override { return held && e->type() == QEvent::Paint; }
+    } noPaint;
+    w->installEventFilter(&noPaint);
+    int calls = 0;
+    w->launch([&] { ++calls; });
+    QTRY_VERIFY_WITH_TIMEOUT(w->launchTimer() != nullptr, 2000);
+    QCoreApplication::processEvents();
+    QCOMPARE(calls, 0);
+    QVERIFY(!w->boardTimer()->isActive());
+    QVERIFY(QMetaObject::invokeMethod(w->launchTimer(), "timeout"));
+    QCOMPARE(calls, 1);
+    QVERIFY(w->boardTimer()->isActive());
+    // A late paint does not start it up a second time.
+    noPaint.held = false;
+    w->repaint();
+    QCoreApplication::processEvents();
+    QCOMPARE(calls, 1);
   }
 
   void boardTickCountsAndRefreshesTitle() {

@@ -65,6 +65,126 @@ std::string partsList(const PredictionBacktest& b, bool better) {
   return s;
 }
 
+// The prediction the page gives for a draw's date (eight digits: parseDraws
+// keeps no other).
+predict::Prediction predictionOn(const std::string& date) {
+  auto digits = [&date](std::size_t from, std::size_t count) {
+    int v = 0;
+    for (std::size_t i = from; i < from + count && i < date.size(); ++i) v = v * 10 + (date[i] - '0');
+    return v;
+  };
+  return predict::predictFor(digits(0, 4), digits(4, 2), digits(6, 2));
+}
+
+using PartSets = std::array<NumberSet, kPredictionParts>;
+
+// The numbers of 01..49 for which each part of a prediction holds.
+PartSets holdingSets(const predict::Prediction& p) {
+  const NumberSets& sets = numberSets();
+  static const std::string odd = gbk("单"), big = gbk("大");
+  PartSets holding{};
+  holding[kParity] = p.parity == odd ? sets.odd : kAllNumbers & ~sets.odd;
+  holding[kSize] = p.size == big ? sets.big : kAllNumbers & ~sets.big;
+  NumberSet heads = 0, tails = 0, slots = 0;
+  for (int k = 0; k < 3; ++k) {
+    heads |= sets.head[static_cast<std::size_t>(p.heads[k])];
+    tails |= sets.tail[static_cast<std::size_t>(p.tails[k])];
+    slots |= sets.slot[static_cast<std::size_t>(p.zodiacSlots[k])];
+  }
+  holding[kHeads] = kAllNumbers & ~heads;
+  holding[kTails] = kAllNumbers & ~tails;
+  holding[kZodiac] = kAllNumbers & ~slots;
+  return holding;
+}
+
+// What the parts' tests need, gathered draw by draw: the draws of each part
+// grouped by their chance ([part][range top][numbers for which it holds]),
+// the draws each part held, and which number ranges the draws had.
+struct PartTally {
+  using Groups = std::array<std::array<int, kNumbers + 1>, kNumbers + 1>;
+  std::vector<Groups> groups = std::vector<Groups>(kPredictionParts, Groups{});
+  std::array<int, kPredictionParts> held{};
+  std::array<bool, kNumbers + 1> tops{};
+};
+
+// Each part's fair chance in the draw's range 01..top and the variance of
+// the number of parts that hold, counted into `tally` with what held.
+void fairChances(PredictedDraw& row, const PartSets& holding, int top, PartTally& tally) {
+  const NumberSet inRange = upTo(top);
+  double mean = 0, square = 0;
+  for (int k = 0; k < kPredictionParts; ++k) {
+    const int count = std::popcount(holding[k] & inRange);
+    row.chance[k] = double(count) / top;
+    mean += row.chance[k];
+    ++tally.groups[static_cast<std::size_t>(k)][static_cast<std::size_t>(top)][static_cast<std::size_t>(count)];
+    tally.held[k] += row.held[k];
+    // E[X^2] of the number of parts X: the pairs of parts that hold together.
+    for (int l = 0; l < kPredictionParts; ++l) square += double(std::popcount(holding[k] & holding[l] & inRange)) / top;
+  }
+  row.variance = std::max(0.0, square - mean * mean);
+  tally.tops[static_cast<std::size_t>(top)] = true;
+}
+
+// One draw's row: the prediction for its date, the parts that held for its
+// special number, their fair chances.
+PredictedDraw predictedDraw(const Draw& d, PartTally& tally) {
+  PredictedDraw row;
+  row.prediction = predictionOn(d.date);
+  const PartSets holding = holdingSets(row.prediction);
+  const int sp = d.special();
+  const NumberSet spBit = NumberSet{1} << sp;
+  for (int k = 0; k < kPredictionParts; ++k) row.held[k] = (holding[k] & spBit) != 0;
+  row.zodiacSlot = (sp - 1) % model::kSlots + 1;
+  row.zodiac = model::zodiacOfNumberInLunarYear(sp, d.lunarYear);
+  fairChances(row, holding, d.top, tally);
+  return row;
+}
+
+// Whether the draws had more than one number range, and the smallest.
+void noteRanges(const PartTally& tally, PredictionBacktest& b) {
+  int distinctTops = 0;
+  for (int top = kNumbers; top >= 1; --top)
+    if (tally.tops[static_cast<std::size_t>(top)]) {
+      ++distinctTops;
+      b.smallestTop = top;
+    }
+  b.mixedRanges = distinctTops > 1;
+}
+
+// Each part's count test over its groups of draws, the Holm adjustment over
+// the parts that can be tested, and the verdict.
+void testParts(const PartTally& tally, PredictionBacktest& b) {
+  std::vector<double> p;
+  std::vector<std::size_t> tested;
+  for (int k = 0; k < kPredictionParts; ++k) {
+    std::vector<int> counts;
+    std::vector<double> chances;
+    const PartTally::Groups& groups = tally.groups[static_cast<std::size_t>(k)];
+    for (int top = 1; top <= kNumbers; ++top)
+      for (int holding = 0; holding <= top; ++holding)
+        if (const int draws = groups[static_cast<std::size_t>(top)][static_cast<std::size_t>(holding)]) {
+          counts.push_back(draws);
+          chances.push_back(double(holding) / top);
+        }
+    PredictionPartTest& t = b.parts[static_cast<std::size_t>(k)];
+    t.part = static_cast<PredictionPart>(k);
+    t.test = countTest(counts, chances, tally.held[k]);
+    if (t.test.tested) {
+      p.push_back(t.test.pValue);
+      tested.push_back(static_cast<std::size_t>(k));
+    }
+  }
+  const std::vector<double> adjusted = holmAdjusted(p);
+  b.tested = static_cast<int>(tested.size());
+  for (std::size_t j = 0; j < tested.size(); ++j) {
+    PredictionPartTest& t = b.parts[tested[j]];
+    t.holmP = adjusted[j];
+    b.flagged += t.holmP < kSignificanceLevel;
+    b.smallestHolm = std::min(b.smallestHolm, t.holmP);
+  }
+  b.verdict = b.tested == 0 ? Verdict::TooFewDraws : b.flagged > 0 ? Verdict::Inconsistent : Verdict::Consistent;
+}
+
 }  // namespace
 
 const std::string& predictionPartName(PredictionPart part) {
@@ -94,110 +214,23 @@ double PredictionBacktest::expectedParts() const {
 }
 
 PredictionBacktest predictionBacktest(std::span<const Draw> range) {
-  const NumberSets& sets = numberSets();
-  static const std::string odd = gbk("单"), big = gbk("大");
   PredictionBacktest b;
   b.draws.assign(range.begin(), range.end());
   b.rows.reserve(range.size());
   b.runningDifference.reserve(range.size());
   b.runningBand.reserve(range.size());
-  // Draws of each part grouped by their chance: [part][range top][numbers for which the part holds].
-  using Groups = std::array<std::array<int, kNumbers + 1>, kNumbers + 1>;
-  std::vector<Groups> groups(kPredictionParts, Groups{});
-  std::array<int, kPredictionParts> held{};
-  std::array<bool, kNumbers + 1> tops{};
+  PartTally tally;
   double difference = 0, variance = 0;
   for (const Draw& d : range) {
-    PredictedDraw row;
-    // The date is eight digits (parseDraws keeps no other).
-    auto digits = [&d](std::size_t from, std::size_t count) {
-      int v = 0;
-      for (std::size_t i = from; i < from + count && i < d.date.size(); ++i) v = v * 10 + (d.date[i] - '0');
-      return v;
-    };
-    const int year = digits(0, 4), month = digits(4, 2), day = digits(6, 2);
-    row.prediction = predict::predictFor(year, month, day);
-    const predict::Prediction& p = row.prediction;
-    // The numbers of 01..49 for which each part holds.
-    std::array<NumberSet, kPredictionParts> holding{};
-    holding[kParity] = p.parity == odd ? sets.odd : kAllNumbers & ~sets.odd;
-    holding[kSize] = p.size == big ? sets.big : kAllNumbers & ~sets.big;
-    NumberSet heads = 0, tails = 0, slots = 0;
-    for (int k = 0; k < 3; ++k) {
-      heads |= sets.head[static_cast<std::size_t>(p.heads[k])];
-      tails |= sets.tail[static_cast<std::size_t>(p.tails[k])];
-      slots |= sets.slot[static_cast<std::size_t>(p.zodiacSlots[k])];
-    }
-    holding[kHeads] = kAllNumbers & ~heads;
-    holding[kTails] = kAllNumbers & ~tails;
-    holding[kZodiac] = kAllNumbers & ~slots;
-
-    const int sp = d.special();
-    const NumberSet spBit = NumberSet{1} << sp;
-    for (int k = 0; k < kPredictionParts; ++k) row.held[k] = (holding[k] & spBit) != 0;
-    row.zodiacSlot = (sp - 1) % model::kSlots + 1;
-    row.zodiac = model::zodiacOfNumberInLunarYear(sp, d.lunarYear);
-
-    const NumberSet inRange = upTo(d.top);
-    std::array<int, kPredictionParts> counts{};
-    double mean = 0, square = 0;
-    for (int k = 0; k < kPredictionParts; ++k) {
-      counts[k] = std::popcount(holding[k] & inRange);
-      row.chance[k] = double(counts[k]) / d.top;
-      mean += row.chance[k];
-      ++groups[static_cast<std::size_t>(k)][static_cast<std::size_t>(d.top)][static_cast<std::size_t>(counts[k])];
-      held[k] += row.held[k];
-      // E[X^2] of the number of parts X: the pairs of parts that hold together.
-      for (int l = 0; l < kPredictionParts; ++l)
-        square += double(std::popcount(holding[k] & holding[l] & inRange)) / d.top;
-    }
-    row.variance = std::max(0.0, square - mean * mean);
-    tops[static_cast<std::size_t>(d.top)] = true;
-
-    difference += row.heldParts() - mean;
+    PredictedDraw row = predictedDraw(d, tally);
+    difference += row.heldParts() - row.expectedParts();
     variance += row.variance;
     b.runningDifference.push_back(difference);
     b.runningBand.push_back(kBandZ * std::sqrt(variance));
     b.rows.push_back(std::move(row));
   }
-
-  int distinctTops = 0;
-  for (int top = kNumbers; top >= 1; --top)
-    if (tops[static_cast<std::size_t>(top)]) {
-      ++distinctTops;
-      b.smallestTop = top;
-    }
-  b.mixedRanges = distinctTops > 1;
-
-  std::vector<double> p;
-  std::vector<std::size_t> tested;
-  for (int k = 0; k < kPredictionParts; ++k) {
-    std::vector<int> counts;
-    std::vector<double> chances;
-    for (int top = 1; top <= kNumbers; ++top)
-      for (int holding = 0; holding <= top; ++holding)
-        if (const int draws = groups[static_cast<std::size_t>(k)][static_cast<std::size_t>(top)]
-                                    [static_cast<std::size_t>(holding)]) {
-          counts.push_back(draws);
-          chances.push_back(double(holding) / top);
-        }
-    PredictionPartTest& t = b.parts[static_cast<std::size_t>(k)];
-    t.part = static_cast<PredictionPart>(k);
-    t.test = countTest(counts, chances, held[k]);
-    if (t.test.tested) {
-      p.push_back(t.test.pValue);
-      tested.push_back(static_cast<std::size_t>(k));
-    }
-  }
-  const std::vector<double> adjusted = holmAdjusted(p);
-  b.tested = static_cast<int>(tested.size());
-  for (std::size_t j = 0; j < tested.size(); ++j) {
-    PredictionPartTest& t = b.parts[tested[j]];
-    t.holmP = adjusted[j];
-    b.flagged += t.holmP < kSignificanceLevel;
-    b.smallestHolm = std::min(b.smallestHolm, t.holmP);
-  }
-  b.verdict = b.tested == 0 ? Verdict::TooFewDraws : b.flagged > 0 ? Verdict::Inconsistent : Verdict::Consistent;
+  noteRanges(tally, b);
+  testParts(tally, b);
   return b;
 }
 

@@ -143,15 +143,8 @@ Tables buildTables(const model::NumberTable& table) {
   return t;
 }
 
-const Tables& tables(const model::NumberTable& table) {
-  static model::YearCache<Tables> byYear;
-  return byYear.get(table.year(), [&table] { return buildTables(table); });
-}
-
-const Tables& tables() {
-  static const Tables& t = tables(model::standardTable());
-  return t;
-}
+const Tables& tables(const model::NumberTable& table) { return model::builtForYear<buildTables>(table); }
+const Tables& tables() { return model::builtForStandardTable<buildTables>(); }
 
 const KillFilter* find(const Tables& t, std::string_view gbkControl) {
   auto it = t.index.find(gbkControl);

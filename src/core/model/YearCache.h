@@ -5,6 +5,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <type_traits>
+
+#include "model/NumberModel.h"
 
 namespace corvanta::model {
 
@@ -24,5 +27,22 @@ class YearCache {
   std::mutex lock_;
   std::map<int, std::unique_ptr<const T>> items_;
 };
+
+// What `build` makes of a number table, made once per table year: each
+// `build` function has a cache of its own.
+template <auto build>
+const auto& builtForYear(const NumberTable& table) {
+  using Value = std::remove_cvref_t<decltype(build(table))>;
+  static YearCache<Value> byYear;
+  return byYear.get(table.year(), [&table] { return build(table); });
+}
+
+// The same for the standard table, kept by reference so that the hot callers
+// of the standard year do not take the cache's lock each time.
+template <auto build>
+const auto& builtForStandardTable() {
+  static const auto& value = builtForYear<build>(standardTable());
+  return value;
+}
 
 }  // namespace corvanta::model

@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QCoreApplication>
 #include <QMouseEvent>
-#include <QOpenGLContext>
 #include <QOpenGLWidget>
 #include <QPainter>
 #include <QTabBar>
@@ -14,6 +13,7 @@
 #include "ui/analysis/AnalysisWindow.h"
 #include "settings/Options.h"
 #include "ui/app/NavButton.h"
+#include "ui/app/Startup.h"
 #include "ui/app/WindowAccess.h"
 #include "ui/base/Artwork.h"
 #include "ui/board/BoardPage.h"
@@ -157,14 +157,16 @@ MainWindow::MainWindow(Platform platform, QWidget* parent)
   // vanishes for a moment). An idle, hidden OpenGL child makes the window
   // with that surface from its first show. Only where OpenGL can be used at
   // all: on a platform without it, such a child brings the program down.
-  if (Browser::engineEnabled() && QOpenGLContext().create()) {
+  if (Browser::engineEnabled() && openGLAvailable()) {
     auto* surface = new QOpenGLWidget(this);
     surface->setObjectName(QStringLiteral("OpenGL表面"));
     surface->setGeometry(0, 0, 1, 1);
     surface->hide();
   }
-  // Keyboard use and names for assistive technology, for every page.
-  makeWindowAccessible(*this);
+  // Keyboard use and names for assistive technology, for every page; the
+  // balls' names say at once when the board kills or frees them.
+  auto* access = makeWindowAccessible(*this);
+  connect(board_, &BoardPage::boardChoiceChanged, access, &access::KeyboardAccess::refreshNames);
 }
 
 MainWindow::~MainWindow() {
@@ -174,7 +176,8 @@ MainWindow::~MainWindow() {
 
 void MainWindow::startUp() {
   QCoreApplication::processEvents();
-  applyStartupSettings();
+  if (!settingsApplied_) applyStartupSettings();
+  settingsApplied_ = true;
   memo_->loadMemo();
   registerTips();
   predict_->setDateToToday();
@@ -185,6 +188,33 @@ void MainWindow::startUp() {
   if (painted_) loadHomePageSoon();
   boardTimer_->start();
   updateTimer_->start();
+}
+
+void MainWindow::launch(std::function<void()> then) {
+  afterStartUp_ = std::move(then);
+  launching_ = true;
+  QTimer::singleShot(0, this, [this] {
+    applyStartupSettings();
+    settingsApplied_ = true;
+    QTimer::singleShot(0, this, [this] {
+      show();
+      // A window that is never exposed (shown on a hidden desktop) gets no
+      // paint: start-up must not wait for one for ever.
+      launchTimer_ = new QTimer(this);
+      launchTimer_->setObjectName(QStringLiteral("AA时钟_启动"));
+      launchTimer_->setSingleShot(true);
+      connect(launchTimer_, &QTimer::timeout, this, &MainWindow::startUpAfterLaunch);
+      launchTimer_->start(1000);
+    });
+  });
+}
+
+void MainWindow::startUpAfterLaunch() {
+  if (!launching_) return;
+  launching_ = false;
+  if (launchTimer_) launchTimer_->stop();
+  startUp();
+  if (afterStartUp_) std::exchange(afterStartUp_, {})();
 }
 
 void MainWindow::loadHomePageSoon() {
@@ -301,6 +331,9 @@ void MainWindow::selectPage(int k) {
 
 bool MainWindow::requestClose() {
   QCoreApplication::processEvents();
+  // A save being written finishes first: the question is about what it
+  // leaves unsaved.
+  memo_->finishSaving();
   if (!memo_->isMemoModified()) return true;
   const auto answer = ask(u8("提醒"), u8("内容已经被修改，是否保存？"),
                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Question);
@@ -366,7 +399,12 @@ void MainWindow::stepPage(int direction) {
     if (b->isSelected()) selected = b->index();
   }
   if (selected == 0) return;
-  selectPage((selected - 1 + (direction < 0 ? 8 : 1)) % 9 + 1);
+  const int next = (selected - 1 + (direction < 0 ? 8 : 1)) % 9 + 1;
+  selectPage(next);
+  // A page without a control of its own to focus would leave the focus on
+  // the first of its controls that takes it (a button); the records page
+  // gives it to its grid, where the arrow keys and Page Up/Down work.
+  if (pageTable()[next - 1].tab == 5) records_->focusGridInFront();
 }
 
 void MainWindow::bringToFront() {
@@ -396,6 +434,8 @@ void MainWindow::paintEvent(QPaintEvent*) {
   if (!painted_) {
     painted_ = true;
     if (board_->homeBrowser()->hasPendingLoad()) loadHomePageSoon();
+    // The first screen is there: the rest of the start on a turn of its own.
+    if (launching_) QTimer::singleShot(0, this, &MainWindow::startUpAfterLaunch);
   }
 }
 

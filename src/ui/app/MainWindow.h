@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "ui/base/AppContext.h"
@@ -54,6 +55,13 @@ class MainWindow : public QWidget, public MemoKeeper, public UserQuestions, publ
 
   // The start-up steps that run once the window exists.
   void startUp();
+  // The program's start, each part on a turn of the event loop of its own:
+  // the settings file's look (skin, arrangement, always on top) goes on the
+  // window before it is shown, so the first screen already has it; then the
+  // window is shown; and once it has been painted the rest of startUp() runs,
+  // followed by `then`. No part holds up the first paint with work it does
+  // not need.
+  void launch(std::function<void()> then = {});
   // Navigation button k (1..9) was clicked.
   void selectPage(int k);
   // Gives the page-title label the title of the selected navigation button.
@@ -91,6 +99,8 @@ class MainWindow : public QWidget, public MemoKeeper, public UserQuestions, publ
   QString loadedPageMarks() const { return loadedPageMarks_; }
   QTimer* boardTimer() const { return boardTimer_; }
   QTimer* updateCheckTimer() const { return updateTimer_; }
+  // launch()'s wait for the first paint, at most a second; null before the window is shown.
+  QTimer* launchTimer() const { return launchTimer_; }
 
   BoardPage* boardPage() const { return board_; }
   StatsPage* statsPage() const { return stats_; }
@@ -114,6 +124,8 @@ class MainWindow : public QWidget, public MemoKeeper, public UserQuestions, publ
 
  private:
   void applyStartupSettings();
+  // startUp() and what launch() runs after it, once.
+  void startUpAfterLaunch();
   // Shows the page of navigation button k with only that button selected.
   void showPage(int k);
   void onBoardTick();
@@ -139,6 +151,11 @@ class MainWindow : public QWidget, public MemoKeeper, public UserQuestions, publ
   QString loadedPageMarks_;
   bool closeApproved_ = false;
   bool painted_ = false;
+  // launch() has applied the settings file's look already.
+  bool settingsApplied_ = false;
+  bool launching_ = false;
+  QTimer* launchTimer_ = nullptr;
+  std::function<void()> afterStartUp_;
   QPoint dragOffset_;
   bool dragging_ = false;
 

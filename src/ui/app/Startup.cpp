@@ -1,7 +1,10 @@
 #include "ui/app/Startup.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QOpenGLContext>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -106,6 +109,22 @@ void setUpApplicationAttributes() {
   // only the widget asked for is native, and a secondary window is a window
   // of its own, never a piece of the main one.
   QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+}
+
+void prepareForTheWindow() {
+  // Shaping Chinese text once, in the window's font at the sizes it uses most,
+  // finds the fallback fonts that have its glyphs.
+  const QString sample = QString::fromUtf8("挑码统计器分析预测开奖直播备忘录记录号码属性软件设置帮助杀合尾");
+  QFont font = QGuiApplication::font();
+  QFontMetrics(font).horizontalAdvance(sample);
+  font.setPixelSize(12);
+  QFontMetrics(font).horizontalAdvance(sample);
+  openGLAvailable();
+}
+
+bool openGLAvailable() {
+  static const bool available = QOpenGLContext().create();
+  return available;
 }
 
 QIcon programIcon() {

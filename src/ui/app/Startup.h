@@ -29,6 +29,15 @@ void setUpApplicationAttributes();
 // after making the QApplication.
 void setUpDesktopApplication();
 
+// What making the window would otherwise do at the first use of each, for a
+// turn of the event loop of its own before the window is made: the fonts that
+// Chinese text falls back to are looked up, and whether OpenGL can be used at
+// all is found out (its driver loaded). Call after making the QApplication.
+void prepareForTheWindow();
+
+// Whether an OpenGL context can be made on this display; found out once.
+bool openGLAvailable();
+
 // The program's icon in every packaged size.
 QIcon programIcon();
 

@@ -9,9 +9,7 @@
 #include "text/Gbk.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/NavButton.h"
-#include "ui/board/BoardPage.h"
 #include "ui/platform/Gbk.h"
-#include "ui/predict/LunarDateEdit.h"
 
 namespace corvanta::ui {
 
@@ -22,20 +20,21 @@ using access::Text;
 
 namespace {
 
-// "07号 红波 龙 存活": the number, its wave, its animal in the table in use, and
-// whether it is Live or Killed.
+int twoDigitsAtEnd(const QString& name) { return name.right(2).toInt(); }
+
+// "07号 红波 龙 存活": the number (the ball's name ends in it), its wave, its
+// animal in the table in use, and whether the ball shows it Live or Killed
+// (the ball's "killed" property).
 Text ballName(const TableInUse& table) {
   return [&table](QWidget* w) {
-    auto* ball = qobject_cast<BallButton*>(w);
-    if (!ball) return QString();
-    const int n = ball->number();
+    const QVariant killed = w->property("killed");
+    const int n = twoDigitsAtEnd(w->objectName());
+    if (!killed.isValid() || n < 1 || n > model::kNumbers) return QString();
     const auto& t = table.table();
     return QString::fromStdString(text::twoDigits(n)) + u8("号 ") + fromGbk(model::waveName(t.attributes(n).wave)) +
-           u8("波 ") + fromGbk(model::animalName(t.zodiacOf(n))) + (ball->showsKilled() ? u8(" 已杀") : u8(" 存活"));
+           u8("波 ") + fromGbk(model::animalName(t.zodiacOf(n))) + (killed.toBool() ? u8(" 已杀") : u8(" 存活"));
   };
 }
-
-int twoDigitsAtEnd(const QString& name) { return name.right(2).toInt(); }
 
 Text zodiacName() {
   return [](QWidget* w) {
@@ -91,10 +90,11 @@ Text reportDescription() {
   };
 }
 
+// The lunar date shown beside the date box, by its label's name.
 Text lunarDate(MainWindow& window) {
   return [&window](QWidget*) {
-    auto* date = window.findChild<LunarDateEdit*>(QStringLiteral("C农历日期框"));
-    return date ? u8("农历 ") + date->lunarText() : QString();
+    auto* lunar = window.findChild<QLabel*>(u8("C农历日期框_农历"));
+    return lunar ? u8("农历 ") + lunar->text() : QString();
   };
 }
 
@@ -194,8 +194,7 @@ std::vector<PageRules> windowAccessRules(MainWindow& window) {
 
 access::KeyboardAccess* makeWindowAccessible(MainWindow& window) {
   auto* access = new access::KeyboardAccess(&window, windowAccessRules(window));
-  // Names that follow the board and the table in use.
-  QObject::connect(window.boardPage(), &BoardPage::boardChoiceChanged, access, [access] { access->refreshNames(); });
+  // Names that follow the table in use (the window makes them follow the board too).
   QObject::connect(&window.context().tableInUse, &TableInUse::changed, access, [access] { access->refreshNames(); });
   return access;
 }

@@ -12,7 +12,8 @@ namespace corvanta::ui {
 class MainWindow;
 
 std::vector<access::PageRules> windowAccessRules(MainWindow& window);
-// Looks after the window's keyboard use and names from now on.
+// Looks after the window's keyboard use and names from now on. The names of
+// the balls follow the board when the window calls refreshNames() on a change.
 access::KeyboardAccess* makeWindowAccessible(MainWindow& window);
 
 }  // namespace corvanta::ui

@@ -60,23 +60,28 @@ int main(int argc, char** argv) {
     dataFolderNotice = QString::fromUtf8("软件所在的文件夹不能写入：\n%1\n\n设置、备忘录和开奖记录现保存在：\n%2\n\n"
                                          "原文件夹中的文件不会被读取或改动；要继续使用它们，请让该文件夹可写后重新启动本软件。")
                            .arg(QString::fromStdString(exeDir.string()), real.platform.programDir);
-  auto* window = new corvanta::ui::MainWindow(real.platform);
-  // A window already closed (ending) is not brought back.
-  QObject::connect(&instance, &corvanta::ui::SingleInstance::activationRequested, window,
-                   [window] { if (window->isVisible()) window->bringToFront(); });
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  window->show();
-  QTimer::singleShot(0, window, [window, dataFolderNotice] {
-    window->startUp();
-    if (!dataFolderNotice.isEmpty()) {
-      // A notice that does not hold up the window.
-      auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Corvanta2018"), dataFolderNotice,
-                                  QMessageBox::Ok, window);
-      box->setObjectName(QStringLiteral("数据文件夹提示"));
-      box->setAttribute(Qt::WA_DeleteOnClose);
-      box->setModal(false);
-      box->show();
-    }
+  // The window is made on the event loop's first turns, the fonts and the
+  // OpenGL driver it needs first looked up on a turn of their own, so no
+  // single turn of the start grows long.
+  QTimer::singleShot(0, &app, [] { corvanta::ui::prepareForTheWindow(); });
+  QTimer::singleShot(0, &app, [&real, &instance, dataFolderNotice] {
+    auto* window = new corvanta::ui::MainWindow(real.platform);
+    // A window already closed (ending) is not brought back.
+    QObject::connect(&instance, &corvanta::ui::SingleInstance::activationRequested, window,
+                     [window] { if (window->isVisible()) window->bringToFront(); });
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    // Shown with the settings' look, and started up once it has been painted.
+    window->launch([window, dataFolderNotice] {
+      if (!dataFolderNotice.isEmpty()) {
+        // A notice that does not hold up the window.
+        auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Corvanta2018"), dataFolderNotice,
+                                    QMessageBox::Ok, window);
+        box->setObjectName(QStringLiteral("数据文件夹提示"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setModal(false);
+        box->show();
+      }
+    });
   });
   return app.exec();
 }

@@ -30,6 +30,9 @@ class TipBalloon;
 // A ball: shows its own picture when Live and the shared killed picture when Killed.
 class BallButton : public QAbstractButton {
   Q_OBJECT
+  // Read by the window's names for assistive technology.
+  Q_PROPERTY(bool killed READ showsKilled)
+
  public:
   BallButton(int number, QWidget* parent);
   int number() const { return number_; }

@@ -3,10 +3,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QTextDocument>
 #include <QTimer>
+#include <filesystem>
+#include <utility>
 
 #include "memo/Memo.h"
 #include "ui/memo/MemoFontDialog.h"
@@ -66,11 +69,82 @@ memo::MemoFont memoFontOf(const MemoLook& look) {
   return f;
 }
 
+// The text as QTextDocument::toPlainText() gives it from the document's
+// own characters: paragraph and line separators and the frame marks become
+// line feeds, no-break spaces spaces. Character for character, so positions
+// stay.
+QString plainOf(QString raw) {
+  for (QChar& c : raw) {
+    switch (c.unicode()) {
+      case 0x2028:
+      case 0x2029:
+      case 0xFDD0:
+      case 0xFDD1:
+        c = QLatin1Char('\n');
+        break;
+      case 0xA0:
+        c = QLatin1Char(' ');
+        break;
+      default:
+        break;
+    }
+  }
+  return raw;
+}
+
 QPushButton* button(const char* name, const char* text, QWidget* parent, const QRect& place) {
   return makeControl<QPushButton>(parent, name, place, u8(text));
 }
 
 }  // namespace
+
+// One save: what the window took from the box, and what the worker made of it.
+struct MemoPage::SaveJob {
+  // The box's text, in the document's own characters (taking it so is a copy
+  // and nothing more; the worker turns it into the plain text).
+  QString raw;
+  // The text is the saved text: the saved bytes go back as they are.
+  bool unchanged = false;
+  QString savedText;
+  std::shared_ptr<const std::string> savedBytes;
+  std::optional<bool> keepsBytes;  // whether savedText writes back as savedBytes
+  bool confirmed = false;          // the player agreed to some bytes changing
+  std::filesystem::path dir;
+  bool autoBackup = false;
+  text::LocalDateTime now;
+
+  enum class Outcome { Saved, Failed, NeedsAnswer };
+  Outcome outcome = Outcome::Failed;
+  QString text;  // the text written (plain)
+  bool textReady = false;
+  std::shared_ptr<const std::string> bytes;
+  bool done = false;
+
+  // On the worker: the conversion and the whole-or-nothing write.
+  void run() {
+    if (unchanged) {
+      bytes = savedBytes;
+    } else {
+      if (!textReady) {
+        text = plainOf(std::exchange(raw, QString()));
+        textReady = true;
+      }
+      // Bytes that are no character come back as they were wherever the
+      // text around them was not edited. A few things the box cannot give
+      // back exactly (a line break without its CR or LF, a single-byte "€"
+      // of an old GBK file, a no-break space): when the file holds any, the
+      // player decides before they change.
+      if (savedBytes && !keepsBytes) keepsBytes = toMemoText(savedText) == *savedBytes;
+      if (savedBytes && !*keepsBytes && !confirmed) {
+        outcome = Outcome::NeedsAnswer;
+        return;
+      }
+      bytes = std::make_shared<const std::string>(toMemoText(text));
+    }
+    const memo::MemoFile file(dir);
+    outcome = file.save(*bytes, autoBackup, now) == memo::SaveResult::Saved ? Outcome::Saved : Outcome::Failed;
+  }
+};
 
 MemoPage::MemoPage(AppContext& context, PastedNumbersTarget& board, UserQuestions* questions)
     : Page(context, QStringLiteral("备忘录页")), board_(board), chooser_(chooseMemoLook), questions_(questions) {
@@ -78,8 +152,29 @@ MemoPage::MemoPage(AppContext& context, PastedNumbersTarget& board, UserQuestion
   editor_->setObjectName(QStringLiteral("D编辑框"));
   editor_->setGeometry(16, 16, 930, 546);
   // The modified flag follows the text: set while it differs from the text
-  // last loaded or saved, also after an undo back past a save.
-  connect(editor_->document(), &QTextDocument::contentsChanged, this, [this] { syncModifiedFlag(); });
+  // last loaded or saved, also after an undo back past a save. Each edit
+  // says where it happened, so only the edited stretch is ever compared.
+  connect(editor_->document(), &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
+    if (loading_) return;
+    const auto count = static_cast<std::size_t>(editor_->document()->characterCount());
+    const auto at = static_cast<std::size_t>(std::max(from, 0));
+    sinceSaved_.change(at, static_cast<std::size_t>(std::max(removed, 0)), static_cast<std::size_t>(std::max(added, 0)),
+                       count);
+    if (sinceSnapshot_)
+      sinceSnapshot_->change(at, static_cast<std::size_t>(std::max(removed, 0)),
+                             static_cast<std::size_t>(std::max(added, 0)), count);
+    changeReported_ = true;
+  });
+  connect(editor_->document(), &QTextDocument::contentsChanged, this, [this] {
+    if (!changeReported_ && !loading_) {
+      // A change that did not say where: nothing of the text is known.
+      const auto count = static_cast<std::size_t>(editor_->document()->characterCount());
+      sinceSaved_.change(0, sinceSaved_.length(), count, count);
+      if (sinceSnapshot_) sinceSnapshot_->change(0, sinceSnapshot_->length(), count, count);
+    }
+    changeReported_ = false;
+    syncModifiedFlag();
+  });
   editor_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(editor_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { contextMenu()->exec(editor_->viewport()->mapToGlobal(pos)); });
@@ -104,6 +199,11 @@ MemoPage::~MemoPage() {
   if (reader_) {
     reader_->wait();
     delete reader_;
+  }
+  // A save being written is written whole.
+  if (saver_) {
+    saver_->wait();
+    delete saver_;
   }
 }
 
@@ -175,10 +275,10 @@ void MemoPage::fillSome() {
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(fillText_.mid(filled_, end - filled_));
     filled_ = end;
-    if (filled_ < fillText_.size()) {
-      QTimer::singleShot(0, this, &MemoPage::fillSome);
-      return;
-    }
+    // The next piece, or after the last one the closing work over the whole
+    // text, in a step of its own.
+    QTimer::singleShot(0, this, &MemoPage::fillSome);
+    return;
   }
   // All of it is in the box.
   loading_ = false;
@@ -186,7 +286,10 @@ void MemoPage::fillSome() {
   editor_->document()->setUndoRedoEnabled(true);
   editor_->moveCursor(QTextCursor::Start);
   savedText_ = editor_->toPlainText();
-  savedBytes_ = std::move(fillBytes_);
+  sinceSaved_.reset(static_cast<std::size_t>(editor_->document()->characterCount()));
+  differs_ = false;
+  savedBytes_.reset();
+  if (fillBytes_) savedBytes_ = std::make_shared<const std::string>(std::move(*fillBytes_));
   fillBytes_.reset();
   boxKeepsBytes_.reset();
   editor_->document()->setModified(false);
@@ -214,16 +317,51 @@ bool MemoPage::isMemoModified() const {
   // Nothing in the box is the user's own while it loads.
   if (loading_) return false;
   // The box's own flag counts too, so a change marked there is never missed.
-  return editor_->toPlainText() != savedText_ || editor_->document()->isModified();
+  return differs_ || editor_->document()->isModified();
 }
 
 void MemoPage::syncModifiedFlag() {
   if (loading_) return;
-  editor_->document()->setModified(editor_->toPlainText() != savedText_);
+  differs_ = differsFromSaved();
+  editor_->document()->setModified(differs_);
+}
+
+bool MemoPage::differsFromSaved() {
+  if (sinceSaved_.same()) return false;
+  if (sinceSaved_.lengthsDiffer()) return true;
+  // The stretch the edits touched, against the same stretch of the saved
+  // text. The document's last position is its closing paragraph end, which
+  // the saved text (without it) matches with a line feed.
+  QTextDocument* doc = editor_->document();
+  const auto from = static_cast<qsizetype>(sinceSaved_.head());
+  const auto to = static_cast<qsizetype>(sinceSaved_.length() - sinceSaved_.tail());
+  const qsizetype last = doc->characterCount() - 1;
+  QTextCursor stretch(doc);
+  stretch.setPosition(static_cast<int>(std::min(from, last)));
+  stretch.setPosition(static_cast<int>(std::min(to, last)), QTextCursor::KeepAnchor);
+  QString now = plainOf(stretch.selectedText());
+  while (now.size() < to - from) now += QLatin1Char('\n');
+  if (now.size() != to - from) {
+    // Not the stretch asked for: compare the whole text.
+    const bool differ = editor_->toPlainText() != savedText_;
+    if (!differ) sinceSaved_.reset(static_cast<std::size_t>(doc->characterCount()));
+    return differ;
+  }
+  const auto saved = [this](qsizetype i) { return i < savedText_.size() ? savedText_.at(i) : QChar(u'\n'); };
+  const qsizetype n = now.size();
+  qsizetype head = 0;
+  while (head < n && now.at(head) == saved(from + head)) ++head;
+  qsizetype tail = 0;
+  while (tail < n - head && now.at(n - 1 - tail) == saved(from + n - 1 - tail)) ++tail;
+  // What was found equal needs no comparing after the next edit.
+  sinceSaved_.compared(static_cast<std::size_t>(head), static_cast<std::size_t>(tail));
+  return head < n;
 }
 
 bool MemoPage::saveMemo() {
   finishLoadingNow();
+  // One save at a time, in order: one still running saves an older text.
+  finishSaving();
   const memo::MemoFile file(ctx().file(u8("备忘录.txt")).parent_path());
   // A memo that could not be read is never replaced by what the box holds;
   // once it is gone from its place, a save makes a new one.
@@ -232,44 +370,79 @@ bool MemoPage::saveMemo() {
     showMemoMessage(u8(kUnreadableSave));
     return false;
   }
-  const QString text = editor_->toPlainText();
-  std::string bytes;
-  const bool unchanged = savedBytes_ && text == savedText_;
-  if (unchanged) {
-    // Nothing changed: the file keeps exactly the bytes it had, also those
-    // the box shows in another form.
-    bytes = *savedBytes_;
-  } else {
-    bytes = toMemoText(text);
-    // Bytes that are no character come back as they were wherever the text
-    // around them was not edited. A few things the box cannot give back
-    // exactly (a line break without its CR or LF, a single-byte "€" of an
-    // old GBK file, a no-break space): when the file holds any, the player
-    // decides before they change.
-    if (savedBytes_ && !boxKeepsBytes_) boxKeepsBytes_ = toMemoText(savedText_) == *savedBytes_;
-    if (savedBytes_ && !*boxKeepsBytes_) {
-      const auto title = u8("提醒");
-      const auto question = u8(kBytesWillChange);
-      const auto answer =
-          questions_ ? questions_->ask(title, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning)
-                     : ctx().platform.questions->ask(window(), title, question, QMessageBox::Yes | QMessageBox::No,
-                                                     QMessageBox::Warning);
-      if (answer != QMessageBox::Yes) {
-        showMemoMessage(u8(kNotSaved));
-        return false;
-      }
+  auto job = std::make_shared<SaveJob>();
+  // Nothing changed: the file keeps exactly the bytes it had, also those the
+  // box shows in another form.
+  job->unchanged = savedBytes_ && !differs_;
+  if (!job->unchanged) {
+    job->raw = editor_->document()->toRawText();
+    // Edits from here on are edits after the text being saved.
+    sinceSnapshot_.emplace(static_cast<std::size_t>(editor_->document()->characterCount()));
+  }
+  job->savedText = savedText_;
+  job->savedBytes = savedBytes_;
+  job->keepsBytes = boxKeepsBytes_;
+  job->dir = file.path().parent_path();
+  job->autoBackup = autoBackup_->isChecked();
+  job->now = ctx().platform.clock->now();
+  startSaver(job);
+  // The window goes on answering while the worker converts and writes.
+  while (!job->done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  return job->outcome == SaveJob::Outcome::Saved;
+}
+
+void MemoPage::finishSaving() {
+  while (saving_) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void MemoPage::startSaver(const std::shared_ptr<SaveJob>& job) {
+  saving_ = job;
+  saver_ = QThread::create([job] { job->run(); });
+  connect(saver_, &QThread::finished, this, &MemoPage::onSaverDone);
+  saver_->start();
+}
+
+void MemoPage::onSaverDone() {
+  if (!saver_) return;
+  saver_->wait();
+  delete saver_;
+  saver_ = nullptr;
+  const auto job = saving_;
+  if (job->savedBytes == savedBytes_) boxKeepsBytes_ = job->keepsBytes;
+  if (job->outcome == SaveJob::Outcome::NeedsAnswer) {
+    const auto title = u8("提醒");
+    const auto question = u8(kBytesWillChange);
+    const auto answer = questions_ ? questions_->ask(title, question, QMessageBox::Yes | QMessageBox::No,
+                                                     QMessageBox::Warning)
+                                   : ctx().platform.questions->ask(window(), title, question,
+                                                                   QMessageBox::Yes | QMessageBox::No,
+                                                                   QMessageBox::Warning);
+    if (answer == QMessageBox::Yes) {
+      job->confirmed = true;
+      startSaver(job);
+      return;
     }
+    sinceSnapshot_.reset();
+    saving_.reset();
+    job->outcome = SaveJob::Outcome::Failed;
+    job->done = true;
+    showMemoMessage(u8(kNotSaved));
+    return;
   }
-  const bool saved =
-      file.save(bytes, autoBackup_->isChecked(), ctx().platform.clock->now()) == memo::SaveResult::Saved;
-  if (saved && !unchanged) {
-    savedText_ = text;
-    savedBytes_ = std::move(bytes);
+  const bool saved = job->outcome == SaveJob::Outcome::Saved;
+  if (saved && !job->unchanged) {
+    // The text written is the saved text now; edits made while it was
+    // written are changes after it.
+    savedText_ = std::move(job->text);
+    savedBytes_ = job->bytes;
     boxKeepsBytes_ = true;  // written from the box's text
+    sinceSaved_ = *sinceSnapshot_;
   }
+  sinceSnapshot_.reset();
+  saving_.reset();
+  job->done = true;
   syncModifiedFlag();
   showMemoMessage(saved ? u8("保存备忘录内容到文件成功！＾_＾") : u8("保存备忘录内容到文件失败！@_@ 请重新进行保存！"));
-  return saved;
 }
 
 void MemoPage::appendMemoText(const QString& text) {

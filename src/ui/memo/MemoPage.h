@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "memo/ChangedSpan.h"
 #include "ui/base/MessageLine.h"
 #include "ui/base/Page.h"
 #include "ui/base/Requests.h"
@@ -53,13 +54,22 @@ class MemoPage : public Page {
   bool memoUnreadable() const { return unreadable_; }
   // Memos larger than this are loaded in the background.
   static constexpr qint64 kBackgroundLoadBytes = 2 * 1024 * 1024;
-  // Whether the memo box differs from the text last loaded or saved.
+  // Whether the memo box differs from the text last loaded or saved. Kept up
+  // to date by every edit at the cost of what the edit touched.
   bool isMemoModified() const;
   // Saves the text to 备忘录.txt (after a dated backup when auto-backup is on)
   // and reports the outcome in the message line; returns whether it was saved.
   // A memo still loading is first loaded whole, so a save never writes part
-  // of it.
+  // of it. The text is taken as it is at the call; its conversion and the
+  // write run on a worker while the window goes on answering (typing goes on,
+  // and counts as a change after the saved text), and the call returns when
+  // the file is written. A save already running finishes first.
   bool saveMemo();
+  // Whether a save is being written.
+  bool memoSaving() const { return saving_ != nullptr; }
+  // Waits, with the window answering, until no save is being written, and
+  // shows its outcome.
+  void finishSaving();
   // Appends text at the end of the memo box (board export, statistics,
   // prediction), puts the caret after it and scrolls it into view. CR LF and
   // LF both end a line.
@@ -81,6 +91,12 @@ class MemoPage : public Page {
   void applyLook(const MemoLook& look);
   // Keeps the document's own modified flag equal to isMemoModified().
   void syncModifiedFlag();
+  // Compares what the edits may have changed with the saved text.
+  bool differsFromSaved();
+  struct SaveJob;
+  // Starts the worker that converts and writes `job`.
+  void startSaver(const std::shared_ptr<SaveJob>& job);
+  void onSaverDone();
   // "★将所选号码在挑码面版上显示★": keeps the numbers of the selection on the board.
   void showSelectionOnBoard();
   // The text read (by the worker or at once) goes into the box.
@@ -101,9 +117,16 @@ class MemoPage : public Page {
   std::unique_ptr<MessageLine> message_;
   FontChooser chooser_;
   QString savedText_;  // the text as last loaded or saved
+  // Where the box's text can differ from savedText_, and whether it does.
+  memo::ChangedSpan sinceSaved_;
+  bool differs_ = false;
+  bool changeReported_ = false;  // an edit's place came before contentsChanged
+  // The same for the text a running save took, which becomes the saved text
+  // when the save succeeds.
+  std::optional<memo::ChangedSpan> sinceSnapshot_;
   // The file's bytes as last loaded or saved (none when it could not be
   // read): a save of the unchanged text writes them back exactly.
-  std::optional<std::string> savedBytes_;
+  std::shared_ptr<const std::string> savedBytes_;
   // Whether the box's text writes back as savedBytes_ (worked out once).
   std::optional<bool> boxKeepsBytes_;
   UserQuestions* questions_ = nullptr;
@@ -116,6 +139,8 @@ class MemoPage : public Page {
     std::string bytes;
   };
   std::shared_ptr<ReadResult> readResult_;
+  QThread* saver_ = nullptr;
+  std::shared_ptr<SaveJob> saving_;  // the save saver_ works on
   std::optional<std::string> fillBytes_;  // the bytes of the text being loaded
   QString fillText_;      // the loaded text being put into the box
   qsizetype filled_ = 0;  // how much of it is in the box

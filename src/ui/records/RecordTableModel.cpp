@@ -46,15 +46,7 @@ QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
       return colourFromValue(colour);
     }
     case Qt::ForegroundRole:
-      if (fontColour_ == records::kNoColour) return {};
-      return colourFromValue(fontColour_);
-    case Qt::FontRole:
-      if (fontSize_ <= 0) return {};
-      {
-        QFont f;
-        f.setPointSize(fontSize_);
-        return f;
-      }
+    case Qt::FontRole: return fontLook(role);
     case Qt::TextAlignmentRole:
       if (centred_) return int(Qt::AlignCenter);
       return {};
@@ -63,20 +55,24 @@ QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
   }
 }
 
+// The font colour and size, the same for the cells and the header.
+QVariant RecordTableModel::fontLook(int role) const {
+  if (role == Qt::ForegroundRole) {
+    if (fontColour_ == records::kNoColour) return {};
+    return colourFromValue(fontColour_);
+  }
+  if (fontSize_ <= 0) return {};
+  QFont f;
+  f.setPointSize(fontSize_);
+  return f;
+}
+
 QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || section < 0 || section >= columns_) return {};
   switch (role) {
     case Qt::DisplayRole: return u8(records::recordColumns()[static_cast<std::size_t>(section)].header);
     case Qt::ForegroundRole:
-      if (fontColour_ == records::kNoColour) return {};
-      return colourFromValue(fontColour_);
-    case Qt::FontRole:
-      if (fontSize_ <= 0) return {};
-      {
-        QFont f;
-        f.setPointSize(fontSize_);
-        return f;
-      }
+    case Qt::FontRole: return fontLook(role);
     case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
     default: return {};
   }

@@ -50,6 +50,8 @@ class RecordTableModel : public QAbstractTableModel {
 
  private:
   void allChanged();
+  // Qt::ForegroundRole or Qt::FontRole of any cell or header section.
+  QVariant fontLook(int role) const;
 
   records::RecordGrid grid_;
   int columns_ = records::kBasicColumns;

@@ -500,6 +500,13 @@ void RecordsPage::restoreDrawRecords() {
   showRecordsMessage(warning.isEmpty() ? u8(kRestored) : u8(kRestored) + warning, warning.isEmpty() ? 5000 : kWarningMs);
 }
 
+void RecordsPage::focusGridInFront() {
+  // Raising a grid puts it last among the page's children.
+  const QObjectList& order = children();
+  RecordGridView* front = order.indexOf(queryGrid_) > order.indexOf(recordsGrid_) ? queryGrid_ : recordsGrid_;
+  front->setFocus(Qt::TabFocusReason);
+}
+
 void RecordsPage::cancelQuery() {
   recordsGrid_->raise();
   message_->raise();

@@ -80,6 +80,9 @@ class RecordsPage : public Page {
   void openAnalysisWindow();
   AnalysisWindow* analysisWindow() const { return analysis_; }
 
+  // The page entered from the keyboard: the grid in front (the records, or
+  // the query's result) takes the focus.
+  void focusGridInFront();
   RecordGridView* recordsGrid() const { return recordsGrid_; }
   RecordGridView* queryGrid() const { return queryGrid_; }
   // The draws the page shows; a read under way is finished first.

@@ -74,19 +74,15 @@ QString tokenButtonName(const QString& caption) {
 }  // namespace
 
 StatsPage::StatsPage(AppContext& context, MemoKeeper& memo) : Page(context, QStringLiteral("统计器页")), memo_(memo) {
-  auto* title = new QLabel(u8("统计数据："), this);
-  title->setObjectName(u8("T标签2"));
   // The top of the page lies on the window's dark header band: the title and
   // the box below it start low enough for the title to stand on the light part.
-  title->setGeometry(15, 17, 100, 18);
+  addLabel(u8("T标签2"), u8("统计数据："), {15, 17, 100, 18});
 
   input_ = new StatsInputBox(this);
   input_->setObjectName(QStringLiteral("T编辑框_统计内容框"));
   input_->setGeometry(12, 36, 355, 277);
 
-  auto* resultTitle = new QLabel(u8("统计结果："), this);
-  resultTitle->setObjectName(u8("T标签3"));
-  resultTitle->setGeometry(15, 323, 100, 24);
+  addLabel(u8("T标签3"), u8("统计结果："), {15, 323, 100, 24});
 
   result_ = new QPlainTextEdit(this);
   result_->setObjectName(u8("T编辑框_统计结果框"));
@@ -115,10 +111,7 @@ StatsPage::StatsPage(AppContext& context, MemoKeeper& memo) : Page(context, QStr
   bound1_ = new QLineEdit(this);
   bound1_->setObjectName(u8("T编辑框_段数1"));
   bound1_->setGeometry(668, 392, 36, 24);
-  auto* to = new QLabel(u8("至"), this);
-  to->setObjectName(u8("T标签1"));
-  to->setGeometry(706, 392, 36, 24);
-  to->setAlignment(Qt::AlignCenter);
+  addLabel(u8("T标签1"), u8("至"), {706, 392, 36, 24})->setAlignment(Qt::AlignCenter);
   bound2_ = new QLineEdit(this);
   bound2_->setObjectName(u8("T编辑框_段数2"));
   bound2_->setGeometry(744, 392, 36, 24);
@@ -155,6 +148,13 @@ StatsPage::~StatsPage() {
     t->wait();
     delete t;
   }
+}
+
+QLabel* StatsPage::addLabel(const QString& name, const QString& text, QRect place) {
+  auto* label = new QLabel(text, this);
+  label->setObjectName(name);
+  label->setGeometry(place);
+  return label;
 }
 
 QPushButton* StatsPage::addButton(const QString& name, const QString& caption, QRect place) {

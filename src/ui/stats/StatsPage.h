@@ -65,6 +65,7 @@ class StatsPage : public Page, public StatisticsFeed {
  private:
   void buildTokenButtons();
   QPushButton* addButton(const QString& name, const QString& caption, QRect place);
+  QLabel* addLabel(const QString& name, const QString& text, QRect place);
   bool bracketFilterOn() const;
   std::string exportText() const;
   void dropPendingReport();
