@@ -3,7 +3,6 @@
 // the window's range, and its tables and chart are copied and saved as the
 // other tabs' are.
 #include <QAbstractItemModel>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -26,7 +25,6 @@
 #include "ui/app/MainWindow.h"
 #include "ui/predict/PredictPage.h"
 #include "ui/records/RecordsPage.h"
-#include "ui/settings/SettingsPage.h"
 
 using namespace corvanta;
 using corvanta::testing::find;
@@ -194,39 +192,6 @@ class PredictionBacktestTest : public QObject {
     find<QPushButton>(a, u("走势分析_保存图片_预测回测"))->click();
     const QImage image(png);
     QVERIFY(!image.isNull() && image.width() > 200 && image.height() > 150);
-  }
-
-  // The tab with the bundled history, and the prediction page with its
-  // button, in the four skins when CORVANTA_SCREENSHOTS names a folder.
-  void screenshot() {
-    const QByteArray dir = qgetenv("CORVANTA_SCREENSHOTS");
-    if (dir.isEmpty()) QSKIP("CORVANTA_SCREENSHOTS not set");
-    const auto site = text::readFile(std::filesystem::path(CORVANTA_SOURCE_DIR) / "site/soft/kaijiangjilu.txt");
-    QVERIFY(site.has_value());
-    World w(*site);
-    w.window->show();
-    auto* a = w.open();
-    const char* skins[] = {"standard", "blue", "green", "silver"};
-    for (int skin = 0; skin < 4; ++skin) {
-      QCheckBox* box = w.window->settingsPage()->styleBox(skin);
-      if (!box->isChecked()) box->click();
-      w.window->selectPage(3);
-      QTest::qWait(60);
-      w.window->grab().save(QString::fromUtf8(dir) + QStringLiteral("/predict-page-%1.png").arg(QLatin1String(skins[skin])));
-      for (const QSize size : {QSize(820, 600), QSize(1000, 700)}) {
-        a->resize(size);
-        for (int range : {3, 5}) {
-          w.control<QComboBox>("走势分析_期数")->setCurrentIndex(range);
-          QTest::qWait(60);
-          a->grab().save(QString::fromUtf8(dir) + QStringLiteral("/analysis-%1-%2-8-prediction-%3.png")
-                                                      .arg(QLatin1String(skins[skin]))
-                                                      .arg(size.width())
-                                                      .arg(range == 3 ? QStringLiteral("100") : QStringLiteral("all")));
-          if (skin == 0 && size.width() == 1000 && range == 5)  // the README's picture
-            a->grab().save(QString::fromUtf8(dir) + "/analysis-8-prediction.png");
-        }
-      }
-    }
   }
 };
 

@@ -21,7 +21,6 @@ namespace {
 
 using text::gbk;
 
-constexpr double kLevel = 0.05;
 
 NumberSet upTo(int top) { return ((NumberSet{1} << top) - 1) << 1; }
 
@@ -357,8 +356,8 @@ void backtestFilters(std::span<const Draw> range, const std::vector<bool>& ticke
   for (std::size_t j = 0; j < tested.size(); ++j) {
     FilterBacktest& f = out.filters[tested[j]];
     f.holmP = adjusted[j];
-    out.flagged += f.test.pValue < kLevel;
-    out.holmFlagged += f.holmP < kLevel;
+    out.flagged += f.test.pValue < kSignificanceLevel;
+    out.holmFlagged += f.holmP < kSignificanceLevel;
     out.smallestHolm = std::min(out.smallestHolm, f.holmP);
   }
   out.verdict = out.tested == 0 ? Verdict::TooFewDraws
@@ -389,7 +388,7 @@ std::string boardSentence(const Backtest& b) {
                              gbk("期；只凭号码个数，公平的开奖平均会有") + decimal(t.expected) + gbk("期。");
   if (!t.tested) return counts + gbk("这些号码包括了每一期能开出的全部号码，落中是必然的，不说明任何问题。");
   std::string s = counts + gbk("二项检验p=") + pText(t.pValue);
-  if (t.pValue >= kLevel) {
+  if (t.pValue >= kSignificanceLevel) {
     s += gbk("：这个差别在随机起伏之内，不能说明这样挑码比只凭号码个数更好或更差。");
     if (b.draws < kShortRange) s += gbk("范围较短时，真实存在的差异也可能看不出来。");
   } else if (t.observed > t.expected) {
@@ -397,7 +396,7 @@ std::string boardSentence(const Backtest& b) {
   } else {
     s += gbk("：落中的次数少于号码个数能解释的范围，这样挑码在这段记录中反而常把特码杀掉。");
   }
-  if (t.pValue < kLevel)
+  if (t.pValue < kSignificanceLevel)
     s += gbk("不过即使开奖完全公平，也约有二十分之一的机会得出这样的结果；这只说明过去，每期开奖互不相关，"
              "过去的结果不会改变下一期。");
   return s;
@@ -405,7 +404,7 @@ std::string boardSentence(const Backtest& b) {
 
 std::string filtersSentence(const Backtest& b) {
   if (b.verdict == Verdict::TooFewDraws) return gbk("没有可以检验的开奖记录。");
-  const int expectedAlone = static_cast<int>(std::lround(b.tested * kLevel));
+  const int expectedAlone = static_cast<int>(std::lround(b.tested * kSignificanceLevel));
   std::string s = std::to_string(b.tested) + gbk("个过滤项中，有") + std::to_string(b.flagged) +
                   gbk("项单看p值小于0.05；即使开奖完全公平，单看也约有二十分之一（这里约") +
                   std::to_string(expectedAlone) + gbk("项）会这样，所以要合起来看。按Holm方法把") +

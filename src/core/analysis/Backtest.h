@@ -76,6 +76,8 @@ struct CountTest {
   // draw's numbers, or there are no draws): nothing to test, p-value 1.
   bool tested = false;
   double ratio() const { return expected > 0 ? observed / expected : 0; }
+  // Tested, and the p-value alone is under the significance level.
+  bool significant() const { return tested && analysis::significant(pValue); }
 };
 CountTest testSet(std::span<const Draw> draws, NumberSet set);
 
@@ -115,8 +117,8 @@ struct Backtest {
   BoardBacktest board;
   std::vector<FilterBacktest> filters;  // in board::killFilters() order
   int tested = 0;        // filters whose count can vary
-  int flagged = 0;       // p < 0.05 alone
-  int holmFlagged = 0;   // adjusted p < 0.05
+  int flagged = 0;       // p under kSignificanceLevel alone
+  int holmFlagged = 0;   // adjusted p under kSignificanceLevel
   double smallestHolm = 1;
   Verdict verdict = Verdict::TooFewDraws;  // the page's: Inconsistent when any filter is after Holm
 };

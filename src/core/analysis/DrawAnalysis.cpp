@@ -274,7 +274,7 @@ ChiSquaredResult chiSquaredTest(std::span<const int> observed, std::span<const d
   r.statistic = sum * scale;
   r.pValue = chiSquaredPValue(r.statistic, r.degreesOfFreedom);
   if (r.smallestExpected < 5.0 || r.degreesOfFreedom < 1) r.verdict = Verdict::TooFewDraws;
-  else r.verdict = r.pValue < 0.05 ? Verdict::Inconsistent : Verdict::Consistent;
+  else r.verdict = significant(r.pValue) ? Verdict::Inconsistent : Verdict::Consistent;
   return r;
 }
 
@@ -330,7 +330,7 @@ ChiSquaredResult chiSquaredTest(std::span<const int> observed, std::span<const d
   r.degreesOfFreedom = rank;
   r.pValue = chiSquaredPValue(r.statistic, r.degreesOfFreedom);
   if (r.smallestExpected < 5.0 || r.degreesOfFreedom < 1) r.verdict = Verdict::TooFewDraws;
-  else r.verdict = r.pValue < 0.05 ? Verdict::Inconsistent : Verdict::Consistent;
+  else r.verdict = significant(r.pValue) ? Verdict::Inconsistent : Verdict::Consistent;
   return r;
 }
 
@@ -578,7 +578,7 @@ void combineTests(Analysis& a) {
   a.overall.tested = static_cast<int>(tested.size());
   for (std::size_t i = 0; i < tested.size(); ++i) {
     a.tests[tested[i]].holmP = adjusted[i];
-    if (adjusted[i] < 0.05) ++a.overall.rejected;
+    if (significant(adjusted[i])) ++a.overall.rejected;
     a.overall.p = std::min(a.overall.p, adjusted[i]);
   }
   a.overall.verdict = tested.empty()            ? Verdict::TooFewDraws

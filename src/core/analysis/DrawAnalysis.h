@@ -111,6 +111,10 @@ struct Distribution {
 };
 
 enum class Verdict { Consistent, Inconsistent, TooFewDraws };
+// The level every test of the analysis and the backtests is judged at: a
+// p-value under it says the draws differ from a fair draw (不相符).
+inline constexpr double kSignificanceLevel = 0.05;
+inline bool significant(double pValue) { return pValue < kSignificanceLevel; }
 struct ChiSquaredResult {
   double statistic = 0;
   int degreesOfFreedom = 0;

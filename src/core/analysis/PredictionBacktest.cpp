@@ -13,7 +13,6 @@ namespace {
 
 using text::gbk;
 
-constexpr double kLevel = 0.05;
 constexpr int kParity = 0, kSize = 1, kHeads = 2, kTails = 3, kZodiac = 4;
 
 NumberSet upTo(int top) { return ((NumberSet{1} << top) - 1) << 1; }
@@ -180,7 +179,7 @@ void testParts(const PartTally& tally, PredictionBacktest& b) {
   for (std::size_t j = 0; j < tested.size(); ++j) {
     PredictionPartTest& t = b.parts[tested[j]];
     t.holmP = adjusted[j];
-    b.flagged += t.holmP < kLevel;
+    b.flagged += t.holmP < kSignificanceLevel;
     b.smallestHolm = std::min(b.smallestHolm, t.holmP);
   }
   b.verdict = b.tested == 0 ? Verdict::TooFewDraws : b.flagged > 0 ? Verdict::Inconsistent : Verdict::Consistent;

@@ -65,7 +65,7 @@ struct PredictionPartTest {
   PredictionPart part = PredictionPart::Parity;
   CountTest test;    // draws the part held, against a fair draw
   double holmP = 1;  // adjusted over the parts that can be tested; 1 when not tested
-  bool flagged() const { return test.tested && holmP < 0.05; }
+  bool flagged() const { return test.tested && significant(holmP); }
   bool better() const { return flagged() && test.observed > test.expected; }
 };
 

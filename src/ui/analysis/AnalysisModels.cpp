@@ -76,7 +76,7 @@ TrendModel::TrendModel(QObject* parent) : QAbstractTableModel(parent) {
   columnNames_ << u8("期数") << u8("日期");
   for (const auto& n : analysis::trendColumnNames()) columnNames_ << fromGbk(n);
   // The wave columns are headed by the colour alone to keep them narrow.
-  for (int c = 0; c < 3; ++c) columnNames_[2 + kWaveFirst + c].chop(1);
+  for (int c = kWaveFirst; c < kTailFirst; ++c) columnNames_[kFirstTrendColumn + c].chop(1);
 }
 
 void TrendModel::setAnalysis(std::shared_ptr<const analysis::Analysis> a) {
@@ -91,12 +91,13 @@ QVariant TrendModel::data(const QModelIndex& index, int role) const {
   if (!a_ || !index.isValid() || index.row() >= rowCount()) return {};
   const auto row = static_cast<std::size_t>(index.row());
   const int column = index.column();
-  if (column < 2) {
-    if (role == Qt::DisplayRole) return QString::fromLatin1(column == 0 ? a_->draws[row].period : a_->draws[row].date);
+  if (column < kFirstTrendColumn) {
+    if (role == Qt::DisplayRole)
+      return QString::fromLatin1(column == kDrawColumn ? a_->draws[row].period : a_->draws[row].date);
     if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
     return {};
   }
-  const int c = column - 2;
+  const int c = column - kFirstTrendColumn;
   const int gap = a_->trendCell(row, c);
   const bool hit = gap == 0;
   const int special = a_->draws[row].special();

@@ -43,11 +43,13 @@ class TextTableModel : public QAbstractTableModel {
 class TrendModel : public QAbstractTableModel {
   Q_OBJECT
  public:
+  // The draw and its date, then the analysis' trend columns (numbers, classes).
+  enum Column : int { kDrawColumn, kDateColumn, kFirstTrendColumn };
   explicit TrendModel(QObject* parent = nullptr);
   void setAnalysis(std::shared_ptr<const analysis::Analysis> a);
 
   int rowCount(const QModelIndex& = {}) const override;
-  int columnCount(const QModelIndex& = {}) const override { return 2 + analysis::kTrendColumns; }
+  int columnCount(const QModelIndex& = {}) const override { return kFirstTrendColumn + analysis::kTrendColumns; }
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 

@@ -1,6 +1,6 @@
 #pragma once
 // 走势分析: the draw-history analysis window, opened from the records page. A
-// range choice shared by eight tabs (冷热, 遗漏, 走势图, 属性分布, 检验, 同出,
+// range choice shared by eight tabs, each a widget of its own (冷热, 遗漏, 走势图, 属性分布, 检验, 同出,
 // 杀码回测, fed the picking board's state by the main window, and 预测回测,
 // which the prediction page opens through the main window);
 // every table can be copied and saved as CSV, every chart saved as PNG. It
@@ -18,21 +18,17 @@
 #include "analysis/PredictionBacktest.h"
 #include "records/DrawRecords.h"
 
-class QChart;
-class QImage;
-class QChartView;
 class QComboBox;
 class QLabel;
 class QTabWidget;
-class QTableView;
 
 namespace corvanta::ui {
 
+class AnalysisTab;
 class AppContext;
+class BacktestTab;
 class MessageLine;
 class PredictionBacktestTab;
-class TextTableModel;
-class TrendModel;
 
 class AnalysisWindow : public QWidget {
   Q_OBJECT
@@ -42,6 +38,19 @@ class AnalysisWindow : public QWidget {
   static constexpr const char* kWidthKey = "宽度";
   static constexpr const char* kHeightKey = "高度";
   static constexpr const char* kTabKey = "页";
+
+  // The tabs, in the order of the tab bar (the tab saved in the settings is its index).
+  enum Tab : int {
+    kFrequencyTab,           // 冷热
+    kGapTab,                 // 遗漏
+    kTrendTab,               // 走势图
+    kDistributionTab,        // 属性分布
+    kTestTab,                // 检验
+    kPairTab,                // 同出
+    kBacktestTab,            // 杀码回测
+    kPredictionBacktestTab,  // 预测回测
+    kTabCount
+  };
 
   // The choices of the range box: the last 10, 30, 50, 100, 200 draws, or all (0).
   static const std::array<std::size_t, 6>& rangeChoices();
@@ -68,15 +77,13 @@ class AnalysisWindow : public QWidget {
   void setBoardChoice(const analysis::BoardChoice& choice);
   // 杀码回测 of the range and board shown (worked out now if it was left for later).
   const analysis::Backtest& backtest();
-  static constexpr int kBacktestTab = 6;
 
   // 预测回测 of the range shown (worked out now if it was left for later).
   const analysis::PredictionBacktest& predictionBacktest();
-  static constexpr int kPredictionBacktestTab = 7;
   // Shows the window (or brings it to the front) on 预测回测.
   void showPredictionBacktest();
 
-  // The table and chart of tab `tab` (0..5) as the buttons copy and save them.
+  // The analysis table of tab `tab` (kFrequencyTab..kPairTab) as the buttons copy and save it.
   analysis::TableId tableOfTab(int tab) const;
   // A long trend grid is copied and saved by a worker thread: the call returns
   // at once (true when the work was started) and tableTextDone() follows on
@@ -105,23 +112,11 @@ class AnalysisWindow : public QWidget {
  private:
   void buildTabs();
   QWidget* buttonRow(int tab, bool withPicture);
+  // Brings tab `tab` up to the range (and 杀码回测 to the board) while it is the one shown.
+  void refreshIfShown(int tab);
   void analyse();
   void setAnalysis(std::shared_ptr<const analysis::Analysis> a, std::size_t requested, std::size_t history);
   void showAnalysis();
-  void showDistribution(int attribute);
-  void showTestSentence(int row);
-  void buildBacktestTab();
-  void showBacktest(bool wholeTable);
-  // Brings 杀码回测 up to the range and the board: the whole table after a new
-  // range, the board's part after a board change.
-  void refreshBacktest();
-  // Brings 预测回测 up to the range.
-  void refreshPredictionBacktest();
-  // The table a tab's buttons copy and save.
-  analysis::Table tableForTab(int tab) const;
-  QWidget* pictureOfTab(int tab) const;
-  // The backtest view's rows as they stand on screen (sorted or not), as indexes into the filters.
-  std::vector<std::size_t> backtestRowsOnScreen() const;
   void saveLayout();
   void message(const QString& text);
   QWidget* mainWindow() const;
@@ -130,7 +125,6 @@ class AnalysisWindow : public QWidget {
   // "冷热：最近100期（...），特码", and the same for a file name.
   QString coverTitle(int tab) const;
   QString coverFileName(int tab, const QString& extension) const;
-  QImage trendPicture() const;
   // Runs `work` on a worker thread over the current analysis, then `done` on the window's thread.
   struct TableJob {
     QString text;
@@ -155,41 +149,11 @@ class AnalysisWindow : public QWidget {
   QComboBox* range_;
   QComboBox* scope_;
   QLabel* rangeTitle_;
-  QTabWidget* tabs_;
-  QChartView* frequencyChart_;
-  QLabel* hot_;
-  QLabel* cold_;
-  TextTableModel* gapModel_;
-  QTableView* gapView_;
-  QChartView* gapChart_;
-  TrendModel* trendModel_;
-  QTableView* trendView_;
-  QComboBox* attribute_;
-  QChartView* distributionChart_;
-  TextTableModel* distributionModel_;
-  QTableView* distributionView_;
-  TextTableModel* testModel_;
-  QTableView* testView_;
-  QLabel* overall_;
   QLabel* rangeNote_;
-  QLabel* testSentence_;
-  QLabel* testNote_;
-  TextTableModel* pairModel_;
-  QTableView* pairView_;
-  QLabel* pairNote_;
-  analysis::BoardChoice board_;
-  analysis::Backtest backtest_;
-  bool backtestStale_ = true;  // the range changed since backtest_ was made
-  bool boardStale_ = false;    // the board changed since its part was made
-  QLabel* boardLive_;
-  QLabel* boardSentence_;
-  TextTableModel* backtestModel_;
-  QTableView* backtestView_;
-  QChartView* backtestChart_;
-  QLabel* filtersSentence_;
-  QLabel* backtestNote_;
+  QTabWidget* tabs_;
+  std::array<AnalysisTab*, kTabCount> pages_{};
+  BacktestTab* backtestTab_;
   PredictionBacktestTab* predictionTab_;
-  bool predictionStale_ = true;  // the range changed since 预测回测 was made
   std::unique_ptr<MessageLine> message_;
 };
 

@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include "ui/analysis/AnalysisModels.h"
+#include "ui/analysis/VerdictLook.h"
 #include "ui/platform/Gbk.h"
 
 namespace corvanta::ui {
@@ -27,13 +28,14 @@ namespace {
 
 // 预测项, 成立期数, 期望期数, 比值, p值, 校正p值, 结论: wide enough for "13260", "13010.90" and "<0.0001".
 constexpr std::array<int, 7> kPartColumnWidths{62, 62, 70, 46, 58, 62, 70};
+enum PartColumn { kPColumn = 4, kAdjustedPColumn = 5, kVerdictColumn = 6 };
 // 期号, 日期, 特码, 特肖, 预测单双, 预测大小, 杀头, 杀尾, 杀肖, 成立项数, 期望项数.
 constexpr std::array<int, 11> kDrawColumnWidths{62, 68, 40, 72, 62, 62, 56, 56, 150, 62, 62};
 constexpr int kFirstMarkedColumn = 4, kLastMarkedColumn = 8;
 
-const QColor kHeldTint(222, 242, 222), kMissedTint(252, 228, 218), kCellText(32, 32, 32);
+const QColor kHeldTint(222, 242, 222), kMissedTint(252, 228, 218);
 
-QTableView* tableView(QWidget* parent, const char* objectName, QAbstractItemModel* model) {
+QTableView* rowTableView(QWidget* parent, const char* objectName, QAbstractItemModel* model) {
   auto* view = new QTableView(parent);
   view->setObjectName(u8(objectName));
   view->setModel(model);
@@ -90,7 +92,7 @@ class PredictionDrawModel : public QAbstractTableModel {
       case Qt::BackgroundRole:
       case Qt::ForegroundRole: {
         if (column < kFirstMarkedColumn || column > kLastMarkedColumn) return {};
-        if (role == Qt::ForegroundRole) return kCellText;
+        if (role == Qt::ForegroundRole) return kTintedCellText;
         const auto& held = b_->rows[static_cast<std::size_t>(index.row())].held;
         return held[static_cast<std::size_t>(column - kFirstMarkedColumn)] ? kHeldTint : kMissedTint;
       }
@@ -122,7 +124,7 @@ class PredictionDrawModel : public QAbstractTableModel {
 };
 
 PredictionBacktestTab::PredictionBacktestTab(QWidget* parent)
-    : QWidget(parent), backtest_(std::make_shared<analysis::PredictionBacktest>()) {
+    : AnalysisTab(parent), analysis_(std::make_shared<analysis::Analysis>()), backtest_(std::make_shared<analysis::PredictionBacktest>()) {
   auto* l = new QVBoxLayout(this);
   sentence_ = new QLabel(this);
   sentence_->setObjectName(u8("预测回测_结论"));
@@ -139,11 +141,12 @@ PredictionBacktestTab::PredictionBacktestTab(QWidget* parent)
   partModel_->setCellColours([this](int row, int column, const QString&) -> std::pair<QColor, QColor> {
     if (row < 0 || row >= analysis::kPredictionParts) return {};
     const auto& p = backtest_->parts[static_cast<std::size_t>(row)];
-    if (column == 4 && p.test.tested && p.test.pValue < 0.05) return {QColor(255, 236, 214), kCellText};
-    if ((column == 5 || column == 6) && p.flagged()) return {QColor(255, 205, 170), kCellText};
+    if (column == kPColumn && p.test.significant()) return {kSignificantTint, kTintedCellText};
+    if ((column == kAdjustedPColumn || column == kVerdictColumn) && p.flagged())
+      return {kAdjustedSignificantTint, kTintedCellText};
     return {};
   });
-  partView_ = tableView(split, "预测回测_各项表", partModel_);
+  partView_ = rowTableView(split, "预测回测_各项表", partModel_);
   chart_ = new QChartView(split);
   chart_->setObjectName(u8("预测回测_走势图"));
   chart_->setRenderHint(QPainter::Antialiasing);
@@ -159,7 +162,7 @@ PredictionBacktestTab::PredictionBacktestTab(QWidget* parent)
   split->setStretchFactor(1, 1);
 
   drawModel_ = new PredictionDrawModel(this);
-  drawView_ = tableView(rows, "预测回测_每期表", drawModel_);
+  drawView_ = rowTableView(rows, "预测回测_每期表", drawModel_);
   drawView_->setMinimumHeight(100);
   rows->addWidget(split);
   rows->addWidget(drawView_);
@@ -187,17 +190,31 @@ PredictionBacktestTab::~PredictionBacktestTab() = default;
 
 QWidget* PredictionBacktestTab::picture() const { return chart_; }
 
-void PredictionBacktestTab::addButtonRow(QWidget* row) { layout()->addWidget(row); }
+void PredictionBacktestTab::showAnalysis(const std::shared_ptr<const analysis::Analysis>& a) {
+  analysis_ = a;
+  stale_ = true;
+}
+
+void PredictionBacktestTab::refresh() {
+  if (!stale_) return;
+  showRange(analysis_->draws);
+  stale_ = false;
+}
+
+QString PredictionBacktestTab::tableText() const {
+  return fromGbkText(analysis::tabText(analysis::predictionPartTable(*backtest_)) + "\r\n" +
+                     analysis::tabText(analysis::predictionDrawTable(*backtest_)));
+}
+
+std::string PredictionBacktestTab::tableCsv(const std::string& title) const {
+  return analysis::predictionBacktestCsv(*backtest_, title);
+}
 
 void PredictionBacktestTab::showRange(std::span<const analysis::Draw> range) {
   backtest_ = std::make_shared<const analysis::PredictionBacktest>(analysis::predictionBacktest(range));
   const analysis::PredictionBacktest& b = *backtest_;
   sentence_->setText(fromGbk(analysis::predictionBacktestSentence(b)));
-  const QString style =
-      QStringLiteral("font-size:10pt; padding:4px; border:1px solid #c8d0dc; color:#202020; background:%1;")
-          .arg(b.verdict == analysis::Verdict::Consistent     ? QStringLiteral("#d6f0d6")
-               : b.verdict == analysis::Verdict::Inconsistent ? QStringLiteral("#ffdec8")
-                                                              : QStringLiteral("#e8e8e8"));
+  const QString style = verdictStyle(b.verdict);
   if (sentence_->styleSheet() != style) sentence_->setStyleSheet(style);  // a new style sheet costs a restyle
   partModel_->setTable(analysis::predictionPartTable(b));
   for (std::size_t c = 0; c < kPartColumnWidths.size(); ++c)
@@ -212,28 +229,13 @@ void PredictionBacktestTab::showRange(std::span<const analysis::Draw> range) {
 }
 
 void PredictionBacktestTab::buildChart() {
-  auto* chart = new QChart;
-  chart->legend()->setAlignment(Qt::AlignTop);
-  chart->setMargins(QMargins(4, 4, 4, 4));
-  chart->setAnimationOptions(QChart::NoAnimation);
-  difference_ = new QLineSeries;
-  difference_->setName(u8("五项累计：成立减期望"));
-  difference_->setPen(QPen(QColor(30, 96, 210), 2));
-  // An area series does not own its edges: the chart does, or they would
-  // outlive it.
-  upper_ = new QLineSeries(chart);
-  lower_ = new QLineSeries(chart);
   zero_ = new QLineSeries;
   QPen dashed(QColor(60, 60, 60));
   dashed.setStyle(Qt::DashLine);
   zero_->setPen(dashed);
-  auto* band = new QAreaSeries(upper_, lower_);
-  band->setName(u8("公平开奖95%范围"));
-  band->setColor(QColor(200, 210, 226, 140));
-  band->setBorderColor(QColor(150, 165, 190));
-  chart->addSeries(band);
-  chart->addSeries(zero_);
-  chart->addSeries(difference_);
+  band_ = newFairBandChart(QString(), u8("五项累计：成立减期望"), QColor(200, 210, 226, 140), QColor(150, 165, 190),
+                           zero_);
+  QChart* chart = band_.chart;
   chart->legend()->markers(zero_).value(0)->setVisible(false);
   x_ = new QValueAxis;
   x_->setLabelFormat("%d");
@@ -243,38 +245,23 @@ void PredictionBacktestTab::buildChart() {
   y_->setTitleText(u8("次数"));
   chart->addAxis(x_, Qt::AlignBottom);
   chart->addAxis(y_, Qt::AlignLeft);
-  for (QAbstractSeries* series : std::initializer_list<QAbstractSeries*>{band, zero_, difference_}) {
+  for (QAbstractSeries* series : std::initializer_list<QAbstractSeries*>{band_.band, zero_, band_.difference}) {
     series->attachAxis(x_);
     series->attachAxis(y_);
   }
   // The view gives up the chart it was made with without deleting it.
-  QChart* made = chart_->chart();
-  chart_->setChart(chart);
-  delete made;
+  replaceChart(chart_, chart);
 }
 
 void PredictionBacktestTab::showChart() {
   const analysis::PredictionBacktest& b = *backtest_;
-  QList<QPointF> d, up, down;
-  d << QPointF(0, 0);
-  up << QPointF(0, 0);
-  down << QPointF(0, 0);
   // At most about 600 points: the chart is narrower than that in pixels, so a
   // longer line has no more to show, and it is drawn anew on every range change.
-  const std::size_t n = b.runningDifference.size(), step = std::max<std::size_t>(1, n / 600);
-  double top = 1;
-  auto add = [&](std::size_t i) {
-    const double x = double(i + 1), band = b.runningBand[i];
-    d << QPointF(x, b.runningDifference[i]);
-    up << QPointF(x, band);
-    down << QPointF(x, -band);
-    top = std::max({top, std::abs(b.runningDifference[i]), band});
-  };
-  for (std::size_t i = step - 1; i < n; i += step) add(i);
-  if (n > 0 && n % step != 0) add(n - 1);
-  difference_->replace(d);
-  upper_->replace(up);
-  lower_->replace(down);
+  constexpr std::size_t kPoints = 600;
+  const std::size_t n = b.runningDifference.size();
+  const double top = plotFairBand(band_, n, kPoints, [&b](std::size_t i) -> std::pair<double, double> {
+    return {b.runningDifference[i], b.runningBand[i]};
+  });
   const double xWant = std::max<double>(1, double(n)), xStep = tickStep(xWant, 8);
   const double right = std::ceil(xWant / xStep) * xStep;
   zero_->replace(QList<QPointF>{{0, 0}, {right, 0}});

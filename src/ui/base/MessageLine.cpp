@@ -13,10 +13,7 @@ MessageLine::MessageLine(QLabel* label, QTimer* timer) : label_(label), timer_(t
   keepOutOfTheWay(label_);
   label_->hide();
   timer_->setSingleShot(true);
-  QObject::connect(timer_, &QTimer::timeout, label_, [this] {
-    label_->hide();
-    timer_->stop();
-  });
+  QObject::connect(timer_, &QTimer::timeout, label_, [this] { hide(); });
 }
 
 std::unique_ptr<MessageLine> MessageLine::createNotice(QWidget* page, const char* labelName,
@@ -38,6 +35,15 @@ void MessageLine::show(const QString& text, int milliseconds) {
   label_->show();
   label_->raise();
   timer_->start(milliseconds);
+}
+
+void MessageLine::hide() {
+  timer_->stop();
+  label_->hide();
+}
+
+void MessageLine::hideIfShowing(const QString& text) {
+  if (label_->text() == text) hide();
 }
 
 }  // namespace corvanta::ui

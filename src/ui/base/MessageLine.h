@@ -19,6 +19,11 @@ class MessageLine {
   static std::unique_ptr<MessageLine> createNotice(QWidget* page, const char* labelName, const char* timerName,
                                                    const QRect& place);
   void show(const QString& text, int milliseconds = 5000);
+  // Takes the message away at once.
+  void hide();
+  // Takes the message away at once if it still says `text`: a message shown
+  // since stays for its own time.
+  void hideIfShowing(const QString& text);
   QLabel* label() const { return label_; }
   QTimer* timer() const { return timer_; }
 

@@ -300,7 +300,7 @@ void MemoPage::fillSome() {
   } else {
     editor_->setPlaceholderText(QString());
     editor_->setReadOnly(false);
-    if (message_->label()->text() == u8(kLoading)) message_->label()->hide();
+    message_->hideIfShowing(u8(kLoading));
   }
 }
 

@@ -9,6 +9,8 @@
 //     ticked, by the default table of December 2026 and by 2018's
 //   OUT_DIR/analysis-7-backtest-export-<table>.png: its exported picture
 //   OUT_DIR/analysis-<skin>-<width>-<tab>.png: the same in the four skins at 820 and 1000 wide
+//   OUT_DIR/analysis-8-prediction.png, analysis-<skin>-<width>-8-prediction-<range>.png: 预测回测
+//     of the last 100 draws and of all, and predict-page-<skin>.png: the prediction page with its button
 // scripts/screenshots runs it under Xvfb.
 #include <QApplication>
 #include <QCheckBox>
@@ -81,6 +83,15 @@ void save(QWidget* w, const QString& dir, const QString& name) {
   if (!w->grab().save(dir + QLatin1Char('/') + name)) qFatal("cannot save %s", qPrintable(name));
 }
 
+// A range of more than AnalysisWindow::kWorkerDraws is analysed by a worker:
+// the picture waits for its result, however long a busy machine takes.
+void waitForAnalysis(const ui::AnalysisWindow* a) {
+  for (int waited = 0; a->analysing(); waited += 20) {
+    if (waited > 60000) qFatal("the analysis did not finish");
+    QTest::qWait(20);
+  }
+}
+
 void selectTab(QTabWidget* tabs, const char* title) {
   for (int i = 0; i < tabs->count(); ++i)
     if (tabs->tabText(i) == u(title)) {
@@ -121,6 +132,7 @@ void analysisPictures(const QString& dir) {
       for (const Tab& t : tabs) {
         w.control<QComboBox>(a, "走势分析_期数")->setCurrentIndex(t.range);
         w.control<QComboBox>(a, "走势分析_号码")->setCurrentIndex(t.scope);
+        waitForAnalysis(a);
         selectTab(tabWidget, t.title);
         save(a, dir, QStringLiteral("analysis-%1-%2-%3.png").arg(kSkins[skin]).arg(size.width()).arg(t.file));
         if (skin != 0 || size.width() != 1000) continue;
@@ -156,6 +168,8 @@ void backtestPictures(const QString& dir) {
         a->resize(size);
         for (int range : {3, 5}) {
           w.control<QComboBox>(a, "走势分析_期数")->setCurrentIndex(range);
+        waitForAnalysis(a);
+          waitForAnalysis(a);
           const QString which = range == 3 ? QStringLiteral("100") : QStringLiteral("all");
           save(a, dir, QStringLiteral("analysis-%1-%2-7-backtest-%3-%4.png").arg(kSkins[skin]).arg(size.width()).arg(which, table));
           if (skin == 0 && size.width() == 1000 && range == 5)  // the README's pictures
@@ -167,6 +181,33 @@ void backtestPictures(const QString& dir) {
       return dir + QStringLiteral("/analysis-7-backtest-export-%1.png").arg(table);
     };
     w.control<QPushButton>(a, "走势分析_保存图片_杀码回测")->click();
+  }
+}
+
+// 预测回测, opened from the prediction page, in the four skins at the smallest
+// and the default size, of the last 100 draws and of all; and the prediction
+// page with its button in each skin.
+void predictionPictures(const QString& dir) {
+  World w;
+  w.window->selectPage(3);
+  w.control<QPushButton>(w.window.get(), "C按钮_预测回测")->click();
+  auto* a = w.window->recordsPage()->analysisWindow();
+  if (!a || !a->isVisible()) qFatal("the analysis window did not open");
+  for (int skin = 0; skin < 4; ++skin) {
+    w.useSkin(skin);
+    w.window->selectPage(3);
+    save(w.window.get(), dir, QStringLiteral("predict-page-%1.png").arg(kSkins[skin]));
+    for (const QSize size : {QSize(820, 600), QSize(1000, 700)}) {
+      a->resize(size);
+      for (int range : {3, 5}) {
+        w.control<QComboBox>(a, "走势分析_期数")->setCurrentIndex(range);
+        waitForAnalysis(a);
+        const QString which = range == 3 ? QStringLiteral("100") : QStringLiteral("all");
+        save(a, dir, QStringLiteral("analysis-%1-%2-8-prediction-%3.png").arg(kSkins[skin]).arg(size.width()).arg(which));
+        if (skin == 0 && size.width() == 1000 && range == 5)  // the README's picture
+          save(a, dir, "analysis-8-prediction.png");
+      }
+    }
   }
 }
 
@@ -183,5 +224,6 @@ int main(int argc, char** argv) {
   recordsPictures(dir);
   analysisPictures(dir);
   backtestPictures(dir);
+  predictionPictures(dir);
   return 0;
 }
