@@ -40,6 +40,24 @@ class MessageLineTest : public QObject {
     QCOMPARE(timer->isActive(), staysShown);
     QCOMPARE(label->text(), shown);
   }
+
+  // A message shown for 0 ms stays until the next one, which brings its own
+  // time back; one shown for a time goes when its timer ticks.
+  void keepsAMessageWithoutTimeUntilTheNext() {
+    QWidget page;
+    auto* label = new QLabel(&page);
+    auto* timer = new QTimer(&page);
+    MessageLine line(label, timer);
+    page.show();
+    line.show(u("更新中"), 5000);
+    line.show(u("正在导入"), 0);
+    QVERIFY(!timer->isActive());
+    QCoreApplication::processEvents();
+    QVERIFY(label->isVisible());
+    line.show(u("导入成功"), 1);
+    QVERIFY(timer->isActive());
+    QTRY_VERIFY(!label->isVisible());
+  }
 };
 
 QTEST_MAIN(MessageLineTest)

@@ -11,13 +11,21 @@ namespace corvanta::ui {
 // under it.
 void keepOutOfTheWay(QWidget* notice);
 
+// How a notice's text is drawn.
+struct NoticeText {
+  int pixelSize = 22;
+  bool wrap = false;
+};
+
 class MessageLine {
  public:
   MessageLine(QLabel* label, QTimer* timer);
   // A message line drawn as a notice over the page: its label and timer are
   // created as children of `page` under the given names.
   static std::unique_ptr<MessageLine> createNotice(QWidget* page, const char* labelName, const char* timerName,
-                                                   const QRect& place);
+                                                   const QRect& place, NoticeText text = {});
+  // Shows `text` for `milliseconds`; 0 keeps it until the next message or
+  // hide(), for work that takes as long as it takes.
   void show(const QString& text, int milliseconds = 5000);
   // Takes the message away at once.
   void hide();

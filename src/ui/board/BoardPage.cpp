@@ -93,10 +93,7 @@ BoardPage::BoardPage(AppContext& context) : Page(context, QStringLiteral("挑码
   // Another number table: the captions and the zodiac arrangement follow at
   // once; the cells keep their states (a switch kills or revives nothing).
   // Over the top of the filters, clear of the balls: what a change of table did to the ticked boxes.
-  message_ = MessageLine::createNotice(this, "A标签_提示", "A时钟", QRect(8, 238, 934, 40));
-  message_->label()->setStyleSheet(message_->label()->styleSheet().replace(QStringLiteral("font-size:22px"),
-                                                                            QStringLiteral("font-size:14px")));
-  message_->label()->setWordWrap(true);
+  message_ = MessageLine::createNotice(this, "A标签_提示", "A时钟", QRect(8, 238, 934, 40), {.pixelSize = 14, .wrap = true});
   connect(&ctx().tableInUse, &TableInUse::changed, this, &BoardPage::followTable);
 }
 

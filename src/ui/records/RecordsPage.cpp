@@ -400,7 +400,6 @@ void RecordsPage::updateDrawRecords() {
 void RecordsPage::keepRecordsMessage(const QString& text) {
   // Shown until the next message: the work takes as long as it takes.
   showRecordsMessage(text, 0);
-  messageLine_->timer()->stop();
 }
 
 void RecordsPage::cancelUpdate() {
