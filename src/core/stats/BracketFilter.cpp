@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -78,14 +79,14 @@ Hash pushByte(Hash h, unsigned char byte) {
 }
 
 // Powers of the bases for any exponent up to the text's length, from two small
-// tables: B^e = low[e mod 4096] * high[e / 4096].
+// tables: B^e = low[e mod 4096] * high[e / 4096]. The low table is the same
+// for every text and made once (64 KiB: making and faulting it in per count
+// was most of the cost of filtering a few lines); the high one grows with the
+// text.
 class Powers {
  public:
-  explicit Powers(std::size_t maxExponent) {
+  explicit Powers(std::size_t maxExponent) : low_(lowTable()) {
     for (int k = 0; k < 2; ++k) {
-      low_[k].resize(kLow);
-      low_[k][0] = 1;
-      for (std::size_t e = 1; e < kLow; ++e) low_[k][e] = mulK(k, low_[k][e - 1], kBase[k]);
       const std::uint64_t step = mulK(k, low_[k][kLow - 1], kBase[k]);
       high_[k].resize(maxExponent / kLow + 2);
       high_[k][0] = 1;
@@ -100,7 +101,20 @@ class Powers {
 
  private:
   static constexpr std::size_t kLow = 4096;
-  std::array<std::vector<std::uint64_t>, 2> low_, high_;
+  using Low = std::array<std::array<std::uint64_t, kLow>, 2>;
+  static const Low& lowTable() {
+    static const auto table = [] {
+      auto t = std::make_unique<Low>();
+      for (int k = 0; k < 2; ++k) {
+        (*t)[k][0] = 1;
+        for (std::size_t e = 1; e < kLow; ++e) (*t)[k][e] = mulK(k, (*t)[k][e - 1], kBase[k]);
+      }
+      return t;
+    }();
+    return *table;
+  }
+  const Low& low_;
+  std::array<std::vector<std::uint64_t>, 2> high_;
 };
 
 Hash concat(const Powers& pw, Hash left, Hash right, std::size_t rightLen) {
