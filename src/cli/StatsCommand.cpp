@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "cli/Command.h"
 #include "model/NumberModel.h"
@@ -49,7 +50,10 @@ bool readRegularFile(const Args& args, std::string& out) {
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && at >= 0 && st.st_size >= at &&
       static_cast<std::size_t>(st.st_size - at) <= kMaxInputBytes) {
     const auto size = static_cast<std::size_t>(st.st_size - at);
-    // One byte more than the file holds tells a file that grew meanwhile.
+    // One byte more than the file holds tells a file that grew meanwhile; the
+    // count adds four bytes to the text where it was read (a few more spare
+    // it a copy).
+    out.reserve(size + 8);
     out.resize(size + 1);
     std::size_t got = 0;
     for (;;) {
@@ -113,8 +117,8 @@ int stats(const Args& args) {
     return failure(kStats.name, error);
   // A file the program wrote is GBK, text from a terminal or an editor mostly
   // UTF-8: GBK text is not valid UTF-8 in practice, so the bytes tell which.
-  // GBK input is counted where it was read; UTF-8 input is converted and its
-  // bytes let go before the count.
+  // GBK input is counted where it was read (the count takes the buffer);
+  // UTF-8 input is converted and its bytes let go before the count.
   if (!gbkBytes && isUtf8(input)) {
     std::string converted = text::gbk(input);
     input.swap(converted);
@@ -125,7 +129,7 @@ int stats(const Args& args) {
   }
   askHugePagesForTheCount(input.size());
   // The animal and element words count the numbers of the table, as in the window.
-  writeGbkText(tableHeading(year) + "\r\n" + stats::statisticsReport(input, !noFilter, model::numberTable(year)),
+  writeGbkText(tableHeading(year) + "\r\n" + stats::statisticsReportOf(std::move(input), !noFilter, model::numberTable(year)),
                gbkBytes);
   return 0;
 }

@@ -640,19 +640,28 @@ class PairFilter {
       p = at;
       if (cut.index > 0) p = opens_[0];
     }
-    reserveFor(wPos_, wPos_.size() + cut.index);
     // The cell's part of W will be range `range` (it holds every bracket added).
     const auto range = static_cast<std::uint32_t>(ranges_.size());
     std::size_t lastMarkPos = marks_.empty() ? 0 : wPos_[marks_.back().index];
+    // When W holds no bracket, the cell's list of brackets becomes W's, each
+    // place rewritten where it is (read before written): a run of a million
+    // opening brackets is then held once, not in both lists.
+    const std::uint32_t* cellOpens = opens_.data();
+    const bool takeOver = wPos_.empty();
+    if (takeOver) wPos_.swap(opens_);
+    else reserveFor(wPos_, wPos_.size() + cut.index);
     for (std::size_t j = 0; j < cut.index; ++j) {
-      for (; p < opens_[j]; ++p) h = pushByte(h, static_cast<unsigned char>(text_[p]));
-      const std::size_t pos = wLen_ + (opens_[j] - start);
+      const std::size_t open = cellOpens[j];
+      for (; p < open; ++p) h = pushByte(h, static_cast<unsigned char>(text_[p]));
+      const std::size_t pos = wLen_ + (open - start);
       if (marks_.empty() || pos - lastMarkPos > kMarkBytes) {
-        marks_.push_back({static_cast<std::uint32_t>(wPos_.size()), range, h});
+        marks_.push_back({static_cast<std::uint32_t>(firstNew + j), range, h});
         lastMarkPos = pos;
       }
-      wPos_.push_back(static_cast<std::uint32_t>(pos));
+      if (takeOver) wPos_[j] = static_cast<std::uint32_t>(pos);
+      else wPos_.push_back(static_cast<std::uint32_t>(pos));
     }
+    if (takeOver) wPos_.resize(cut.index);
     for (; p < at; ++p) h = pushByte(h, static_cast<unsigned char>(text_[p]));
     if (at > start) ranges_.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(wLen_)});
     wHash_ = h;

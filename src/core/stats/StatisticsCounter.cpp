@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "model/NumberModel.h"
@@ -414,19 +415,28 @@ struct PreparedText {
   SymbolMask present = 0;
 };
 
-PreparedText prepareText(std::string_view gbkInput, bool filter) {
-  const std::string_view input = text::cutAtZero(gbkInput);
+PreparedText prepareText(std::string input, bool filter) {
+  input.resize(text::cutAtZero(input).size());
   // Moves of the machines are counted in 32 bits.
   if (input.size() >= std::numeric_limits<std::uint32_t>::max() / 2)
     throw std::length_error("text too long for the statistics counter");
   PreparedText t;
-  t.work.reserve(input.size() + 4);
-  t.work.append(input);
+  t.work = std::move(input);
   t.work += "\r\n\r\n";
   if (filter) t.work = filterBrackets(std::move(t.work));
   simplifyInPlace(t.work);
   t.symbols = textSymbols(t.work, t.present);
   return t;
+}
+
+// A copy of the input up to its first zero byte, with room for the line breaks
+// prepareText adds.
+std::string inputCopy(std::string_view gbkInput) {
+  const std::string_view input = text::cutAtZero(gbkInput);
+  std::string copy;
+  copy.reserve(input.size() + 4);
+  copy.append(input);
+  return copy;
 }
 
 // The sections whose names can occur in a text holding the symbols
@@ -618,7 +628,11 @@ std::string statisticsReport(std::string_view gbkInput, bool filter) {
 }
 
 std::string statisticsReport(std::string_view gbkInput, bool filter, const model::NumberTable& numberTable) {
-  const PreparedText text = prepareText(gbkInput, filter);
+  return statisticsReportOf(inputCopy(gbkInput), filter, numberTable);
+}
+
+std::string statisticsReportOf(std::string&& gbkInput, bool filter, const model::NumberTable& numberTable) {
+  const PreparedText text = prepareText(std::move(gbkInput), filter);
   CountRun run(text.symbols, possibleSections(text.present));
   run.readWords();
   return formatReport(run.finish(text.work), numberTable);
