@@ -237,6 +237,23 @@ TEST(StatisticsReport, WordByWordCountKeepsTheOrderOfDeletions) {
   for (bool filter : {true, false}) ASSERT_EQ(statisticsReport(input, filter), referenceReport(input, filter));
 }
 
+TEST(StatisticsReport, CountsWhatAMachineThatGaveUpLeftOnce) {
+  // Short words, then falling digits run together: a section's machine gives
+  // up in the giant word at the end, where its chain last held nothing some way
+  // back. Its counts stand up to that place; the rest of the word and the words
+  // after it (full-width digits inside, which some sections read as digits and
+  // others as breaks) are counted word by word, nothing twice or left out.
+  using corvanta::testing::StatsInput;
+  const std::size_t bytes = 48 << 10;
+  std::string input = corvanta::testing::makeStatsInput(StatsInput::ShortWords, bytes - bytes / 20) +
+                      corvanta::testing::makeStatsInput(StatsInput::FallingDigitsWord, bytes / 20);
+  for (const char* word : {"３余１０５合", "１２合尾３余", "０５红单１２", "9合尾０合", "合单１合双", "２头３尾"})
+    input += " " + gbk(word);
+  // Some short words again, handed on after the giant word.
+  input += " " + input.substr(0, input.size() / 16);
+  for (bool filter : {true, false}) ASSERT_EQ(statisticsReport(input, filter), referenceReport(input, filter));
+}
+
 TEST(StatisticsReport, CountsOnSeveralThreadsAtOnceAsAlone) {
   // Counts keep their machines for the next count: counts running at the
   // same time on other threads must neither share them nor mix their counts.
