@@ -74,7 +74,8 @@ class CountingMachine {
   // Reads the `n` symbols of a word and a break after it, as if it occurred
   // `times` times (`symbolOf` maps the caller's symbols to the machine's).
   // False when it gave up (it ran all its steps past its budget): the counts
-  // are then incomplete.
+  // then stand for the words read before and this word up to restAt(), or,
+  // without such a place, are incomplete.
   bool readWord(const std::uint8_t* symbols, std::size_t n, const std::uint8_t* symbolOf, std::uint32_t times);
   // After readWord gave up: the place in that word up to which the counts
   // are whole, or kNoRest. There the chain held nothing back, as at the start

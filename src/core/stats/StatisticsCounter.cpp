@@ -472,7 +472,9 @@ SectionSet possibleSections(SymbolMask present) {
 //      count their names goes on, and the others read alone;
 //   3. once that runs out too, every machine reads alone.
 // A machine that gives up (its text leaves its states too often) drops out,
-// and finish counts its section word by word from the text (WordCounter.h).
+// and finish counts its section word by word (WordCounter.h): from where its
+// chain last held nothing, when it gave up at such a place with less than a
+// quarter of the text left, else from the whole text.
 // The budgets grow with the text; the machines (and the product of all, when
 // it kept within its budget) are kept for the next count.
 class CountRun {
