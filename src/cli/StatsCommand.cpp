@@ -35,6 +35,29 @@ const CommandInfo kStats{
     "                 CR LF line ends\n"
     "  -h, --help     this help\n"};
 
+// A count holds up to about 15 bytes per input byte at its peak, and in a
+// fresh process each 4 KiB page of it costs a page fault: at 1 MiB some
+// thousands, as much time as the count itself. Where the system gives huge
+// pages on request, the heap the count is about to fill is asked for in huge
+// pages (2 MiB a fault), up to 12 bytes per input byte: what any count of
+// this size touches rounded up to a huge page, which keeps the resident
+// memory within what the larger counts touch anyway; above that the heap
+// stays in small pages. The block is taken from the heap and given back at
+// once (the heap keeps it: stats::keepFreedMemoryForReuse()), so the count's
+// blocks come from the same addresses.
+void askHugePagesForTheCount(std::size_t inputBytes) {
+  constexpr std::size_t kHuge = std::size_t{2} << 20;
+  const std::size_t ask = 12 * inputBytes, block = 16 * inputBytes;
+  // Larger blocks would be mapped apart from the heap (see HeapReuse.cpp).
+  if (ask < 2 * kHuge || block >= (std::size_t{32} << 20)) return;
+  void* p = std::malloc(block);
+  if (!p) return;
+  const auto start = reinterpret_cast<std::uintptr_t>(p);
+  const std::uintptr_t from = (start + kHuge - 1) & ~(kHuge - 1), to = (start + ask) & ~(kHuge - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  std::free(p);
+}
+
 // A regular file (named, or standard input redirected from one) read with one
 // read into a buffer of its size: no growing buffer copied along, no pages
 // touched but the input's own. False, with nothing read, when the input is no
@@ -50,6 +73,8 @@ bool readRegularFile(const Args& args, std::string& out) {
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && at >= 0 && st.st_size >= at &&
       static_cast<std::size_t>(st.st_size - at) <= kMaxInputBytes) {
     const auto size = static_cast<std::size_t>(st.st_size - at);
+    // The buffer is the first block of the count's heap: in huge pages too.
+    askHugePagesForTheCount(size);
     // One byte more than the file holds tells a file that grew meanwhile; the
     // count adds four bytes to the text where it was read (a few more spare
     // it a copy).
@@ -75,29 +100,6 @@ bool readRegularFile(const Args& args, std::string& out) {
   return ok;
 }
 
-// A count holds up to about 15 bytes per input byte at its peak, and in a
-// fresh process each 4 KiB page of it costs a page fault: at 1 MiB some
-// thousands, as much time as the count itself. Where the system gives huge
-// pages on request, the heap the count is about to fill is asked for in huge
-// pages (2 MiB a fault), up to 12 bytes per input byte: what any count of
-// this size touches rounded up to a huge page, which keeps the resident
-// memory within what the larger counts touch anyway; above that the heap
-// stays in small pages. The block is taken from the heap and given back at
-// once (the heap keeps it: stats::keepFreedMemoryForReuse()), so the count's
-// blocks come from the same addresses.
-void askHugePagesForTheCount(std::size_t inputBytes) {
-  constexpr std::size_t kHuge = std::size_t{2} << 20;
-  const std::size_t ask = 12 * inputBytes, block = 16 * inputBytes;
-  // Larger blocks would be mapped apart from the heap (see HeapReuse.cpp).
-  if (ask < 2 * kHuge || block >= (std::size_t{32} << 20)) return;
-  void* p = std::malloc(block);
-  if (!p) return;
-  const auto start = reinterpret_cast<std::uintptr_t>(p);
-  const std::uintptr_t from = (start + kHuge - 1) & ~(kHuge - 1), to = (start + ask) & ~(kHuge - 1);
-  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-  std::free(p);
-}
-
 // The statistics report of a file or of standard input.
 int stats(const Args& args) {
   bool gbkBytes = false, noFilter = false, yearGiven = false;
@@ -113,8 +115,8 @@ int stats(const Args& args) {
   if (!tableYear(yearText, yearGiven, ini, year, tableError))
     return yearGiven ? usageError(kStats.name, tableError) : failure(kStats.name, tableError);
   std::string input, error;
-  if (!readRegularFile(opts.operands(), input) && !readInput(opts.operands(), input, error))
-    return failure(kStats.name, error);
+  const bool regularFile = readRegularFile(opts.operands(), input);
+  if (!regularFile && !readInput(opts.operands(), input, error)) return failure(kStats.name, error);
   // A file the program wrote is GBK, text from a terminal or an editor mostly
   // UTF-8: GBK text is not valid UTF-8 in practice, so the bytes tell which.
   // GBK input is counted where it was read (the count takes the buffer);
@@ -127,7 +129,7 @@ int stats(const Args& args) {
     return failure(kStats.name, (files.empty() || files[0] == "-" ? std::string("standard input") : files[0]) +
                                     " is neither UTF-8 nor GBK text (--gbk reads it as GBK anyway)");
   }
-  askHugePagesForTheCount(input.size());
+  if (!regularFile) askHugePagesForTheCount(input.size());
   // The animal and element words count the numbers of the table, as in the window.
   writeGbkText(tableHeading(year) + "\r\n" + stats::statisticsReportOf(std::move(input), !noFilter, model::numberTable(year)),
                gbkBytes);
