@@ -643,13 +643,18 @@ class PairFilter {
     // The cell's part of W will be range `range` (it holds every bracket added).
     const auto range = static_cast<std::uint32_t>(ranges_.size());
     std::size_t lastMarkPos = marks_.empty() ? 0 : wPos_[marks_.back().index];
-    // When W holds no bracket, the cell's list of brackets becomes W's, each
-    // place rewritten where it is (read before written): a run of a million
-    // opening brackets is then held once, not in both lists.
+    // When W holds no bracket, a long list of the cell's brackets becomes W's,
+    // each place rewritten where it is (read before written): a run of a
+    // million opening brackets is then held once, not in both lists. A short
+    // one is copied, and both lists keep their room for the next cells.
     const std::uint32_t* cellOpens = opens_.data();
-    const bool takeOver = wPos_.empty();
-    if (takeOver) wPos_.swap(opens_);
-    else reserveFor(wPos_, wPos_.size() + cut.index);
+    const bool takeOver = wPos_.empty() && cut.index >= kTakeOverBrackets;
+    if (takeOver) {
+      wPos_.swap(opens_);
+      wPos_.resize(cut.index);
+    } else {
+      reserveFor(wPos_, firstNew + cut.index);
+    }
     for (std::size_t j = 0; j < cut.index; ++j) {
       const std::size_t open = cellOpens[j];
       for (; p < open; ++p) h = pushByte(h, static_cast<unsigned char>(text_[p]));
@@ -661,7 +666,6 @@ class PairFilter {
       if (takeOver) wPos_[j] = static_cast<std::uint32_t>(pos);
       else wPos_.push_back(static_cast<std::uint32_t>(pos));
     }
-    if (takeOver) wPos_.resize(cut.index);
     for (; p < at; ++p) h = pushByte(h, static_cast<unsigned char>(text_[p]));
     if (at > start) ranges_.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(wLen_)});
     wHash_ = h;
@@ -814,6 +818,7 @@ class PairFilter {
   std::size_t maxTail2Len_ = 0;  // the longest one with two opening brackets or more
   std::size_t openCount_;              // opening brackets of the pair in the whole text
   std::vector<std::uint32_t> opens_;  // opening brackets of the cell being read
+  static constexpr std::size_t kTakeOverBrackets = 4096;  // see cutInCell
   // W: its bytes as ranges of the text, its length and hash, its opening
   // brackets (place in W; the hash of W before them at marks) and their births.
   std::vector<Range> ranges_;
