@@ -213,7 +213,8 @@ TEST(StatisticsReport, MatchesTheStepByStepCounterOnManyDistinctWords) {
   using corvanta::testing::StatsInput;
   for (StatsInput kind : {StatsInput::DistinctWords, StatsInput::ShortWords, StatsInput::TokenWord,
                           StatsInput::RandomCharWord, StatsInput::DrawLinesNoisyEnd, StatsInput::DigitSuffixWord,
-                          StatsInput::FallingDigitsWord, StatsInput::TokenWordFallingEnd}) {
+                          StatsInput::FallingDigitsWord, StatsInput::TokenWordFallingEnd,
+                          StatsInput::DigitSuffixFallingEnd}) {
     std::string input = corvanta::testing::makeStatsInput(kind, 48 << 10);
     // The same words again, so that words handed on earlier come back.
     input += input.substr(0, input.size() / 3);
