@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "model/NumberModel.h"
 #include "stats/StatisticsCounter.h"
 #include "stats/Vocabulary.h"
 #include "support/StatsInputs.h"
@@ -253,6 +254,23 @@ TEST(StatisticsReport, CountsWhatAMachineThatGaveUpLeftOnce) {
   // Some short words again, handed on after the giant word.
   input += " " + input.substr(0, input.size() / 16);
   for (bool filter : {true, false}) ASSERT_EQ(statisticsReport(input, filter), referenceReport(input, filter));
+}
+
+TEST(StatisticsReport, CountsInAHandedOverBufferAsInACopy) {
+  // The command-line tool hands the buffer it read the file into to the
+  // count: the text still ends at its first zero byte, and a buffer with no
+  // room for the line breaks the count adds gives the same report.
+  const auto& table = corvanta::model::standardTable();
+  for (std::string input : {gbk("05 红单 (2018001期) 12"), gbk("05 红单") + std::string(1, '\0') + gbk(" 12 蓝双"),
+                            std::string(1, '\0') + "05", std::string()}) {
+    for (bool filter : {true, false}) {
+      std::string exact = input;
+      exact.shrink_to_fit();
+      EXPECT_EQ(corvanta::stats::statisticsReportOf(std::move(exact), filter, table),
+                statisticsReport(input, filter, table))
+          << utf8(input);
+    }
+  }
 }
 
 TEST(StatisticsReport, CountsOnSeveralThreadsAtOnceAsAlone) {
