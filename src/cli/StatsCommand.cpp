@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "cli/Command.h"
 #include "model/NumberModel.h"
@@ -34,43 +35,6 @@ const CommandInfo kStats{
         "                 CR LF line ends\n"
         "  -h, --help     this help\n"};
 
-// A regular file (named, or standard input redirected from one) read with one
-// read into a buffer of its size: no growing buffer copied along, no pages
-// touched but the input's own. False, with nothing read, when the input is no
-// regular file of at most kMaxInputBytes or reading it fails; readInput() then
-// reads it (and words the error).
-bool readRegularFile(const Args& args, std::string& out) {
-  const bool named = !args.empty() && args[0] != "-";
-  const int fd = named ? ::open(args[0].c_str(), O_RDONLY | O_CLOEXEC) : 0;
-  if (fd < 0) return false;
-  bool ok = false;
-  struct stat st {};
-  const off_t at = named ? 0 : ::lseek(fd, 0, SEEK_CUR);
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && at >= 0 && st.st_size >= at &&
-      static_cast<std::size_t>(st.st_size - at) <= kMaxInputBytes) {
-    const auto size = static_cast<std::size_t>(st.st_size - at);
-    // One byte more than the file holds tells a file that grew meanwhile.
-    out.resize(size + 1);
-    std::size_t got = 0;
-    for (;;) {
-      const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        ok = n == 0;
-        break;
-      }
-      got += static_cast<std::size_t>(n);
-      if (got == out.size()) break;  // it grew: read again the general way
-    }
-    ok = ok && got <= size;
-    if (ok) out.resize(got);
-    else if (!named && ::lseek(fd, at, SEEK_SET) != at) ok = false;
-  }
-  if (named) ::close(fd);
-  if (!ok) std::string().swap(out);
-  return ok;
-}
-
 // A count holds up to about 15 bytes per input byte at its peak, and in a
 // fresh process each 4 KiB page of it costs a page fault: at 1 MiB some
 // thousands, as much time as the count itself. Where the system gives huge
@@ -94,6 +58,48 @@ void askHugePagesForTheCount(std::size_t inputBytes) {
   std::free(p);
 }
 
+// A regular file (named, or standard input redirected from one) read with one
+// read into a buffer of its size: no growing buffer copied along, no pages
+// touched but the input's own. False, with nothing read, when the input is no
+// regular file of at most kMaxInputBytes or reading it fails; readInput() then
+// reads it (and words the error).
+bool readRegularFile(const Args& args, std::string& out) {
+  const bool named = !args.empty() && args[0] != "-";
+  const int fd = named ? ::open(args[0].c_str(), O_RDONLY | O_CLOEXEC) : 0;
+  if (fd < 0) return false;
+  bool ok = false;
+  struct stat st {};
+  const off_t at = named ? 0 : ::lseek(fd, 0, SEEK_CUR);
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && at >= 0 && st.st_size >= at &&
+      static_cast<std::size_t>(st.st_size - at) <= kMaxInputBytes) {
+    const auto size = static_cast<std::size_t>(st.st_size - at);
+    // The buffer is the first block of the count's heap: in huge pages too.
+    askHugePagesForTheCount(size);
+    // One byte more than the file holds tells a file that grew meanwhile; the
+    // count adds four bytes to the text where it was read (a few more spare
+    // it a copy).
+    out.reserve(size + 8);
+    out.resize(size + 1);
+    std::size_t got = 0;
+    for (;;) {
+      const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        ok = n == 0;
+        break;
+      }
+      got += static_cast<std::size_t>(n);
+      if (got == out.size()) break;  // it grew: read again the general way
+    }
+    ok = ok && got <= size;
+    if (ok) out.resize(got);
+    else if (!named && ::lseek(fd, at, SEEK_SET) != at) ok = false;
+  }
+  if (named) ::close(fd);
+  if (!ok) std::string().swap(out);
+  return ok;
+}
+
 // The statistics report of a file or of standard input.
 int stats(const Args& args) {
   bool gbkBytes = false, noFilter = false, yearGiven = false;
@@ -109,12 +115,12 @@ int stats(const Args& args) {
   if (!tableYear(yearText, yearGiven, ini, year, tableError))
     return yearGiven ? usageError(kStats.name, tableError) : failure(kStats.name, tableError);
   std::string input, error;
-  if (!readRegularFile(opts.operands(), input) && !readInput(opts.operands(), input, error))
-    return failure(kStats.name, error);
+  const bool regularFile = readRegularFile(opts.operands(), input);
+  if (!regularFile && !readInput(opts.operands(), input, error)) return failure(kStats.name, error);
   // A file the program wrote is GBK, text from a terminal or an editor mostly
   // UTF-8: GBK text is not valid UTF-8 in practice, so the bytes tell which.
-  // GBK input is counted where it was read; UTF-8 input is converted and its
-  // bytes let go before the count.
+  // GBK input is counted where it was read (the count takes the buffer);
+  // UTF-8 input is converted and its bytes let go before the count.
   if (!gbkBytes && isUtf8(input)) {
     std::string converted = text::gbk(input);
     input.swap(converted);
@@ -123,9 +129,9 @@ int stats(const Args& args) {
     return failure(kStats.name, (files.empty() || files[0] == "-" ? std::string("standard input") : files[0]) +
                                     " is neither UTF-8 nor GBK text (--gbk reads it as GBK anyway)");
   }
-  askHugePagesForTheCount(input.size());
+  if (!regularFile) askHugePagesForTheCount(input.size());
   // The animal and element words count the numbers of the table, as in the window.
-  writeGbkText(tableHeading(year) + "\r\n" + stats::statisticsReport(input, !noFilter, model::numberTable(year)),
+  writeGbkText(tableHeading(year) + "\r\n" + stats::statisticsReportOf(std::move(input), !noFilter, model::numberTable(year)),
                gbkBytes);
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "model/NumberModel.h"
 #include "stats/StatisticsCounter.h"
 #include "stats/Vocabulary.h"
 #include "support/StatsInputs.h"
@@ -213,7 +214,8 @@ TEST(StatisticsReport, MatchesTheStepByStepCounterOnManyDistinctWords) {
   using corvanta::testing::StatsInput;
   for (StatsInput kind : {StatsInput::DistinctWords, StatsInput::ShortWords, StatsInput::TokenWord,
                           StatsInput::RandomCharWord, StatsInput::DrawLinesNoisyEnd, StatsInput::DigitSuffixWord,
-                          StatsInput::FallingDigitsWord}) {
+                          StatsInput::FallingDigitsWord, StatsInput::TokenWordFallingEnd,
+                          StatsInput::DigitSuffixFallingEnd}) {
     std::string input = corvanta::testing::makeStatsInput(kind, 48 << 10);
     // The same words again, so that words handed on earlier come back.
     input += input.substr(0, input.size() / 3);
@@ -235,6 +237,40 @@ TEST(StatisticsReport, WordByWordCountKeepsTheOrderOfDeletions) {
                            "9合尾1合", "19合尾合", "0合尾合尾", "1213合", "21合尾合", "1合尾1合尾合", "913合1合"})
     input += " " + gbk(word);
   for (bool filter : {true, false}) ASSERT_EQ(statisticsReport(input, filter), referenceReport(input, filter));
+}
+
+TEST(StatisticsReport, CountsWhatAMachineThatGaveUpLeftOnce) {
+  // Short words, then falling digits run together: a section's machine gives
+  // up in the giant word at the end, where its chain last held nothing some way
+  // back. Its counts stand up to that place; the rest of the word and the words
+  // after it (full-width digits inside, which some sections read as digits and
+  // others as breaks) are counted word by word, nothing twice or left out.
+  using corvanta::testing::StatsInput;
+  const std::size_t bytes = 48 << 10;
+  std::string input = corvanta::testing::makeStatsInput(StatsInput::ShortWords, bytes - bytes / 20) +
+                      corvanta::testing::makeStatsInput(StatsInput::FallingDigitsWord, bytes / 20);
+  for (const char* word : {"３余１０５合", "１２合尾３余", "０５红单１２", "9合尾０合", "合单１合双", "２头３尾"})
+    input += " " + gbk(word);
+  // Some short words again, handed on after the giant word.
+  input += " " + input.substr(0, input.size() / 16);
+  for (bool filter : {true, false}) ASSERT_EQ(statisticsReport(input, filter), referenceReport(input, filter));
+}
+
+TEST(StatisticsReport, CountsInAHandedOverBufferAsInACopy) {
+  // The command-line tool hands the buffer it read the file into to the
+  // count: the text still ends at its first zero byte, and a buffer with no
+  // room for the line breaks the count adds gives the same report.
+  const auto& table = corvanta::model::standardTable();
+  for (std::string input : {gbk("05 红单 (2018001期) 12"), gbk("05 红单") + std::string(1, '\0') + gbk(" 12 蓝双"),
+                            std::string(1, '\0') + "05", std::string()}) {
+    for (bool filter : {true, false}) {
+      std::string exact = input;
+      exact.shrink_to_fit();
+      EXPECT_EQ(corvanta::stats::statisticsReportOf(std::move(exact), filter, table),
+                statisticsReport(input, filter, table))
+          << utf8(input);
+    }
+  }
 }
 
 TEST(StatisticsReport, CountsOnSeveralThreadsAtOnceAsAlone) {

@@ -279,6 +279,8 @@ const std::vector<StatsInputKind>& statsInputKinds() {
       {StatsInput::LongSpanOpenerRun, "long_span_opener_run"},
       {StatsInput::DigitSuffixWord, "digit_suffix_word"},
       {StatsInput::FallingDigitsWord, "falling_digits_word"},
+      {StatsInput::TokenWordFallingEnd, "token_word_falling_end"},
+      {StatsInput::DigitSuffixFallingEnd, "digit_suffix_falling_end"},
   };
   return kinds;
 }
@@ -310,6 +312,16 @@ std::string makeStatsInput(StatsInput kind, std::size_t bytes) {
     case StatsInput::LongSpanOpenerRun: return longSpanOpenerRun(bytes);
     case StatsInput::DigitSuffixWord: return digitSuffixWord(bytes);
     case StatsInput::FallingDigitsWord: return fallingDigitsWord(bytes);
+    // The machines read the giant word of tokens within their budgets (the
+    // sections that delete or replace each alone); at its end the falling
+    // digits make 合数统计's machine give up, after it has read almost all of
+    // the text, and that section is counted again from the start, word by word.
+    case StatsInput::TokenWordFallingEnd: return tokenWord(bytes - bytes / 20) + fallingDigitsWord(bytes / 20);
+    // The same after a giant word of digits and 合尾头单双: 合数统计's machine has
+    // read most of the text past its budget when the falling digits make it
+    // give up.
+    case StatsInput::DigitSuffixFallingEnd:
+      return digitSuffixWord(bytes - bytes / 20) + fallingDigitsWord(bytes / 20);
   }
   return {};
 }

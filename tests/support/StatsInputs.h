@@ -36,6 +36,8 @@ enum class StatsInput {
   LongSpanOpenerRun, // "(" + letters + ")" (half the text), then OpenerRun: a span as long as the run
   DigitSuffixWord, // one giant word of random digits and 合尾头单双 (digits three times as often)
   FallingDigitsWord, // one giant word of runs 9..0, each digit left out, alone or followed by 合
+  TokenWordFallingEnd, // TokenWord whose last twentieth is FallingDigitsWord, run on as one word
+  DigitSuffixFallingEnd, // DigitSuffixWord whose last twentieth is FallingDigitsWord, run on as one word
 };
 
 struct StatsInputKind {

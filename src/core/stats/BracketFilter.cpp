@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -78,14 +79,14 @@ Hash pushByte(Hash h, unsigned char byte) {
 }
 
 // Powers of the bases for any exponent up to the text's length, from two small
-// tables: B^e = low[e mod 4096] * high[e / 4096].
+// tables: B^e = low[e mod 4096] * high[e / 4096]. The low table is the same
+// for every text and made once (64 KiB: making and faulting it in per count
+// was most of the cost of filtering a few lines); the high one grows with the
+// text.
 class Powers {
  public:
-  explicit Powers(std::size_t maxExponent) {
+  explicit Powers(std::size_t maxExponent) : low_(lowTable()) {
     for (int k = 0; k < 2; ++k) {
-      low_[k].resize(kLow);
-      low_[k][0] = 1;
-      for (std::size_t e = 1; e < kLow; ++e) low_[k][e] = mulK(k, low_[k][e - 1], kBase[k]);
       const std::uint64_t step = mulK(k, low_[k][kLow - 1], kBase[k]);
       high_[k].resize(maxExponent / kLow + 2);
       high_[k][0] = 1;
@@ -100,7 +101,20 @@ class Powers {
 
  private:
   static constexpr std::size_t kLow = 4096;
-  std::array<std::vector<std::uint64_t>, 2> low_, high_;
+  using Low = std::array<std::array<std::uint64_t, kLow>, 2>;
+  static const Low& lowTable() {
+    static const auto table = [] {
+      auto t = std::make_unique<Low>();
+      for (int k = 0; k < 2; ++k) {
+        (*t)[k][0] = 1;
+        for (std::size_t e = 1; e < kLow; ++e) (*t)[k][e] = mulK(k, (*t)[k][e - 1], kBase[k]);
+      }
+      return t;
+    }();
+    return *table;
+  }
+  const Low& low_;
+  std::array<std::vector<std::uint64_t>, 2> high_;
 };
 
 Hash concat(const Powers& pw, Hash left, Hash right, std::size_t rightLen) {
@@ -626,18 +640,31 @@ class PairFilter {
       p = at;
       if (cut.index > 0) p = opens_[0];
     }
-    reserveFor(wPos_, wPos_.size() + cut.index);
     // The cell's part of W will be range `range` (it holds every bracket added).
     const auto range = static_cast<std::uint32_t>(ranges_.size());
     std::size_t lastMarkPos = marks_.empty() ? 0 : wPos_[marks_.back().index];
+    // When W holds no bracket, a long list of the cell's brackets becomes W's,
+    // each place rewritten where it is (read before written): a run of a
+    // million opening brackets is then held once, not in both lists. A short
+    // one is copied, and both lists keep their room for the next cells.
+    const std::uint32_t* cellOpens = opens_.data();
+    const bool takeOver = wPos_.empty() && cut.index >= kTakeOverBrackets;
+    if (takeOver) {
+      wPos_.swap(opens_);
+      wPos_.resize(cut.index);
+    } else {
+      reserveFor(wPos_, firstNew + cut.index);
+    }
     for (std::size_t j = 0; j < cut.index; ++j) {
-      for (; p < opens_[j]; ++p) h = pushByte(h, static_cast<unsigned char>(text_[p]));
-      const std::size_t pos = wLen_ + (opens_[j] - start);
+      const std::size_t open = cellOpens[j];
+      for (; p < open; ++p) h = pushByte(h, static_cast<unsigned char>(text_[p]));
+      const std::size_t pos = wLen_ + (open - start);
       if (marks_.empty() || pos - lastMarkPos > kMarkBytes) {
-        marks_.push_back({static_cast<std::uint32_t>(wPos_.size()), range, h});
+        marks_.push_back({static_cast<std::uint32_t>(firstNew + j), range, h});
         lastMarkPos = pos;
       }
-      wPos_.push_back(static_cast<std::uint32_t>(pos));
+      if (takeOver) wPos_[j] = static_cast<std::uint32_t>(pos);
+      else wPos_.push_back(static_cast<std::uint32_t>(pos));
     }
     for (; p < at; ++p) h = pushByte(h, static_cast<unsigned char>(text_[p]));
     if (at > start) ranges_.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(wLen_)});
@@ -791,6 +818,7 @@ class PairFilter {
   std::size_t maxTail2Len_ = 0;  // the longest one with two opening brackets or more
   std::size_t openCount_;              // opening brackets of the pair in the whole text
   std::vector<std::uint32_t> opens_;  // opening brackets of the cell being read
+  static constexpr std::size_t kTakeOverBrackets = 4096;  // see cutInCell
   // W: its bytes as ranges of the text, its length and hash, its opening
   // brackets (place in W; the hash of W before them at marks) and their births.
   std::vector<Range> ranges_;

@@ -222,7 +222,7 @@ struct CountingMachine::Simulation {
 CountingMachine::CountingMachine(const CountingRule& rule, std::size_t budget, std::size_t* slotsLeft,
                                  std::size_t steps)
     : rule_(rule), stageCount_(rule.stages.size() + 1), width_(static_cast<std::uint32_t>(rule.width)), budget_(budget),
-      stepsLeft_(steps), slotsLeft_(slotsLeft) {
+      stepsLeft_(steps), journalCap_(std::max(kMinJournal, budget)), slotsLeft_(slotsLeft) {
   settles_ = std::all_of(rule.stages.begin(), rule.stages.end(),
                          [](const RuleStage& s) { return s.kind == RuleStage::Kind::Replace; });
   if (rule.stages.size() > kMaxStages) throw std::length_error("too many stages in one counting rule");
@@ -340,6 +340,7 @@ CountingMachine::Resumed CountingMachine::readOffStates(std::uint32_t at, const 
     // A move to a state made already takes no new place: it is kept.
     setMove(at + first, found * width_);
     moves_[at + first].taken += times;
+    took(at + first);
     return {p, found * width_};
   }
   // Off the states made, the chain runs step by step and its counts are
@@ -347,8 +348,10 @@ CountingMachine::Resumed CountingMachine::readOffStates(std::uint32_t at, const 
   // break that ends the word, where no stage holds anything), or it has run
   // as many steps as it may.
   for (;;) {
-    for (const auto& [counter, amount] : scratchAdds_)
+    for (const auto& [counter, amount] : scratchAdds_) {
       pastBudget_[static_cast<std::size_t>(counter)] += static_cast<long long>(amount) * times;
+      added(counter, amount);
+    }
     if (found != kUnmade) return {p, found * width_};
     if (!mayStep()) return {kGaveUp, 0};
     ++p;
@@ -388,22 +391,58 @@ bool CountingMachine::readWord(const std::uint8_t* symbols, std::size_t n, const
 
 [[gnu::noinline]] bool CountingMachine::readPastBudget(std::uint32_t at, const std::uint8_t* symbols, std::size_t p, std::size_t n,
                                      const std::uint8_t* symbolOf, std::uint32_t times) {
+  // If it gives up, what was counted from the last rest on is taken back: the
+  // moves taken before this place by walking them again (giveUp finds that
+  // rest), the others from the journal.
+  atRest(kBeforeHere);
+  walkBackTo_ = p;
   for (;; ++p) {
+    // Where the chain holds nothing, what follows counts as a word of its own.
+    if (at == 0) atRest(p);
     const std::uint32_t move = at + (p < n ? symbolOf[symbols[p]] : 0);
     ++readPast_;
     if (moves_[move].next == kUnmade) {
       // No room for a new state: read on without making one.
       const Resumed r = readOffStates(at, symbols, p, n, symbolOf, times);
-      if (r.p == kGaveUp) return false;
+      if (r.p == kGaveUp) return giveUp(symbols, symbolOf, times);
       if (r.p == n) return true;
       p = r.p;
       at = r.at;
       continue;
     }
     moves_[move].taken += times;
+    took(move);
     at = moves_[move].next;
     if (p == n) return true;
   }
+}
+
+bool CountingMachine::giveUp(const std::uint8_t* symbols, const std::uint8_t* symbolOf, std::uint32_t times) {
+  if (restAt_ != kNoRest) {
+    for (std::uint32_t move : takenSinceRest_) moves_[move].taken -= times;
+    for (const auto& [counter, amount] : addedSinceRest_)
+      pastBudget_[static_cast<std::size_t>(counter)] -= static_cast<long long>(amount) * times;
+    // Before the budget ran out every move was made: the last rest before it
+    // is found by walking them from the word's start, and they are walked
+    // again from there.
+    std::uint32_t at = 0;
+    if (restAt_ == kBeforeHere) {
+      restAt_ = 0;
+      for (std::size_t p = 0; p < walkBackTo_; ++p) {
+        at = moves_[at + symbolOf[symbols[p]]].next;
+        if (at == 0) restAt_ = p + 1;
+      }
+      at = 0;
+    }
+    for (std::size_t p = restAt_; p < walkBackTo_; ++p) {
+      const std::uint32_t move = at + symbolOf[symbols[p]];
+      moves_[move].taken -= times;
+      at = moves_[move].next;
+    }
+  }
+  takenSinceRest_.clear();
+  addedSinceRest_.clear();
+  return false;
 }
 
 void CountingMachine::finish(std::vector<long long>& counts) {
@@ -422,6 +461,7 @@ void CountingMachine::finish(std::vector<long long>& counts) {
 void CountingMachine::renew(std::size_t budget, std::size_t* slotsLeft, std::size_t steps) {
   budget_ = budget;
   stepsLeft_ = steps;
+  journalCap_ = std::max(kMinJournal, budget);
   stepsRun_ = readPast_ = 0;
   slotsLeft_ = slotsLeft;
   if (slotsLeft_) *slotsLeft_ -= std::min(*slotsLeft_, slots());

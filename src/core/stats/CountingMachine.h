@@ -74,8 +74,16 @@ class CountingMachine {
   // Reads the `n` symbols of a word and a break after it, as if it occurred
   // `times` times (`symbolOf` maps the caller's symbols to the machine's).
   // False when it gave up (it ran all its steps past its budget): the counts
-  // are then incomplete.
+  // then stand for the words read before and this word up to restAt(), or,
+  // without such a place, are incomplete.
   bool readWord(const std::uint8_t* symbols, std::size_t n, const std::uint8_t* symbolOf, std::uint32_t times);
+  // After readWord gave up: the place in that word up to which the counts
+  // are whole, or kNoRest. There the chain held nothing back, as at the start
+  // of a word, so the rest of the word counts as a word of its own; what was
+  // counted after that place was taken back. The counts of the words read
+  // before stay whole.
+  static constexpr std::size_t kNoRest = ~std::size_t{0};
+  std::size_t restAt() const { return restAt_; }
   // Adds what was counted to `counts` (of rule.counters) and starts counting
   // afresh: the states and moves made are kept for the next text.
   void finish(std::vector<long long>& counts);
@@ -164,6 +172,37 @@ class CountingMachine {
     return true;
   }
   static constexpr std::size_t kFreeSteps = 128, kSymbolsPerStep = 8;
+  // Past its budget, what was counted in the word since the chain last held
+  // nothing (restAt_): the moves taken and the counts added off the states
+  // (all of them `times` each), taken back if it gives up. Past journalCap_
+  // entries (as many as its budget of moves, at least kMinJournal) the place
+  // is dropped: a text that seldom comes back to rest is counted again whole.
+  static constexpr std::size_t kMinJournal = std::size_t{1} << 12;
+  std::size_t journalCap_ = kMinJournal;
+  std::size_t restAt_ = kNoRest;
+  std::vector<std::uint32_t> takenSinceRest_;
+  std::vector<std::pair<int, int>> addedSinceRest_;
+  std::size_t walkBackTo_ = 0;  // the moves from restAt_ up to here were taken before the journal began
+  static constexpr std::size_t kBeforeHere = kNoRest - 1;  // restAt_: at the last rest before walkBackTo_
+  void atRest(std::size_t p) {
+    restAt_ = p;
+    walkBackTo_ = p;
+    takenSinceRest_.clear();
+    addedSinceRest_.clear();
+  }
+  bool journalFull() {
+    if (takenSinceRest_.size() + addedSinceRest_.size() < journalCap_) return false;
+    restAt_ = kNoRest;
+    return true;
+  }
+  void took(std::uint32_t move) {
+    if (restAt_ != kNoRest && !journalFull()) takenSinceRest_.push_back(move);
+  }
+  void added(int counter, int amount) {
+    if (restAt_ != kNoRest && !journalFull()) addedSinceRest_.emplace_back(counter, amount);
+  }
+  // Gives up: takes back what was counted since the last rest.
+  bool giveUp(const std::uint8_t* symbols, const std::uint8_t* symbolOf, std::uint32_t times);
   std::size_t* slotsLeft_;               // places for moves the machines may still take, or null
   bool settles_ = false;                 // a chain of Replace stages only (see Simulation::settle)
 };

@@ -21,6 +21,7 @@ class SectionSet {
   static constexpr std::size_t ruleOfSection(std::size_t section) { return 1 + section; }
   constexpr bool has(std::size_t rule) const { return (bits_ >> rule) & 1; }
   constexpr void add(std::size_t rule) { bits_ |= Bits{1} << rule; }
+  constexpr void remove(std::size_t rule) { bits_ &= ~(Bits{1} << rule); }
   constexpr bool hasNumbers() const { return has(kNumbers); }
   constexpr bool hasSection(std::size_t section) const { return has(ruleOfSection(section)); }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "model/NumberModel.h"
@@ -272,6 +273,9 @@ constexpr std::size_t kMinSlots = std::size_t{1} << 18;
 // Moves of the machines that only count read as one: some thousands on any
 // text (their states together are bounded by the starts of their names).
 constexpr std::size_t kCountersBudget = 16000;
+// A section whose machine gave up at rest with more than a quarter of the
+// text's symbols left to count is counted word by word from the whole text.
+constexpr std::size_t kJoinWholeCount = 4;
 // Moves of all machines read as one (MachineProduct).
 constexpr std::size_t kProductBudget = 4000;
 
@@ -414,19 +418,28 @@ struct PreparedText {
   SymbolMask present = 0;
 };
 
-PreparedText prepareText(std::string_view gbkInput, bool filter) {
-  const std::string_view input = text::cutAtZero(gbkInput);
+PreparedText prepareText(std::string input, bool filter) {
+  input.resize(text::cutAtZero(input).size());
   // Moves of the machines are counted in 32 bits.
   if (input.size() >= std::numeric_limits<std::uint32_t>::max() / 2)
     throw std::length_error("text too long for the statistics counter");
   PreparedText t;
-  t.work.reserve(input.size() + 4);
-  t.work.append(input);
+  t.work = std::move(input);
   t.work += "\r\n\r\n";
   if (filter) t.work = filterBrackets(std::move(t.work));
   simplifyInPlace(t.work);
   t.symbols = textSymbols(t.work, t.present);
   return t;
+}
+
+// A copy of the input up to its first zero byte, with room for the line breaks
+// prepareText adds.
+std::string inputCopy(std::string_view gbkInput) {
+  const std::string_view input = text::cutAtZero(gbkInput);
+  std::string copy;
+  copy.reserve(input.size() + 4);
+  copy.append(input);
+  return copy;
 }
 
 // The sections whose names can occur in a text holding the symbols
@@ -459,7 +472,9 @@ SectionSet possibleSections(SymbolMask present) {
 //      count their names goes on, and the others read alone;
 //   3. once that runs out too, every machine reads alone.
 // A machine that gives up (its text leaves its states too often) drops out,
-// and finish counts its section word by word from the text (WordCounter.h).
+// and finish counts its section word by word (WordCounter.h): from where its
+// chain last held nothing, when it gave up at such a place with less than a
+// quarter of the text left, else from the whole text.
 // The budgets grow with the text; the machines (and the product of all, when
 // it kept within its budget) are kept for the next count.
 class CountRun {
@@ -474,13 +489,24 @@ class CountRun {
 
  private:
   void readWord(std::uint32_t at, std::uint32_t len, std::uint32_t times, SymbolMask mask);
+  void gaveUp(std::size_t k, std::uint32_t at, std::uint32_t len, std::uint32_t times);
+  void keepLeft(std::size_t k, std::uint32_t at, std::uint32_t len, std::uint32_t times);
   std::unique_ptr<MachineProduct> productOf(SectionSet parts, std::size_t budget);
+  void countLeftWords(std::size_t k, WordCounts& counts) const;
 
   const std::vector<std::uint8_t>& symbols_;
   const Machines& all_ = machines();
   SectionSet possible_;
   SectionSet countOnly_ = SectionSet::none();  // the possible sections whose machines only count
   SectionSet failed_ = SectionSet::none();     // the machines that gave up
+  // The machines that gave up at a place where their chain held nothing
+  // (CountingMachine::restAt): their counts stand for what they read before
+  // it, and what they did not read (the rest of that word, and every word
+  // handed on after it) is counted word by word, from the words kept here.
+  SectionSet partial_ = SectionSet::none();
+  std::vector<std::unique_ptr<CountingMachine>> gaveUp_ = std::vector<std::unique_ptr<CountingMachine>>(SectionSet::kRules);
+  std::vector<std::vector<WeighedWord>> left_ = std::vector<std::vector<WeighedWord>>(SectionSet::kRules);
+  std::vector<std::size_t> leftSymbols_ = std::vector<std::size_t>(SectionSet::kRules);
   std::size_t slotsLeft_ = 0;                  // places for moves the machines may still take, shared
   std::unique_ptr<KeptMachines> kept_ = takeKeptMachines();
   std::vector<std::unique_ptr<CountingMachine>> running_ = std::vector<std::unique_ptr<CountingMachine>>(SectionSet::kRules);
@@ -572,13 +598,68 @@ void CountRun::readWord(std::uint32_t at, std::uint32_t len, std::uint32_t times
       counters_.reset();
     }
   }
+  // The words the machines that gave up at rest did not read (a machine
+  // giving up in this word keeps the rest of it itself).
+  const SectionSet left = partial_;
   for (std::size_t k = 0; k < SectionSet::kRules; ++k) {
     if (!running_[k] || !alone.has(k) || !(mask & all_.rule(k).reads)) continue;
-    if (!running_[k]->readWord(word, len, all_.rule(k).symbolOf.data(), times)) {
-      running_[k].reset();
-      failed_.add(k);
-    }
+    if (!running_[k]->readWord(word, len, all_.rule(k).symbolOf.data(), times)) gaveUp(k, at, len, times);
   }
+  if (left.empty()) return;
+  for (std::size_t k = 0; k < SectionSet::kRules; ++k)
+    if (left.has(k) && partial_.has(k) && (mask & all_.rule(k).reads)) keepLeft(k, at, len, times);
+}
+
+// A section whose machine leaves much of the text is counted word by word
+// from the text itself, as if its machine had given up at once: the text's
+// words are then split and weighed once for all such sections, not made
+// again from its symbols.
+void CountRun::keepLeft(std::size_t k, std::uint32_t at, std::uint32_t len, std::uint32_t times) {
+  left_[k].push_back({at, len, times});
+  leftSymbols_[k] += len;
+  if (leftSymbols_[k] * kJoinWholeCount <= symbols_.size()) return;
+  partial_.remove(k);
+  failed_.add(k);
+  gaveUp_[k].reset();
+  std::vector<WeighedWord>().swap(left_[k]);
+}
+
+// Machine k gave up reading the word [at, at + len).
+[[gnu::noinline]] void CountRun::gaveUp(std::size_t k, std::uint32_t at, std::uint32_t len, std::uint32_t times) {
+  const std::size_t rest = running_[k]->restAt();
+  if (rest == CountingMachine::kNoRest) {
+    running_[k].reset();
+    failed_.add(k);
+    return;
+  }
+  partial_.add(k);
+  gaveUp_[k] = std::move(running_[k]);
+  if (rest < len) keepLeft(k, at + static_cast<std::uint32_t>(rest), len - static_cast<std::uint32_t>(rest), times);
+}
+
+// The words left to section k's word-by-word count, as GBK text (their
+// symbols made characters again), counted into `counts`.
+void CountRun::countLeftWords(std::size_t k, WordCounts& counts) const {
+  std::array<std::uint16_t, kMaxTextSymbols> code{};
+  for (int d = 0; d < 10; ++d) code[kFirstDigit + d] = static_cast<std::uint16_t>('0' + d);
+  const auto& alphabet = wordAlphabet();
+  for (int i = 0; i < alphabet.size(); ++i) code[kFirstWordChar + i] = alphabet.codes[i];
+  for (int d = 0; d < 10; ++d) code[firstWideDigit() + d] = static_cast<std::uint16_t>(0xA3B0 + d);
+  std::string text;
+  std::vector<WeighedWord> words;
+  words.reserve(left_[k].size());
+  for (const auto& w : left_[k]) {
+    const auto from = static_cast<std::uint32_t>(text.size());
+    for (std::uint32_t p = w.at; p < w.at + w.len; ++p) {
+      const std::uint16_t c = code[symbols_[p]];
+      if (c > 0xFF) text += static_cast<char>(c >> 8);
+      text += static_cast<char>(c & 0xFF);
+    }
+    words.push_back({from, static_cast<std::uint32_t>(text.size()) - from, w.times});
+  }
+  SectionSet wanted = SectionSet::none();
+  wanted.add(k);
+  countWords(text, words, wanted, counts);
 }
 
 WordCounts CountRun::finish(const std::string& work) {
@@ -603,6 +684,16 @@ WordCounts CountRun::finish(const std::string& work) {
     for (std::size_t k = 0; k < sections.size(); ++k)
       if (failed_.hasSection(k)) counts.sections[k] = std::move(words.sections[k]);
   }
+  // What the machines that gave up at rest counted, and the words they left.
+  for (std::size_t k = 0; k < SectionSet::kRules; ++k) {
+    if (!partial_.has(k)) continue;
+    auto& own = k == SectionSet::kNumbers ? counts.numbers : counts.sections[k - 1];
+    gaveUp_[k]->finish(own);
+    WordCounts words;
+    countLeftWords(k, words);
+    const auto& more = k == SectionSet::kNumbers ? words.numbers : words.sections[k - 1];
+    for (std::size_t c = 0; c < own.size(); ++c) own[c] += more[c];
+  }
   return counts;
 }
 
@@ -618,7 +709,11 @@ std::string statisticsReport(std::string_view gbkInput, bool filter) {
 }
 
 std::string statisticsReport(std::string_view gbkInput, bool filter, const model::NumberTable& numberTable) {
-  const PreparedText text = prepareText(gbkInput, filter);
+  return statisticsReportOf(inputCopy(gbkInput), filter, numberTable);
+}
+
+std::string statisticsReportOf(std::string&& gbkInput, bool filter, const model::NumberTable& numberTable) {
+  const PreparedText text = prepareText(std::move(gbkInput), filter);
   CountRun run(text.symbols, possibleSections(text.present));
   run.readWords();
   return formatReport(run.finish(text.work), numberTable);

@@ -17,6 +17,11 @@ std::string statisticsReport(std::string_view gbkInput, bool filterBrackets);
 // their numbers by the given table (the report above uses the 2018 table).
 std::string statisticsReport(std::string_view gbkInput, bool filterBrackets, const model::NumberTable& table);
 
+// The same, counted in the buffer of `gbkInput`, which it takes: the text is
+// not copied first (a file of megabytes read whole). The buffer is grown by
+// four bytes, so room for them spares a copy.
+std::string statisticsReportOf(std::string&& gbkInput, bool filterBrackets, const model::NumberTable& table);
+
 // The group mark of a count: "〖００次〗", "〖０９次〗", "〖１０次〗", "〖１２５次〗".
 std::string groupMark(long long count);
 

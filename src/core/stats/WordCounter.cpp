@@ -504,6 +504,46 @@ void countSection(const SectionPlan& plan, std::string_view w, const Symbols& al
   }
 }
 
+// Counts words for the sections `wanted`: the number section, and with
+// `widened` the sections that count on full-width digits made ASCII, on a
+// word's widened form (wideText); without it every section on the word as it
+// is. A word's bytes must stay where they are until the count is done (the
+// memos keep them).
+class WordCountRun {
+ public:
+  WordCountRun(SectionSet wanted, bool widened, WordCounts& out)
+      : wanted_(wanted), widened_(widened), out_(out), plans_(sectionPlans()), memos_(plans_.size()) {
+    out.sections.assign(plans_.size(), {});
+    for (std::size_t k = 0; k < plans_.size(); ++k) out.sections[k].assign(plans_[k].section->names.size(), 0);
+    out.numbers.assign(kTokenCounters + expansions().size(), 0);
+  }
+  // A word holding a word character (`mask`, never 0).
+  void count(std::string_view w, long long times, CharMask mask, bool wideText) {
+    if (wideText && wanted_.hasNumbers()) countNumbers(w, times, out_.numbers, scratch_);
+    bool symbolsRead = false;
+    for (std::size_t k = 0; k < plans_.size(); ++k) {
+      if (!wanted_.hasSection(k)) continue;
+      if ((widened_ && plans_[k].section->fullWidth != wideText) || !(mask & plans_[k].mask)) continue;
+      if (!symbolsRead) toSymbols(w, scratch_.symbols);
+      symbolsRead = true;
+      countSection(plans_[k], w, scratch_.symbols, times, out_.sections[k], scratch_, memos_[k]);
+    }
+  }
+
+ private:
+  SectionSet wanted_;
+  bool widened_;
+  WordCounts& out_;
+  const std::vector<SectionPlan>& plans_;
+  std::vector<SegmentMemo> memos_;
+  Scratch scratch_;
+};
+
+bool isWideDigit(std::string_view w, std::size_t i) {
+  return static_cast<unsigned char>(w[i]) == 0xA3 && static_cast<unsigned char>(w[i + 1]) >= 0xB0 &&
+         static_cast<unsigned char>(w[i + 1]) <= 0xB9;
+}
+
 }  // namespace
 
 void countByWords(const std::string& work, SectionSet wanted, WordCounts& out) {
@@ -520,30 +560,61 @@ void countByWords(const std::string& work, SectionSet wanted, WordCounts& out) {
 
   // Each word is read into symbols once, then counted by every section that
   // uses one of its characters (the full-width sections on the widened text).
-  const auto& plans = sectionPlans();
-  out.sections.assign(plans.size(), {});
-  std::vector<SegmentMemo> memos(plans.size());
-  for (std::size_t k = 0; k < plans.size(); ++k) out.sections[k].assign(plans[k].section->names.size(), 0);
-  out.numbers.assign(kTokenCounters + expansions().size(), 0);
-  Scratch scratch;
-  auto countWord = [&](std::string_view w, long long times, CharMask mask, bool wideText) {
-    if (wideText && numbersWanted) countNumbers(w, times, out.numbers, scratch);
-    bool symbolsRead = false;
-    for (std::size_t k = 0; k < plans.size(); ++k) {
-      if (!wanted.hasSection(k)) continue;
-      if ((widened && plans[k].section->fullWidth != wideText) || !(mask & plans[k].mask)) continue;
-      if (!symbolsRead) toSymbols(w, scratch.symbols);
-      symbolsRead = true;
-      countSection(plans[k], w, scratch.symbols, times, out.sections[k], scratch, memos[k]);
-    }
-  };
+  WordCountRun run(wanted, widened, out);
   forEachWord(wide, numbersWanted ? &out.numbers : nullptr, [&](std::string_view w, long long times, CharMask mask) {
-    countWord(w, times, mask, true);
+    run.count(w, times, mask, true);
   });
   if (widened) {
     forEachWord(work, nullptr, [&](std::string_view w, long long times, CharMask mask) {
-      countWord(w, times, mask, false);
+      run.count(w, times, mask, false);
     });
+  }
+}
+
+void countWords(const std::string& text, const std::vector<WeighedWord>& words, SectionSet wanted, WordCounts& out) {
+  // Each word as the widened text holds it (full-width digits made ASCII: never
+  // longer), all in one buffer that stays put, for the number section and the
+  // full-width sections; as it is, split at its full-width digits, for the others.
+  std::string wide;
+  wide.reserve(text.size());
+  std::vector<std::uint32_t> wideAt;
+  wideAt.reserve(words.size() + 1);
+  for (const auto& w : words) {
+    wideAt.push_back(static_cast<std::uint32_t>(wide.size()));
+    for (std::size_t i = w.at, end = w.at + w.len; i < end;) {
+      if (i + 1 < end && isWideDigit(text, i)) {
+        wide += static_cast<char>('0' + (static_cast<unsigned char>(text[i + 1]) - 0xB0));
+        i += 2;
+      } else if (text::isLeadByte(text[i]) && i + 1 < end) {
+        wide.append(text, i, 2);
+        i += 2;
+      } else {
+        wide += text[i++];
+      }
+    }
+  }
+  wideAt.push_back(static_cast<std::uint32_t>(wide.size()));
+  WordCountRun run(wanted, true, out);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string_view w = std::string_view(wide).substr(wideAt[i], wideAt[i + 1] - wideAt[i]);
+    if (const CharMask mask = maskOf(w)) run.count(w, words[i].times, mask, true);
+    else if (wanted.hasNumbers()) countDigitPairs(w, nullptr, words[i].times, out.numbers);
+  }
+  for (const auto& word : words) {
+    const std::string_view w = std::string_view(text).substr(word.at, word.len);
+    std::size_t from = 0;
+    for (std::size_t i = 0; i <= w.size();) {
+      const bool end = i == w.size();
+      if (end || (i + 1 < w.size() && isWideDigit(w, i))) {
+        const std::string_view piece = w.substr(from, i - from);
+        if (const CharMask mask = maskOf(piece)) run.count(piece, word.times, mask, false);
+        if (end) break;
+        i += 2;
+        from = i;
+        continue;
+      }
+      i += text::isLeadByte(w[i]) && i + 1 < w.size() ? 2 : 1;
+    }
   }
 }
 

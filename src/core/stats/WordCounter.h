@@ -24,4 +24,14 @@ struct WordCounts {
 // Counts the sections `wanted` of the simplified working text `work`.
 void countByWords(const std::string& work, SectionSet wanted, WordCounts& out);
 
+// A word of a text, [at, at + len), and how often it occurs.
+struct WeighedWord {
+  std::uint32_t at, len, times;
+};
+// Counts the sections `wanted` of the given words of `text` (simplified GBK,
+// each word only digits, word characters and full-width digits), as
+// countByWords counts them in a text: what a counting machine that gave up
+// left to count.
+void countWords(const std::string& text, const std::vector<WeighedWord>& words, SectionSet wanted, WordCounts& out);
+
 }  // namespace corvanta::stats
