@@ -24,7 +24,8 @@ inline void appendFairDraws(records::DrawRecordStore& store, std::size_t total, 
     char line[64];
     const int year = firstYear + i / 150, period = i % 150 + 1;
     std::snprintf(line, sizeof line, "%04d%03d %04d%02d%02d %02d %02d %02d %02d %02d %02d %02d", year, period, year,
-                  period % 12 + 1, period % 28 + 1, balls[0], balls[1], balls[2], balls[3], balls[4], balls[5], balls[6]);
+                  period % 12 + 1, period % 28 + 1, balls[0], balls[1], balls[2], balls[3], balls[4], balls[5],
+                  balls[6]);
     store.push_back(line + tail);
   }
 }

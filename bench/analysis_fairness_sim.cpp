@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "analysis/Backtest.h"
-#include "analysis/PredictionBacktest.h"
 #include "analysis/DrawAnalysis.h"
+#include "analysis/PredictionBacktest.h"
 #include "model/NumberModel.h"
 #include "predict/LunarDate.h"
 #include "records/DrawRecords.h"
@@ -40,8 +40,8 @@ namespace {
 
 struct Scenario {
   const char* name;
-  int lowDraws;   // draws of a game of 01..47 first (0: none)
-  int highDraws;  // then draws of a game of 01..49
+  int lowDraws;        // draws of a game of 01..47 first (0: none)
+  int highDraws;       // then draws of a game of 01..49
   std::size_t window;  // the last this many draws are analysed (0: all)
 };
 
@@ -114,8 +114,9 @@ int main(int argc, char** argv) {
                   100.0 * overall / histories);
     }
   }
-  std::printf("杀码回测 (special number): share of the filters flagged alone (p < 0.05), the page's verdict over\n"
-              "the filters together (Holm), and a board with 红波 and 1尾 killed tested alone.\n\n");
+  std::printf(
+      "杀码回测 (special number): share of the filters flagged alone (p < 0.05), the page's verdict over\n"
+      "the filters together (Holm), and a board with 红波 and 1尾 killed tested alone.\n\n");
   analysis::BoardChoice board;
   std::string unknown;
   analysis::boardChoiceOf({text::gbk("红波"), text::gbk("1尾")}, nullptr, board, unknown);
@@ -131,13 +132,15 @@ int main(int argc, char** argv) {
       anyFilter += b.flagged > 0;
       boardFlagged += b.board.test.tested && b.board.test.pValue < 0.05;
     }
-    std::printf("%s\n  filters flagged alone %5.1f%%\n  any filter alone      %5.1f%%\n  page verdict          %5.1f%%\n"
-                "  board alone           %5.1f%%\n\n",
-                s.name, 100.0 * flaggedShare / histories, 100.0 * anyFilter / histories, 100.0 * page / histories,
-                100.0 * boardFlagged / histories);
+    std::printf(
+        "%s\n  filters flagged alone %5.1f%%\n  any filter alone      %5.1f%%\n  page verdict          %5.1f%%\n"
+        "  board alone           %5.1f%%\n\n",
+        s.name, 100.0 * flaggedShare / histories, 100.0 * anyFilter / histories, 100.0 * page / histories,
+        100.0 * boardFlagged / histories);
   }
-  std::printf("预测回测 (special number): the share of fair histories in which each part of the prediction alone\n"
-              "(p < 0.05), and the verdict over the five parts together (Holm), say better or worse than chance.\n\n");
+  std::printf(
+      "预测回测 (special number): the share of fair histories in which each part of the prediction alone\n"
+      "(p < 0.05), and the verdict over the five parts together (Holm), say better or worse than chance.\n\n");
   for (const Scenario& s : scenarios) {
     std::mt19937_64 rng(seed);
     std::array<int, analysis::kPredictionParts> alone{};

@@ -5,6 +5,7 @@
 // the longest step of the window's thread when the range goes to 全部.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -15,18 +16,17 @@
 #include <filesystem>
 #include <numeric>
 #include <random>
-#include <unistd.h>
 
 #include "FairDraws.h"
 #include "analysis/AnalysisTables.h"
 #include "analysis/Backtest.h"
 #include "analysis/DrawAnalysis.h"
-#include "ui/platform/Gbk.h"
 #include "records/DrawRecords.h"
 #include "settings/SettingsFile.h"
 #include "text/Gbk.h"
 #include "ui/analysis/AnalysisWindow.h"
 #include "ui/base/AppContext.h"
+#include "ui/platform/Gbk.h"
 
 using namespace corvanta;
 

@@ -104,7 +104,8 @@ Run runCli(const std::string& cli, const std::string& file) {
   }
   int status = 0;
   rusage use{};
-  if (read(starter.answer, &status, sizeof status) != sizeof status || read(starter.answer, &use, sizeof use) != sizeof use)
+  if (read(starter.answer, &status, sizeof status) != sizeof status ||
+      read(starter.answer, &use, sizeof use) != sizeof use)
     std::exit(1);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     std::fprintf(stderr, "%s stats %s failed\n", cli.c_str(), file.c_str());
@@ -190,8 +191,9 @@ int main(int argc, char** argv) {
                 emptyRuns[c].cpuMs, emptyRuns[c].userMs, emptyRuns[c].sysMs, emptyRuns[c].peakKiB, emptyRuns[c].faults);
   std::printf("\n\n| input kind | in-process |");
   for (const auto& c : clis)
-    std::printf(" %s: CPU (user + system) | %s: over the empty run / in-process | %s: peak over the empty run, per input byte | %s: page faults |",
-                c.first.c_str(), c.first.c_str(), c.first.c_str(), c.first.c_str());
+    std::printf(
+        " %s: CPU (user + system) | %s: over the empty run / in-process | %s: peak over the empty run, per input byte | %s: page faults |",
+        c.first.c_str(), c.first.c_str(), c.first.c_str(), c.first.c_str());
   std::printf("\n|---|---|");
   for (std::size_t i = 0; i < clis.size(); ++i) std::printf("---|---|---|---|");
   std::printf("\n");

@@ -269,7 +269,12 @@ int main(int argc, char** argv) {
   for (const Step& s : {Step{"keyToPaint", keyToPaint, 5}, Step{"save", save, 3}, Step{"close", closeWindow, 2},
                         Step{"load", load, 2}}) {
     benchmark::RegisterBenchmark(s.name, s.run)
-        ->Arg(1)->Arg(5)->Arg(10)->UseManualTime()->Iterations(s.iterations)->Unit(benchmark::kMillisecond);
+        ->Arg(1)
+        ->Arg(5)
+        ->Arg(10)
+        ->UseManualTime()
+        ->Iterations(s.iterations)
+        ->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -10,7 +10,8 @@ namespace {
 
 std::string pastedText(std::size_t bytes) {
   std::mt19937 rng(7);
-  const std::string pieces[] = {"01 ", "17,", "49\r\n", corvanta::text::gbk("鼠"), corvanta::text::gbk("０８ "), "5 ", "x"};
+  const std::string pieces[] = {"01 ", "17,", "49\r\n", corvanta::text::gbk("鼠"), corvanta::text::gbk("０８ "),
+                                "5 ",  "x"};
   std::string s;
   while (s.size() < bytes) s += pieces[rng() % std::size(pieces)];
   return s;

@@ -8,11 +8,11 @@
 //     on 冷热 (0).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <filesystem>
-#include <unistd.h>
 
 #include "analysis/DrawAnalysis.h"
 #include "records/DrawRecords.h"
@@ -62,7 +62,13 @@ void BM_TabFollowsRangeAndPaints(benchmark::State& state) {
   state.counters["draws"] = static_cast<double>(draws.size());
   state.SetLabel(part == 0 ? "figures and paint" : part == 1 ? "figures" : "paint");
 }
-BENCHMARK(BM_TabFollowsRangeAndPaints)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_TabFollowsRangeAndPaints)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_WindowRangeChangeOnTheTab(benchmark::State& state) {
   app();
@@ -72,8 +78,7 @@ void BM_WindowRangeChangeOnTheTab(benchmark::State& state) {
     ui::Platform platform;
     platform.programDir = QString::fromStdString(dir.string());
     ui::AppContext ctx(platform);
-    ctx.settings.write(ui::AnalysisWindow::kSection, ui::AnalysisWindow::kTabKey,
-                       std::to_string(state.range(0)));
+    ctx.settings.write(ui::AnalysisWindow::kSection, ui::AnalysisWindow::kTabKey, std::to_string(state.range(0)));
     ui::AnalysisWindow window(ctx, realStore());
     window.showAndRaise();
     QCoreApplication::processEvents();
@@ -89,6 +94,11 @@ void BM_WindowRangeChangeOnTheTab(benchmark::State& state) {
   std::filesystem::remove_all(dir);
   state.SetLabel(state.range(0) == 0 ? "tab 冷热" : "tab 预测回测");
 }
-BENCHMARK(BM_WindowRangeChangeOnTheTab)->Arg(ui::AnalysisWindow::kPredictionBacktestTab)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_WindowRangeChangeOnTheTab)
+    ->Arg(ui::AnalysisWindow::kPredictionBacktestTab)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace

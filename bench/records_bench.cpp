@@ -2,10 +2,10 @@
 // after three new draws, and one query of each kind.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 #include "records/DrawRecords.h"
 #include "records/RecordGrid.h"
@@ -27,14 +27,16 @@ DrawRecordStore history(std::size_t count) {
     char line[64];
     const int year = 2026 + i / 150, period = i % 150 + 1;
     std::snprintf(line, sizeof line, "%04d%03d %04d%02d%02d %02d %02d %02d %02d %02d %02d %02d", year, period, year,
-                  period % 12 + 1, period % 28 + 1, i % 49 + 1, (i + 7) % 49 + 1, (i + 14) % 49 + 1,
-                  (i + 21) % 49 + 1, (i + 28) % 49 + 1, (i + 35) % 49 + 1, (i * 5) % 49 + 1);
+                  period % 12 + 1, period % 28 + 1, i % 49 + 1, (i + 7) % 49 + 1, (i + 14) % 49 + 1, (i + 21) % 49 + 1,
+                  (i + 28) % 49 + 1, (i + 35) % 49 + 1, (i * 5) % 49 + 1);
     store.push_back(line + tail);
   }
   return store.first(count);
 }
 
-std::string fileBytes(const DrawRecordStore& store) { return rc4(defaultPassPhrase(), text::joinLines(store.toVector()) + "\r\n"); }
+std::string fileBytes(const DrawRecordStore& store) {
+  return rc4(defaultPassPhrase(), text::joinLines(store.toVector()) + "\r\n");
+}
 
 const DrawRecordStore& tenThousand() {
   static const DrawRecordStore s = history(10000);
@@ -100,7 +102,8 @@ void BM_Query(benchmark::State& state, const char* query, bool next, bool feed) 
     QueryResult r = runRecordQuery(store, query, {next, feed});
     // The rows the query grid then shows.
     std::vector<GridRow> rows;
-    for (const auto& row : r.rows) rows.push_back(recordRow(store[static_cast<std::size_t>(row.index)], 1, true, false));
+    for (const auto& row : r.rows)
+      rows.push_back(recordRow(store[static_cast<std::size_t>(row.index)], 1, true, false));
     benchmark::DoNotOptimize(rows.data());
   }
 }

@@ -182,9 +182,7 @@ Figures openOnce(std::size_t draws, Way way) {
       window->navButton(6)->click();
       page->finishReadingRecords();
       break;
-    case Way::Worker:
-      window->navButton(6)->click();
-      break;
+    case Way::Worker: window->navButton(6)->click(); break;
   }
   // Until the grid holds every draw and has painted them.
   while (page->recordsGrid()->records()->rowCount() != static_cast<int>(draws))
@@ -251,7 +249,11 @@ int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   benchmark::RegisterBenchmark("BM_OpenRecordsPage", BM_OpenRecordsPage)
-      ->Arg(10000)->Arg(100000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+      ->Arg(10000)
+      ->Arg(100000)
+      ->UseManualTime()
+      ->Iterations(5)
+      ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

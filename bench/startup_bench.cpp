@@ -21,6 +21,7 @@
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/startup_bench [starts] [--before OLD/startup_bench]
 //   QT_QPA_PLATFORM=offscreen build/bench/startup_bench ...
+#include <unistd.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -32,7 +33,6 @@
 #include <cstring>
 #include <ctime>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "helpers/FakePlatform.h"
@@ -176,7 +176,7 @@ void launch(Window& window) {
 // As main() prepares for the window, where the program has that step.
 template <typename Window>
 bool prepare(Window*) {
-  if constexpr (requires(Window& w) { w.launch(); }) {
+  if constexpr (requires(Window & w) { w.launch(); }) {
     ui::prepareForTheWindow();
     return true;
   }
@@ -197,7 +197,8 @@ int runOneStart(int argc, char** argv, int style) {
   {
     QFile memo(QString::fromStdString((world.dir.path() / "备忘录.txt").string()));
     if (memo.open(QIODevice::WriteOnly))
-      for (int i = 0; i < 400; ++i) memo.write(QByteArray::fromStdString(text::gbk("2018年2月16日 第018期 特码 05 鼠 红波\r\n")));
+      for (int i = 0; i < 400; ++i)
+        memo.write(QByteArray::fromStdString(text::gbk("2018年2月16日 第018期 特码 05 鼠 红波\r\n")));
   }
   app.clock.start();
   // The program makes the window on a turn after the one that prepares for it.
@@ -229,8 +230,8 @@ int runOneStart(int argc, char** argv, int style) {
   app.window = nullptr;
   const Figures& f = app.f;
   std::printf("%.1f %.1f %.1f %.1f %d %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %s %s\n", f.made, f.madeCpu, f.firstPaint,
-              f.firstExpose, f.nativeWindows, f.finalPaint, f.startUp, f.startUpCpu, f.mostCpu, f.mostCpuWall,
-              f.engine, f.engineCpu, f.homeView, f.mostCpuWhat.c_str(), f.longSteps.empty() ? "-" : f.longSteps.c_str());
+              f.firstExpose, f.nativeWindows, f.finalPaint, f.startUp, f.startUpCpu, f.mostCpu, f.mostCpuWall, f.engine,
+              f.engineCpu, f.homeView, f.mostCpuWhat.c_str(), f.longSteps.empty() ? "-" : f.longSteps.c_str());
   std::fflush(stdout);
   window.reset();
   std::_Exit(0);  // the engine's shutdown is not part of the figures
@@ -254,8 +255,8 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--before") == 0 && i + 1 < argc) before = argv[++i];
     else starts = std::max(1, std::atoi(argv[i]));
   }
-  const std::vector<std::string> builds = before.empty() ? std::vector<std::string>{argv[0]}
-                                                         : std::vector<std::string>{before, argv[0]};
+  const std::vector<std::string> builds =
+      before.empty() ? std::vector<std::string>{argv[0]} : std::vector<std::string>{before, argv[0]};
   const char* buildNames[2] = {before.empty() ? "this" : "before", "after"};
   double load[3] = {};
   if (FILE* l = std::fopen("/proc/loadavg", "r")) {
@@ -265,7 +266,10 @@ int main(int argc, char** argv) {
   std::printf("platform %s, load average %.2f %.2f %.2f at the start\n",
               qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ? qgetenv("QT_QPA_PLATFORM").constData() : "(default)",
               load[0], load[1], load[2]);
-  struct Row { std::vector<double> made, madeCpu, first, expose, windows, final, startUp, startUpCpu, most, engine, engineCpu, view; };
+  struct Row {
+    std::vector<double> made, madeCpu, first, expose, windows, final, startUp, startUpCpu, most, engine, engineCpu,
+        view;
+  };
   std::vector<Row> rows(builds.size() * 4);
   for (int i = 0; i < starts; ++i) {
     for (int look = 0; look < 4; ++look) {
@@ -284,13 +288,14 @@ int main(int argc, char** argv) {
         double v[13] = {};
         int windows = 0;
         char what[256] = {}, steps[1536] = {};
-        std::sscanf(line, "%lf %lf %lf %lf %d %lf %lf %lf %lf %lf %lf %lf %lf %255s %1535s", &v[0], &v[1], &v[2],
-                    &v[3], &windows, &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12], what, steps);
-        std::printf("%d %-6s %-8s made %.0f (cpu %.0f), first paint %.0f, first expose %.0f, native windows %d, "
-                    "painted on last %.0f, startUp %.0f (cpu %.0f), most CPU in a step %.0f (wall %.0f) %s, "
-                    "engine start %.0f (cpu %.0f), home view %.0f\n   steps over 50 ms (start:wall(cpu):what): %s\n",
-                    i + 1, buildNames[b], kLooks[look], v[0], v[1], v[2], v[3], windows, v[5], v[6], v[7], v[8], v[9],
-                    what, v[10], v[11], v[12], steps);
+        std::sscanf(line, "%lf %lf %lf %lf %d %lf %lf %lf %lf %lf %lf %lf %lf %255s %1535s", &v[0], &v[1], &v[2], &v[3],
+                    &windows, &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12], what, steps);
+        std::printf(
+            "%d %-6s %-8s made %.0f (cpu %.0f), first paint %.0f, first expose %.0f, native windows %d, "
+            "painted on last %.0f, startUp %.0f (cpu %.0f), most CPU in a step %.0f (wall %.0f) %s, "
+            "engine start %.0f (cpu %.0f), home view %.0f\n   steps over 50 ms (start:wall(cpu):what): %s\n",
+            i + 1, buildNames[b], kLooks[look], v[0], v[1], v[2], v[3], windows, v[5], v[6], v[7], v[8], v[9], what,
+            v[10], v[11], v[12], steps);
         std::fflush(stdout);
         Row& r = rows[b * 4 + static_cast<std::size_t>(look)];
         r.made.push_back(v[0]);
@@ -308,10 +313,11 @@ int main(int argc, char** argv) {
       }
     }
   }
-  std::printf("\nmedians of %d starts (worst in brackets), ms from the start of making the window:\n"
-              "| build | look | window made (CPU) | first paint | first expose | native windows | startUp() (CPU) "
-              "| most CPU in one step, worst | engine start (CPU) | home view made |\n|---|---|---|---|---|---|---|---|---|---|\n",
-              starts);
+  std::printf(
+      "\nmedians of %d starts (worst in brackets), ms from the start of making the window:\n"
+      "| build | look | window made (CPU) | first paint | first expose | native windows | startUp() (CPU) "
+      "| most CPU in one step, worst | engine start (CPU) | home view made |\n|---|---|---|---|---|---|---|---|---|---|\n",
+      starts);
   for (std::size_t b = 0; b < builds.size(); ++b)
     for (int look = 0; look < 4; ++look) {
       const Row& r = rows[b * 4 + static_cast<std::size_t>(look)];

@@ -49,7 +49,8 @@ void uncounted(void* p) {
 void* operator new(std::size_t n) { return counted(std::malloc(n ? n : 1)); }
 void* operator new[](std::size_t n) { return counted(std::malloc(n ? n : 1)); }
 void* operator new(std::size_t n, std::align_val_t a) {
-  return counted(std::aligned_alloc(static_cast<std::size_t>(a), (n + static_cast<std::size_t>(a) - 1) & ~(static_cast<std::size_t>(a) - 1)));
+  return counted(std::aligned_alloc(static_cast<std::size_t>(a),
+                                    (n + static_cast<std::size_t>(a) - 1) & ~(static_cast<std::size_t>(a) - 1)));
 }
 void operator delete(void* p) noexcept { uncounted(p); }
 void operator delete[](void* p) noexcept { uncounted(p); }
@@ -75,7 +76,8 @@ double peakPerByte(std::size_t inputBytes, F f) {
 void report(benchmark::State& state, StatsInput kind) {
   const std::string input = makeStatsInput(kind, static_cast<std::size_t>(state.range(0)) << 20);
   corvanta::stats::statisticsReport("warm up", true);
-  const double perByte = peakPerByte(input.size(), [&] { benchmark::DoNotOptimize(corvanta::stats::statisticsReport(input, true)); });
+  const double perByte =
+      peakPerByte(input.size(), [&] { benchmark::DoNotOptimize(corvanta::stats::statisticsReport(input, true)); });
   for (auto _ : state) benchmark::DoNotOptimize(corvanta::stats::statisticsReport(input, true));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
   state.counters["peak_B_per_B"] = perByte;
@@ -83,7 +85,8 @@ void report(benchmark::State& state, StatsInput kind) {
 
 void filter(benchmark::State& state, StatsInput kind) {
   const std::string input = makeStatsInput(kind, static_cast<std::size_t>(state.range(0)) << 20);
-  const double perByte = peakPerByte(input.size(), [&] { benchmark::DoNotOptimize(corvanta::stats::filterBrackets(input)); });
+  const double perByte =
+      peakPerByte(input.size(), [&] { benchmark::DoNotOptimize(corvanta::stats::filterBrackets(input)); });
   for (auto _ : state) benchmark::DoNotOptimize(corvanta::stats::filterBrackets(input));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
   state.counters["peak_B_per_B"] = perByte;
@@ -114,8 +117,7 @@ int once(int argc, char** argv) {
       benchmark::DoNotOptimize(input.data());  // the input's making alone, to subtract
     else if (argc > 4 && std::strcmp(argv[4], "filter") == 0)
       benchmark::DoNotOptimize(corvanta::stats::filterBrackets(input));
-    else
-      benchmark::DoNotOptimize(corvanta::stats::statisticsReport(input, true));
+    else benchmark::DoNotOptimize(corvanta::stats::statisticsReport(input, true));
     return 0;
   }
   std::fprintf(stderr, "unknown input kind %s\n", argv[2]);
@@ -178,15 +180,21 @@ void registerAll() {
   const bool large = std::getenv("CORVANTA_BENCH_LARGE") != nullptr;
   for (const auto& k : corvanta::testing::statsInputKinds()) {
     auto* b = benchmark::RegisterBenchmark((std::string("report/") + k.name).c_str(), report, k.kind)
-                  ->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+                  ->Arg(1)
+                  ->Arg(2)
+                  ->Unit(benchmark::kMillisecond);
     if (large) b->Arg(4)->Arg(8);
   }
   for (const auto& k : corvanta::testing::statsInputKinds()) {
     benchmark::RegisterBenchmark((std::string("bracketFilter/") + k.name).c_str(), filter, k.kind)
-        ->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+        ->Arg(1)
+        ->Arg(2)
+        ->Unit(benchmark::kMillisecond);
   }
   benchmark::RegisterBenchmark("firstCountInFreshProcess", firstCountInFreshProcess)
-      ->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+      ->UseManualTime()
+      ->Iterations(20)
+      ->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace

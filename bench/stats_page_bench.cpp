@@ -22,8 +22,8 @@
 #include <ctime>
 #include <utility>
 
-#include "stats/HeapReuse.h"
 #include "helpers/FakePlatform.h"
+#include "stats/HeapReuse.h"
 #include "support/StatsInputs.h"
 #include "ui/platform/Gbk.h"
 #include "ui/stats/StatsPage.h"
@@ -115,8 +115,8 @@ QString pastedAsText(const QString& text) {
     const char16_t c = text[i].unicode();
     if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;
     out += c == u'\r' || c == 0x2028 || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1 ? QChar(u'\n')
-           : c == 0xA0                                                             ? QChar(u' ')
-                                                                                   : QChar(c);
+           : c == 0xA0                                                            ? QChar(u' ')
+                                                                                  : QChar(c);
   }
   return out;
 }
@@ -202,16 +202,24 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   for (const auto& k : testing::statsInputKinds()) {
     benchmark::RegisterBenchmark((std::string("pressToReport/") + k.name).c_str(), pressToReport, k.kind)
-        ->Arg(1)->Arg(8)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+        ->Arg(1)
+        ->Arg(8)
+        ->UseManualTime()
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
   }
   // A paste of draw lines, of one long line (the tokens as the buttons write
   // them) and of one word of one character.
   const std::pair<testing::StatsInput, const char*> pastes[] = {{testing::StatsInput::DrawLines, "draw_lines"},
-                                                                 {testing::StatsInput::Composed, "one_line_tokens"},
-                                                                 {testing::StatsInput::OneCharWord, "one_char_word"}};
+                                                                {testing::StatsInput::Composed, "one_line_tokens"},
+                                                                {testing::StatsInput::OneCharWord, "one_char_word"}};
   for (const auto& [kind, name] : pastes) {
     benchmark::RegisterBenchmark((std::string("pasteToPaint/") + name).c_str(), pasteToPaint, kind)
-        ->Arg(1)->Arg(8)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+        ->Arg(1)
+        ->Arg(8)
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

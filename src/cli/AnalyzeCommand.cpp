@@ -11,23 +11,21 @@
 namespace corvanta::cli {
 namespace {
 
-const CommandInfo kAnalyze{
-    "analyze",
-    std::string("usage: corvanta-cli analyze FILE [--last N] [--all-seven] [--csv TABLE]\n"
-                "                            [--gbk] [--ini INI]\n"
-                "\n"
-                "How often each number came out, the gaps, the class distributions and the\n"
-                "chi-squared tests against a fair draw, over the draws of a record file\n"
-                "(\"-\": standard input).\n"
-                "\n"
-                "  --last N       only the last N draws (default: all)\n"
-                "  --all-seven    all seven numbers of a draw, not only the special number\n"
-                "  --csv TABLE    one table as CSV (UTF-8 with a byte-order mark, CR LF line\n"
-                "                 ends, for spreadsheets): frequency, hotcold, gaps, trend,\n"
-                "                 distributions, tests or pairs\n"
-                "  --gbk          the report as GBK bytes with CR LF line ends\n") +
-        kRecordIniHelp +
-        "  -h, --help     this help\n"};
+const CommandInfo kAnalyze{"analyze",
+                           std::string("usage: corvanta-cli analyze FILE [--last N] [--all-seven] [--csv TABLE]\n"
+                                       "                            [--gbk] [--ini INI]\n"
+                                       "\n"
+                                       "How often each number came out, the gaps, the class distributions and the\n"
+                                       "chi-squared tests against a fair draw, over the draws of a record file\n"
+                                       "(\"-\": standard input).\n"
+                                       "\n"
+                                       "  --last N       only the last N draws (default: all)\n"
+                                       "  --all-seven    all seven numbers of a draw, not only the special number\n"
+                                       "  --csv TABLE    one table as CSV (UTF-8 with a byte-order mark, CR LF line\n"
+                                       "                 ends, for spreadsheets): frequency, hotcold, gaps, trend,\n"
+                                       "                 distributions, tests or pairs\n"
+                                       "  --gbk          the report as GBK bytes with CR LF line ends\n") +
+                               kRecordIniHelp + "  -h, --help     this help\n"};
 
 int analyze(const Args& args) {
   bool gbkOut = false, allSeven = false;

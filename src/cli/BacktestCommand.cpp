@@ -15,31 +15,30 @@
 namespace corvanta::cli {
 namespace {
 
-const CommandInfo kBacktest{
-    "backtest",
-    "usage: corvanta-cli backtest FILE [--last N] [--kill CLASS ...] [--keep NUMBERS]\n"
-    "                             [--year YYYY] [--csv board|filters] [--gbk]\n"
-    "                             [--ini INI]\n"
-    "\n"
-    "How a picking board (the numbers of --keep kept, then each named kill filter\n"
-    "ticked) and each of the 120 kill filters alone would have done on the special\n"
-    "numbers of a record file's draws (\"-\": standard input), against what the\n"
-    "size of the set alone explains.\n"
-    "\n"
-    "  --last N         only the last N draws (default: all)\n"
-    "  --kill CLASS     tick the kill filter of this class, e.g. 红波, 1尾, 01合;\n"
-    "                   may be given again, or several split by commas\n"
-    "  --keep NUMBERS   keep only these numbers (01 to 49, split by spaces or\n"
-    "                   commas), as pasted numbers are kept\n"
-    "  --year YYYY      zodiac and element filters by the number table of YYYY\n"
-    "                   (default: the current lunar year's, or the one\n"
-    "                   号码表年份 of INI chooses)\n"
-    "  --csv TABLE      the board or the filters table as CSV (UTF-8 with a\n"
-    "                   byte-order mark, CR LF line ends)\n"
-    "  --gbk            the report as GBK bytes with CR LF line ends\n"
-    "  --ini INI        the record file's pass phrase and 号码表年份 from this\n"
-    "                   Corvanta.ini\n"
-    "  -h, --help       this help\n"};
+const CommandInfo kBacktest{"backtest",
+                            "usage: corvanta-cli backtest FILE [--last N] [--kill CLASS ...] [--keep NUMBERS]\n"
+                            "                             [--year YYYY] [--csv board|filters] [--gbk]\n"
+                            "                             [--ini INI]\n"
+                            "\n"
+                            "How a picking board (the numbers of --keep kept, then each named kill filter\n"
+                            "ticked) and each of the 120 kill filters alone would have done on the special\n"
+                            "numbers of a record file's draws (\"-\": standard input), against what the\n"
+                            "size of the set alone explains.\n"
+                            "\n"
+                            "  --last N         only the last N draws (default: all)\n"
+                            "  --kill CLASS     tick the kill filter of this class, e.g. 红波, 1尾, 01合;\n"
+                            "                   may be given again, or several split by commas\n"
+                            "  --keep NUMBERS   keep only these numbers (01 to 49, split by spaces or\n"
+                            "                   commas), as pasted numbers are kept\n"
+                            "  --year YYYY      zodiac and element filters by the number table of YYYY\n"
+                            "                   (default: the current lunar year's, or the one\n"
+                            "                   号码表年份 of INI chooses)\n"
+                            "  --csv TABLE      the board or the filters table as CSV (UTF-8 with a\n"
+                            "                   byte-order mark, CR LF line ends)\n"
+                            "  --gbk            the report as GBK bytes with CR LF line ends\n"
+                            "  --ini INI        the record file's pass phrase and 号码表年份 from this\n"
+                            "                   Corvanta.ini\n"
+                            "  -h, --help       this help\n"};
 
 // Every --kill value's names in order; a value may name several filters, split
 // by commas or spaces. False when a value names none.
@@ -149,8 +148,9 @@ int backtest(const Args& args) {
   analysis::BoardChoice choice;
   std::string unknown;
   if (!analysis::boardChoiceOf(gbkKills, keepGiven ? &keepText : nullptr, choice, unknown, numberTable))
-    return usageError(cmd, "no kill filter is named '" + text::utf8(unknown) +
-                               "' (name a filter by its class as the board shows it, e.g. 红波, 1尾, 01合, 家畜, 7余0)");
+    return usageError(cmd,
+                      "no kill filter is named '" + text::utf8(unknown) +
+                          "' (name a filter by its class as the board shows it, e.g. 红波, 1尾, 01合, 家畜, 7余0)");
 
   std::string key;
   if (!recordKey(ini, key, error)) return failure(cmd, error);

@@ -9,8 +9,12 @@
 
 #include "cli/Options.h"
 
-namespace corvanta::records { struct LoadedRecords; }
-namespace corvanta::predict { struct GregorianDate; }
+namespace corvanta::records {
+struct LoadedRecords;
+}
+namespace corvanta::predict {
+struct GregorianDate;
+}
 
 namespace corvanta::cli {
 
@@ -40,8 +44,7 @@ inline constexpr std::size_t kMaxInputBytes = std::size_t{64} << 20;
 // bytes. On failure `error` names the file and the reason ("cannot read DIR:
 // Is a directory", "cannot read /dev/zero: larger than 64 MiB, ...").
 bool readInput(const Args& args, std::string& out, std::string& error, std::size_t limit = kMaxInputBytes);
-bool readWholeFile(const std::string& path, std::string& out, std::string& error,
-                   std::size_t limit = kMaxInputBytes);
+bool readWholeFile(const std::string& path, std::string& out, std::string& error, std::size_t limit = kMaxInputBytes);
 // The value of --year: the number table of that lunar year, which must be one
 // the program's lunar table covers. Without the option (`value` empty and not
 // `given`), the year 号码表年份 of the settings file `iniFile` (when not empty)
@@ -93,6 +96,5 @@ std::string siteAddress();
 
 #define CORVANTA_CLI_CONCAT2(a, b) a##b
 #define CORVANTA_CLI_CONCAT(a, b) CORVANTA_CLI_CONCAT2(a, b)
-#define CORVANTA_CLI_COMMAND(info, summary, fn)                                  \
-  static const bool CORVANTA_CLI_CONCAT(registered_, __LINE__) =                 \
-      ::corvanta::cli::registerCommand({info, summary, fn})
+#define CORVANTA_CLI_COMMAND(info, summary, fn) \
+  static const bool CORVANTA_CLI_CONCAT(registered_, __LINE__) = ::corvanta::cli::registerCommand({info, summary, fn})

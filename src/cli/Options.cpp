@@ -114,8 +114,7 @@ std::optional<int> Options::parse(const std::vector<std::string>& args) {
       if (o->given) *o->given = true;
     }
   }
-  if (operands_.size() < required_.size())
-    return usageError(info_.name, "missing " + required_[operands_.size()]);
+  if (operands_.size() < required_.size()) return usageError(info_.name, "missing " + required_[operands_.size()]);
   if (more_.empty() && operands_.size() > required_.size() + optional_.size())
     return usageError(info_.name, "unexpected argument '" + operands_[required_.size() + optional_.size()] + "'");
   return std::nullopt;

@@ -13,28 +13,26 @@ int predictBacktest(const std::string& command, const std::string& file, const s
 
 namespace {
 
-const CommandInfo kPredict{
-    "predict",
-    std::string("usage: corvanta-cli predict YYYY-MM-DD [--site URL] [--gbk]\n"
-                "       corvanta-cli predict --backtest FILE [--last N] [--csv] [--gbk]\n"
-                "                            [--ini INI]\n"
-                "\n"
-                "The prediction text for a draw date. Its site line names the site the\n"
-                "window uses: [网站] 地址 of the program's Corvanta.ini, else, installed,\n"
-                "the packaged copy of the site, else the built-in address.\n"
-                "\n"
-                "With --backtest: how the prediction of each draw's date would have done\n"
-                "on the special numbers of a record file's draws (\"-\": standard input),\n"
-                "against a fair draw.\n"
-                "\n"
-                "  --site URL     name this site instead\n"
-                "  --gbk          GBK bytes with CR LF line ends\n"
-                "  --backtest FILE  the record file to test the predictions on\n"
-                "  --last N       only the last N draws (default: all)\n"
-                "  --csv          the parts table as CSV (UTF-8 with a byte-order mark,\n"
-                "                 CR LF line ends)\n") +
-        kRecordIniHelp +
-        "  -h, --help     this help\n"};
+const CommandInfo kPredict{"predict",
+                           std::string("usage: corvanta-cli predict YYYY-MM-DD [--site URL] [--gbk]\n"
+                                       "       corvanta-cli predict --backtest FILE [--last N] [--csv] [--gbk]\n"
+                                       "                            [--ini INI]\n"
+                                       "\n"
+                                       "The prediction text for a draw date. Its site line names the site the\n"
+                                       "window uses: [网站] 地址 of the program's Corvanta.ini, else, installed,\n"
+                                       "the packaged copy of the site, else the built-in address.\n"
+                                       "\n"
+                                       "With --backtest: how the prediction of each draw's date would have done\n"
+                                       "on the special numbers of a record file's draws (\"-\": standard input),\n"
+                                       "against a fair draw.\n"
+                                       "\n"
+                                       "  --site URL     name this site instead\n"
+                                       "  --gbk          GBK bytes with CR LF line ends\n"
+                                       "  --backtest FILE  the record file to test the predictions on\n"
+                                       "  --last N       only the last N draws (default: all)\n"
+                                       "  --csv          the parts table as CSV (UTF-8 with a byte-order mark,\n"
+                                       "                 CR LF line ends)\n") +
+                               kRecordIniHelp + "  -h, --help     this help\n"};
 
 int predict(const Args& args) {
   bool gbkOut = false, siteGiven = false, backtestGiven = false, lastGiven = false, csv = false;

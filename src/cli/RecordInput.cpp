@@ -29,10 +29,10 @@ std::string lineList(const std::vector<std::size_t>& lines, std::size_t all) {
 int reportRecordFile(std::string_view command, const std::string& path, const records::LoadedRecords& loaded) {
   const records::RecordFileReport& r = loaded.report;
   for (const auto& b : r.orderBreaks)
-    warn(command, path + ": line " + std::to_string(b.line) + " (period " + b.period + ") " +
-                      (b.kind == records::OrderBreak::Kind::Jump ? "jumps ahead by years from"
-                                                                 : "goes back from or repeats") +
-                      " the draw before it; check the file");
+    warn(command,
+         path + ": line " + std::to_string(b.line) + " (period " + b.period + ") " +
+             (b.kind == records::OrderBreak::Kind::Jump ? "jumps ahead by years from" : "goes back from or repeats") +
+             " the draw before it; check the file");
   if (r.orderBreakCount > r.orderBreaks.size())
     warn(command, path + ": " + std::to_string(r.orderBreakCount - r.orderBreaks.size()) +
                       " more lines out of the history's order");

@@ -14,27 +14,25 @@ namespace {
 
 using namespace corvanta::records;
 
-const CommandInfo kRecords{
-    "records",
-    std::string("usage: corvanta-cli records decrypt|encrypt FILE [--ini INI]\n"
-                "       corvanta-cli records list FILE [--detail] [--gbk] [--ini INI]\n"
-                "       corvanta-cli records query FILE TEXT [--next] [--feed] [--detail]\n"
-                "                                  [--gbk] [--ini INI]\n"
-                "\n"
-                "The draw-record file (\"-\": standard input).\n"
-                "  decrypt, encrypt  the file through the cipher to standard output\n"
-                "  list              the draws as grid rows, one a line, columns split by tabs\n"
-                "  query             a query of the history by regular number, special number,\n"
-                "                    period, date or year (08, 018, p106, 0108, 2014)\n"
-                "Only whole draw lines are draws: lines of a damaged or cut file are left out\n"
-                "and named on standard error, with exit status 1.\n"
-                "\n"
-                "  --detail       the eleven detail columns of the special number too\n"
-                "  --next         query: the draw after each one found too\n"
-                "  --feed         query: the lines the records page feeds to the statistics\n"
-                "  --gbk          GBK bytes with CR LF line ends; the query TEXT is GBK too\n") +
-        kRecordIniHelp +
-        "  -h, --help     this help\n"};
+const CommandInfo kRecords{"records",
+                           std::string("usage: corvanta-cli records decrypt|encrypt FILE [--ini INI]\n"
+                                       "       corvanta-cli records list FILE [--detail] [--gbk] [--ini INI]\n"
+                                       "       corvanta-cli records query FILE TEXT [--next] [--feed] [--detail]\n"
+                                       "                                  [--gbk] [--ini INI]\n"
+                                       "\n"
+                                       "The draw-record file (\"-\": standard input).\n"
+                                       "  decrypt, encrypt  the file through the cipher to standard output\n"
+                                       "  list              the draws as grid rows, one a line, columns split by tabs\n"
+                                       "  query             a query of the history by regular number, special number,\n"
+                                       "                    period, date or year (08, 018, p106, 0108, 2014)\n"
+                                       "Only whole draw lines are draws: lines of a damaged or cut file are left out\n"
+                                       "and named on standard error, with exit status 1.\n"
+                                       "\n"
+                                       "  --detail       the eleven detail columns of the special number too\n"
+                                       "  --next         query: the draw after each one found too\n"
+                                       "  --feed         query: the lines the records page feeds to the statistics\n"
+                                       "  --gbk          GBK bytes with CR LF line ends; the query TEXT is GBK too\n") +
+                               kRecordIniHelp + "  -h, --help     this help\n"};
 
 CommandInfo verbInfo(const std::string& verb) { return {"records " + verb, kRecords.help}; }
 
@@ -88,7 +86,8 @@ int listOrQuery(const std::string& verb, const Args& args) {
   const DrawRecordStore& store = loaded.store;
   const int columns = detail ? kColumns : kBasicColumns;
   std::string out;
-  for (int c = 0; c < columns; ++c) out += (c ? "\t" : "") + text::gbk(recordColumns()[static_cast<std::size_t>(c)].header);
+  for (int c = 0; c < columns; ++c)
+    out += (c ? "\t" : "") + text::gbk(recordColumns()[static_cast<std::size_t>(c)].header);
   out += "\r\n";
   if (!query) {
     for (std::size_t i = 0; i < store.size(); ++i)
@@ -117,7 +116,9 @@ int records(const Args& args) {
   }
   if (verb == "decrypt" || verb == "encrypt") return cipher(verb, rest);
   if (verb == "list" || verb == "query") return listOrQuery(verb, rest);
-  if (verb.starts_with("-")) return usageError(kRecords.name, "unknown option '" + verb + "' (options follow the command: records list FILE --detail)");
+  if (verb.starts_with("-"))
+    return usageError(kRecords.name,
+                      "unknown option '" + verb + "' (options follow the command: records list FILE --detail)");
   return usageError(kRecords.name, "unknown records command '" + verb + "' (decrypt, encrypt, list, query)");
 }
 

@@ -6,16 +6,15 @@
 namespace corvanta::cli {
 namespace {
 
-const CommandInfo kReference{
-    "reference",
-    std::string("usage: corvanta-cli reference [--gbk] [--year YYYY] [--ini INI]\n"
-                "\n"
-                "The number-attributes reference text: the wave colour, zodiac, element and\n"
-                "the other classes of the numbers 01 to 49.\n"
-                "\n") +
-        kTableYearHelp + kTableIniHelp +
-        "  --gbk          GBK bytes with CR LF line ends\n"
-        "  -h, --help     this help\n"};
+const CommandInfo kReference{"reference",
+                             std::string("usage: corvanta-cli reference [--gbk] [--year YYYY] [--ini INI]\n"
+                                         "\n"
+                                         "The number-attributes reference text: the wave colour, zodiac, element and\n"
+                                         "the other classes of the numbers 01 to 49.\n"
+                                         "\n") +
+                                 kTableYearHelp + kTableIniHelp +
+                                 "  --gbk          GBK bytes with CR LF line ends\n"
+                                 "  -h, --help     this help\n"};
 
 int reference(const Args& args) {
   bool gbkOut = false, yearGiven = false;

@@ -18,22 +18,21 @@
 namespace corvanta::cli {
 namespace {
 
-const CommandInfo kStats{
-    "stats",
-    std::string("usage: corvanta-cli stats [FILE] [--gbk] [--no-bracket-filter] [--year YYYY]\n"
-                "                          [--ini INI]\n"
-                "\n"
-                "The statistics report of a file, or of standard input without FILE or with\n"
-                "\"-\". The input may be UTF-8 or GBK, told apart by its bytes.\n"
-                "\n"
-                "  --no-bracket-filter  count bracketed spans too (removed by default)\n"
-                "  --year YYYY    the animal and element words count the numbers of the lunar\n"
-                "                 year YYYY's table (default: the current lunar year's, or the\n"
-                "                 one 号码表年份 of INI chooses); the report is headed by it\n") +
-        kTableIniHelp +
-        "  --gbk          read the input as GBK whatever it is; GBK bytes out, with\n"
-        "                 CR LF line ends\n"
-        "  -h, --help     this help\n"};
+const CommandInfo kStats{"stats",
+                         std::string("usage: corvanta-cli stats [FILE] [--gbk] [--no-bracket-filter] [--year YYYY]\n"
+                                     "                          [--ini INI]\n"
+                                     "\n"
+                                     "The statistics report of a file, or of standard input without FILE or with\n"
+                                     "\"-\". The input may be UTF-8 or GBK, told apart by its bytes.\n"
+                                     "\n"
+                                     "  --no-bracket-filter  count bracketed spans too (removed by default)\n"
+                                     "  --year YYYY    the animal and element words count the numbers of the lunar\n"
+                                     "                 year YYYY's table (default: the current lunar year's, or the\n"
+                                     "                 one 号码表年份 of INI chooses); the report is headed by it\n") +
+                             kTableIniHelp +
+                             "  --gbk          read the input as GBK whatever it is; GBK bytes out, with\n"
+                             "                 CR LF line ends\n"
+                             "  -h, --help     this help\n"};
 
 // A count holds up to about 15 bytes per input byte at its peak, and in a
 // fresh process each 4 KiB page of it costs a page fault: at 1 MiB some
@@ -131,7 +130,8 @@ int stats(const Args& args) {
   }
   if (!regularFile) askHugePagesForTheCount(input.size());
   // The animal and element words count the numbers of the table, as in the window.
-  writeGbkText(tableHeading(year) + "\r\n" + stats::statisticsReportOf(std::move(input), !noFilter, model::numberTable(year)),
+  writeGbkText(tableHeading(year) + "\r\n" +
+                   stats::statisticsReportOf(std::move(input), !noFilter, model::numberTable(year)),
                gbkBytes);
   return 0;
 }

@@ -48,8 +48,8 @@ bool tableYear(const std::string& value, bool given, const std::string& iniFile,
     return false;
   }
   if (y < first || y > final) {
-    error = "no number table for " + value + ": the lunar calendar covers the years " + std::to_string(first) +
-            " to " + std::to_string(final);
+    error = "no number table for " + value + ": the lunar calendar covers the years " + std::to_string(first) + " to " +
+            std::to_string(final);
     return false;
   }
   year = y;

@@ -56,7 +56,8 @@ std::string plainTipText(std::string_view html, bool ansi) {
   };
   for (std::size_t i = 0; i < html.size();) {
     const char c = html[i];
-    if (c == '<' && i + 1 < html.size() && (std::isalpha(static_cast<unsigned char>(html[i + 1])) || html[i + 1] == '/')) {
+    if (c == '<' && i + 1 < html.size() &&
+        (std::isalpha(static_cast<unsigned char>(html[i + 1])) || html[i + 1] == '/')) {
       const std::size_t close = html.find('>', i);
       if (close == std::string_view::npos) break;
       std::string tag(html.substr(i + 1, close - i - 1));
@@ -104,17 +105,16 @@ bool colourTerminal() {
   return ::isatty(1) && !std::getenv("NO_COLOR") && term && std::strcmp(term, "dumb") != 0;
 }
 
-const CommandInfo kTips{
-    "tips",
-    std::string("usage: corvanta-cli tips [--gbk] [--year YYYY] [--ini INI] [CONTROL]\n"
-                "\n"
-                "Every attribute tip as \"control<TAB>tip text\", or the tip of one control, as\n"
-                "plain text; at a terminal the tip's colours are terminal colours (not with\n"
-                "NO_COLOR set or TERM=dumb).\n"
-                "\n") +
-        kTableYearHelp + kTableIniHelp +
-        "  --gbk          GBK bytes; CONTROL is GBK too\n"
-        "  -h, --help     this help\n"};
+const CommandInfo kTips{"tips",
+                        std::string("usage: corvanta-cli tips [--gbk] [--year YYYY] [--ini INI] [CONTROL]\n"
+                                    "\n"
+                                    "Every attribute tip as \"control<TAB>tip text\", or the tip of one control, as\n"
+                                    "plain text; at a terminal the tip's colours are terminal colours (not with\n"
+                                    "NO_COLOR set or TERM=dumb).\n"
+                                    "\n") +
+                            kTableYearHelp + kTableIniHelp +
+                            "  --gbk          GBK bytes; CONTROL is GBK too\n"
+                            "  -h, --help     this help\n"};
 
 // Every tip as "control<TAB>tip text", one a line, in registration order; with a
 // control name, only that control's tip text. A tip's line breaks stay line
@@ -123,7 +123,10 @@ int tips(const Args& args) {
   bool gbkOut = false, yearGiven = false;
   std::string yearText, ini, error;
   Options opts(kTips);
-  opts.flag("--gbk", gbkOut).value("--year", yearText, "YYYY", &yearGiven).value("--ini", ini, "INI").optionalOperand("CONTROL");
+  opts.flag("--gbk", gbkOut)
+      .value("--year", yearText, "YYYY", &yearGiven)
+      .value("--ini", ini, "INI")
+      .optionalOperand("CONTROL");
   if (auto code = opts.parse(args)) return *code;
   int year = 0;
   if (!tableYear(yearText, yearGiven, ini, year, error))

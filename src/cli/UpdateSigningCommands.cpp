@@ -128,10 +128,8 @@ int verifyFile(const Args& args) {
     return 1;
   }
   const bool ok = update::verifyReleaseFile(file, signature->version, signature->signature, publicKey);
-  if (ok)
-    printOut("signature ok for version %s\n", signature->version.c_str());
-  else
-    printOut("signature BAD\n");
+  if (ok) printOut("signature ok for version %s\n", signature->version.c_str());
+  else printOut("signature BAD\n");
   return ok ? 0 : 1;
 }
 

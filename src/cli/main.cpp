@@ -108,7 +108,8 @@ bool readAll(int fd, std::string& out, std::size_t limit, bool& tooLarge) {
 }
 
 std::string sizeText(std::size_t bytes) {
-  if (bytes >= (std::size_t{1} << 20) && bytes % (std::size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  if (bytes >= (std::size_t{1} << 20) && bytes % (std::size_t{1} << 20) == 0)
+    return std::to_string(bytes >> 20) + " MiB";
   if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KiB";
   return std::to_string(bytes) + " bytes";
 }
@@ -232,7 +233,9 @@ int main(int argc, char** argv) {
   }
   // Success is only success when the output arrived whole.
   if (const int err = finishOutput(); err != 0) {
-    const std::string shown = name.starts_with("-") ? std::string() : runningCommand().empty() ? name : runningCommand();
+    const std::string shown = name.starts_with("-")      ? std::string()
+                              : runningCommand().empty() ? name
+                                                         : runningCommand();
     failure(shown, std::string("cannot write the output: ") + std::strerror(err));
     if (code == 0) code = kExitFailure;
   }

@@ -85,12 +85,15 @@ TEST(Analysis, SpecialNumberCountsAndGapsIncludingTheEndsOfTheRange) {
   const Analysis a = analyse(draws, Scope::Special);
   EXPECT_EQ(a.samples, 6);
   EXPECT_DOUBLE_EQ(a.expectedPerNumber, 6.0 / 49);
-  struct Case { int number, count, current, longest; double average; };
+  struct Case {
+    int number, count, current, longest;
+    double average;
+  };
   for (const Case& c : {
-           Case{10, 3, 1, 1, 0.75},        // draws 0 2 4: runs 0 1 1 1
-           Case{20, 2, 0, 3, 4.0 / 3},     // draws 1 5: runs 1 3 0
-           Case{49, 1, 2, 3, 2.5},         // draw 3: the run before it is the longest
-           Case{1, 0, 6, 6, 6.0},          // never the special number: missing all six draws
+           Case{10, 3, 1, 1, 0.75},     // draws 0 2 4: runs 0 1 1 1
+           Case{20, 2, 0, 3, 4.0 / 3},  // draws 1 5: runs 1 3 0
+           Case{49, 1, 2, 3, 2.5},      // draw 3: the run before it is the longest
+           Case{1, 0, 6, 6, 6.0},       // never the special number: missing all six draws
        }) {
     SCOPED_TRACE(c.number);
     const auto& s = a.numbers[c.number];
@@ -117,8 +120,9 @@ TEST(Analysis, HotAndColdListsBreakTiesByNumberAndCountTheTiesLeftOut) {
   // Each entry shows what it is ranked by: its count and its fair expected count.
   const std::string e = u8(decimal(special.numbers[10].expected));
   EXPECT_EQ(special.hot.entries[0].expected, special.numbers[10].expected);
-  EXPECT_EQ(u8(rankedText(special.hot)).find("10（3次，期望" + e + "） 20（2次，期望" + e + "） 49（1次，期望" + e +
-                                            "） 01（0次，期望" + e + "）"),
+  EXPECT_EQ(u8(rankedText(special.hot))
+                .find("10（3次，期望" + e + "） 20（2次，期望" + e + "） 49（1次，期望" + e + "） 01（0次，期望" + e +
+                      "）"),
             0u)
       << u8(rankedText(special.hot));
   EXPECT_NE(u8(rankedText(special.hot)).find("另有39个号码也是0次，未列出"), std::string::npos);
@@ -173,8 +177,8 @@ TEST(Analysis, TrendGridCountsRunningGapsAndFollowsTheSpecialNumbersClasses) {
   const Table t = buildTable(a, TableId::Trend);
   ASSERT_EQ(t.rows.size(), 6u);
   EXPECT_EQ(t.rows[0][0], "2020001");
-  EXPECT_EQ(t.rows[0][2 + 9], "10");           // the drawn number shows itself
-  EXPECT_EQ(t.rows[1][2 + 9], "1");            // every other cell its running gap
+  EXPECT_EQ(t.rows[0][2 + 9], "10");  // the drawn number shows itself
+  EXPECT_EQ(t.rows[1][2 + 9], "1");   // every other cell its running gap
   EXPECT_EQ(u8(t.rows[3][2 + column("狗")]), "狗");
 }
 
@@ -209,10 +213,14 @@ TEST(Analysis, DistributionsExpectCountsFromClassSizes) {
 
 TEST(Analysis, ChiSquaredAgainstKnownValues) {
   // Upper-tail probabilities from the closed forms of the chi-squared distribution.
-  struct Case { double x; int df; double p; };
-  for (const Case& c : {Case{3.841458820694124, 1, 0.05}, Case{2.0, 2, std::exp(-1.0)},
-                        Case{13.4, 5, 0.019905220334774383}, Case{65.17076890356982, 48, 0.05},
-                        Case{108.33333333333333, 48, 1.4786773593195763e-06}}) {
+  struct Case {
+    double x;
+    int df;
+    double p;
+  };
+  for (const Case& c :
+       {Case{3.841458820694124, 1, 0.05}, Case{2.0, 2, std::exp(-1.0)}, Case{13.4, 5, 0.019905220334774383},
+        Case{65.17076890356982, 48, 0.05}, Case{108.33333333333333, 48, 1.4786773593195763e-06}}) {
     SCOPED_TRACE(c.df);
     EXPECT_NEAR(chiSquaredPValue(c.x, c.df), c.p, c.p * 1e-9);
   }
@@ -246,7 +254,10 @@ TEST(Analysis, ChiSquaredAgainstKnownValues) {
 }
 
 TEST(Analysis, VerdictSentencesAreHonest) {
-  struct Case { Verdict v; const char* says; };
+  struct Case {
+    Verdict v;
+    const char* says;
+  };
   for (const Case& c : {Case{Verdict::Consistent, "相符"}, Case{Verdict::Inconsistent, "不相符"},
                         Case{Verdict::TooFewDraws, "不可靠"}}) {
     ChiSquaredResult r;
@@ -268,7 +279,9 @@ TEST(Analysis, VerdictSentencesAreHonest) {
 TEST(Analysis, PairsMostOftenTogether) {
   const Analysis a = analyse(fixture(), Scope::Special);  // pairs are always among the seven
   ASSERT_EQ(a.pairs.size(), kPairListLength);
-  struct P { int first, second, count; };
+  struct P {
+    int first, second, count;
+  };
   const P top[] = {{1, 2, 3}, {1, 10, 3}, {1, 3, 2}, {2, 3, 2}, {2, 10, 2}, {3, 10, 2}, {5, 6, 2}, {1, 4, 1}};
   for (std::size_t i = 0; i < std::size(top); ++i) {
     SCOPED_TRACE(i);
@@ -293,8 +306,8 @@ TEST(AnalysisTables, CsvIsUtf8WithByteOrderMarkByteForByte) {
   std::string expected = "\xEF\xBB\xBF号码,出现次数,当前遗漏,最大遗漏,平均遗漏\r\n";
   for (int n = 1; n <= 49; ++n) {
     const std::string num = text::twoDigits(n);
-    if (n == 10) expected += "10,1,1,1,0.50\r\n";        // drawn first, missing since
-    else if (n == 20) expected += "20,1,0,1,0.50\r\n";   // drawn last
+    if (n == 10) expected += "10,1,1,1,0.50\r\n";       // drawn first, missing since
+    else if (n == 20) expected += "20,1,0,1,0.50\r\n";  // drawn last
     else expected += num + ",0,2,2,2.00\r\n";
   }
   EXPECT_EQ(gaps, expected);
@@ -309,8 +322,7 @@ TEST(AnalysisTables, CsvIsUtf8WithByteOrderMarkByteForByte) {
 
 TEST(AnalysisTables, TitlesAndNumberForms) {
   const auto draws = fixture();
-  EXPECT_EQ(u8(rangeTitle(analyse(lastDraws(draws, 3), Scope::Special), 3)),
-            "最近3期（2020004期至2020006期），特码");
+  EXPECT_EQ(u8(rangeTitle(analyse(lastDraws(draws, 3), Scope::Special), 3)), "最近3期（2020004期至2020006期），特码");
   EXPECT_EQ(u8(rangeTitle(analyse(lastDraws(draws, 100), Scope::AllSeven), 100)),
             "全部6期（2020001期至2020006期），全部七码");
   // Asking for as many draws as the history holds is the whole history.
@@ -344,8 +356,9 @@ TEST(CliAnalyze, ReportCsvAndErrors) {
                 .find(file + " is damaged: 1 line is not a whole draw and is left out (line 5); 6 whole draws read"),
             std::string::npos);
   EXPECT_EQ(report.substr(0, report.find('\n')), "走势分析：全部6期（2020001期至2020006期），特码");
-  for (const char* part : {"【冷热】", "最热：10（3次，期望0.12） 20（2次，期望0.12） 49（1次，期望0.12）", "【遗漏】", "10\t3\t1\t1\t0.75",
-                           "【属性分布】", "波色\t蓝波\t16\t5\t1.96", "【检验】", "49个号码\t108.33\t48\t", "样本不足"})
+  for (const char* part : {"【冷热】", "最热：10（3次，期望0.12） 20（2次，期望0.12） 49（1次，期望0.12）", "【遗漏】",
+                           "10\t3\t1\t1\t0.75", "【属性分布】", "波色\t蓝波\t16\t5\t1.96", "【检验】",
+                           "49个号码\t108.33\t48\t", "样本不足"})
     EXPECT_NE(report.find(part), std::string::npos) << part;
   // UTF-8 with LF line ends; GBK with the CR LF of the program's files.
   EXPECT_EQ(report.find('\r'), std::string::npos);
@@ -359,11 +372,16 @@ TEST(CliAnalyze, ReportCsvAndErrors) {
   // The pass phrase of a settings file: another phrase reads no draws. A
   // wrong command line is status 2, a file that fails status 1.
   ASSERT_TRUE(text::writeFileAtomically(dir / "Corvanta.ini", text::gbk("[开奖记录参数]\r\n记录文件密钥=abc\r\n")));
-  struct Bad { std::string args; int status; };
+  struct Bad {
+    std::string args;
+    int status;
+  };
   const Bad bad[] = {{"analyze " + file + " --ini " + (dir / "Corvanta.ini").string(), 1},
                      {"analyze " + (dir / "missing").string(), 1},
-                     {"analyze " + file + " --last 0", 2}, {"analyze " + file + " --last x", 2},
-                     {"analyze " + file + " --csv nope", 2}, {"analyze " + file + " --last", 2},
+                     {"analyze " + file + " --last 0", 2},
+                     {"analyze " + file + " --last x", 2},
+                     {"analyze " + file + " --csv nope", 2},
+                     {"analyze " + file + " --last", 2},
                      {"analyze", 2}};
   for (const auto& b : bad) {
     SCOPED_TRACE(b.args);
@@ -486,7 +504,10 @@ TEST(Analysis, ShortOrLikelyStretchesBelowTheNextRangeAreNoRangeOfTheirOwn) {
   // that is no narrower game. 29 draws without 48 and 49 are too few to say;
   // 60 are enough, but not when the stretch only lacks its highest number 49
   // and a fair draw of 01..49 keeps below it that long one time in ten thousand or more.
-  struct Case { int lowDraws, low; int expectedTop; };
+  struct Case {
+    int lowDraws, low;
+    int expectedTop;
+  };
   for (const Case& c : {Case{29, 47, 49}, Case{60, 47, 47}, Case{40, 48, 49}, Case{80, 48, 48}}) {
     SCOPED_TRACE(c.lowDraws);
     std::vector<Draw> draws(static_cast<std::size_t>(c.lowDraws) + 10);
@@ -554,7 +575,8 @@ TEST(Analysis, BundledHistoriesFollowTheLunarYearRule) {
   const auto plain = text::readFile(std::filesystem::path(CORVANTA_SOURCE_DIR) / "data/draws.txt");
   const auto site = text::readFile(std::filesystem::path(CORVANTA_SOURCE_DIR) / "site/soft/kaijiangjilu.txt");
   ASSERT_TRUE(plain && site);
-  for (const auto& store : {records::splitRecordText(*plain), records::decodeRecordFile(*site, records::defaultPassPhrase())}) {
+  for (const auto& store :
+       {records::splitRecordText(*plain), records::decodeRecordFile(*site, records::defaultPassPhrase())}) {
     std::size_t skipped = 0;
     const auto draws = parseDraws(store, &skipped);
     EXPECT_GT(draws.size(), 4000u);
@@ -576,9 +598,11 @@ TEST(Analysis, BundledHistoriesFollowTheLunarYearRule) {
 }
 
 TEST(Analysis, OverallVerdictHoldsItsErrorRateOverTheTestsTogether) {
-  struct Case { std::vector<double> p, adjusted; };
-  for (const Case& c : {Case{{0.01, 0.04, 0.03, 0.5}, {0.04, 0.09, 0.09, 0.5}},
-                        Case{{0.3, 0.2}, {0.4, 0.4}}, Case{{0.9}, {0.9}}, Case{{}, {}}}) {
+  struct Case {
+    std::vector<double> p, adjusted;
+  };
+  for (const Case& c : {Case{{0.01, 0.04, 0.03, 0.5}, {0.04, 0.09, 0.09, 0.5}}, Case{{0.3, 0.2}, {0.4, 0.4}},
+                        Case{{0.9}, {0.9}}, Case{{}, {}}}) {
     const auto got = holmAdjusted(c.p);
     ASSERT_EQ(got.size(), c.adjusted.size());
     for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.adjusted[i], 1e-12);

@@ -69,7 +69,12 @@ TEST(Backtest, ExactCountTestOnWorkedExamples) {
            Case{{10}, {24.0 / 49}, 0, all, 1.0, 2 * all, 240.0 / 49},
            Case{{10}, {17.0 / 49}, 3, 0.5221498419158943, 0.7317234755392383, 1.0, 170.0 / 49},
            Case{{2, 3}, {0.5, 0.25}, 4, 0.99609375, 0.046875, 0.09375, 1.75},
-           Case{{4, 6}, {1.0 / 47, 1.0 / 49}, 2, 0.9990384186629037, 0.017352215984284203, 0.03470443196856841,
+           Case{{4, 6},
+                {1.0 / 47, 1.0 / 49},
+                2,
+                0.9990384186629037,
+                0.017352215984284203,
+                0.03470443196856841,
                 4.0 / 47 + 6.0 / 49},
            // A group that is caught for certain only shifts the count.
            Case{{3, 10}, {1.0, 17.0 / 49}, 6, 0.5221498419158943, 0.7317234755392383, 1.0, 3 + 170.0 / 49},
@@ -173,9 +178,9 @@ TEST(Backtest, FilterTableCountsAlwaysNeverAndAsExpected) {
     int size, observed;
     double expected, p;
   };
-  for (const Row& r : {Row{"单", 25, 10, 250.0 / 49, 2 * all},   // would always have killed
-                       Row{"双", 24, 0, 240.0 / 49, 2 * all},    // never
-                       Row{"红波", 17, 3, 170.0 / 49, 1.0}}) {    // about as expected
+  for (const Row& r : {Row{"单", 25, 10, 250.0 / 49, 2 * all},  // would always have killed
+                       Row{"双", 24, 0, 240.0 / 49, 2 * all},   // never
+                       Row{"红波", 17, 3, 170.0 / 49, 1.0}}) {  // about as expected
     SCOPED_TRACE(r.name);
     const FilterBacktest& f = b.filters[filterNamed(r.name)];
     EXPECT_EQ(setSize(f.set), r.size);
@@ -376,12 +381,14 @@ TEST(CliBacktest, TablesCsvAndErrors) {
   const std::string report =
       runCli("backtest " + file + " --keep '01 02 03 04 05 06 07 08 09 10 11 12' --kill 红波 --year 2018", &status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(report.substr(0, report.find('\n')), "杀码回测：全部10期（2018001期至2018010期），特码　2018年（狗年）号码表");
+  EXPECT_EQ(report.substr(0, report.find('\n')),
+            "杀码回测：全部10期（2018001期至2018010期），特码　2018年（狗年）号码表");
   for (const char* part : {"【当前挑码】", "03 04 05 06 09 10 11\t7\t4\t1.43\t2.80\t0.0854", "【杀码过滤项】",
                            "√\t杀波色、头数（门数）\t红波\t17\t3\t3.47\t0.86\t1.0000\t1.0000", "按Holm方法"})
     EXPECT_NE(report.find(part), std::string::npos) << part;
   EXPECT_EQ(report.find('\r'), std::string::npos);
-  EXPECT_EQ(corvanta::testing::lfLines(runCli("backtest " + file + " --keep '01 02 03 04 05 06 07 08 09 10 11 12' "
+  EXPECT_EQ(corvanta::testing::lfLines(runCli("backtest " + file +
+                                              " --keep '01 02 03 04 05 06 07 08 09 10 11 12' "
                                               "--kill 红波 --gbk --year=2018")),
             text::gbk(report));
   // Several filters in one --kill or in several; the last 5 draws only.
@@ -393,7 +400,8 @@ TEST(CliBacktest, TablesCsvAndErrors) {
   int lines = 0;
   for (char c : csv) lines += c == '\n';
   EXPECT_EQ(lines, 122);  // the title, the header, then one row per filter
-  EXPECT_EQ(csv.substr(0, csv.find('\n')), "\xEF\xBB\xBF杀码回测：全部10期（2018001期至2018010期），特码　2018年（狗年）号码表\r");
+  EXPECT_EQ(csv.substr(0, csv.find('\n')),
+            "\xEF\xBB\xBF杀码回测：全部10期（2018001期至2018010期），特码　2018年（狗年）号码表\r");
   EXPECT_NE(csv.find(",双,24,0,4.90,0.00,0.0024,"), std::string::npos);
 
   // --year: the zodiac and element filters kill by that lunar year's table.
@@ -408,7 +416,11 @@ TEST(CliBacktest, TablesCsvAndErrors) {
 
   // A wrong command line is status 2 with a message that says what is wrong,
   // before any file is read; a file that cannot be read is status 1.
-  struct Bad { std::string args; int status; std::string says; };
+  struct Bad {
+    std::string args;
+    int status;
+    std::string says;
+  };
   const Bad bad[] = {
       {"backtest " + file + " --kill 紫波", 2, "no kill filter is named '紫波'"},
       {"backtest " + file + " --year 1700", 2, "no number table for 1700"},

@@ -38,8 +38,8 @@ std::size_t columns(const std::string& line) {
 
 // The commands, each with arguments that work and the name it reports under.
 struct Command {
-  std::string name;   // as in messages: "records list"
-  std::string args;   // a working command line
+  std::string name;  // as in messages: "records list"
+  std::string args;  // a working command line
 };
 
 class CliCommands : public ::testing::Test {
@@ -102,8 +102,7 @@ TEST_F(CliCommands, OutputThatCannotBeWrittenIsAFailure) {
     int status = -1;
     const std::string err = runCliLine(c.args + " 2>&1 >/dev/full", &status);
     EXPECT_EQ(status, 1);
-    EXPECT_TRUE(mentions(err, "corvanta-cli: " + c.name + ": cannot write the output: No space left on device"))
-        << err;
+    EXPECT_TRUE(mentions(err, "corvanta-cli: " + c.name + ": cannot write the output: No space left on device")) << err;
   }
   int status = -1;
   const std::string err = runCliLine("--version 2>&1 >/dev/full", &status);
@@ -116,8 +115,8 @@ TEST_F(CliCommands, OutputThatCannotBeWrittenIsAFailure) {
 TEST_F(CliCommands, ADiskFullPartWayIsAFailure) {
   const std::string out = (dir_ / "x").string();
   int status = -1;
-  const std::string err = runCliShell("trap '' XFSZ; ulimit -f 64; " + std::string(CORVANTA_CLI) +
-                                          " records encrypt " + kDrawsFile + " 2>&1 >" + out,
+  const std::string err = runCliShell("trap '' XFSZ; ulimit -f 64; " + std::string(CORVANTA_CLI) + " records encrypt " +
+                                          kDrawsFile + " 2>&1 >" + out,
                                       &status);
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(mentions(err, "corvanta-cli: records encrypt: cannot write the output: File too large")) << err;
@@ -141,9 +140,9 @@ TEST_F(CliCommands, UnknownOptionsAreRefusedByName) {
     }
   }
   // Misspelt options that once passed unnoticed.
-  for (const std::string args : {"records list " + kSiteRecordFile + " --detial",
-                                 "records query " + kSiteRecordFile + " 08 --nxet", std::string("stats --bogus"),
-                                 "stats " + kDrawsFile + " --no-bracket-filtr"}) {
+  for (const std::string args :
+       {"records list " + kSiteRecordFile + " --detial", "records query " + kSiteRecordFile + " 08 --nxet",
+        std::string("stats --bogus"), "stats " + kDrawsFile + " --no-bracket-filtr"}) {
     SCOPED_TRACE(args);
     int status = -1;
     EXPECT_TRUE(mentions(runCliErrors(args, &status), "unknown option '--"));
@@ -183,7 +182,10 @@ TEST_F(CliCommands, HelpAnswersOnStandardOutputWithin80Columns) {
 
 // Missing and wrong arguments are one kind of error, status 2, whatever the command.
 TEST_F(CliCommands, AWrongCommandLineIsStatus2) {
-  struct Case { std::string args; std::string says; };
+  struct Case {
+    std::string args;
+    std::string says;
+  };
   const Case cases[] = {
       {"", "missing COMMAND"},
       {"nosuch", "unknown command 'nosuch'"},
@@ -225,8 +227,8 @@ TEST_F(CliCommands, AWrongCommandLineIsStatus2) {
 TEST_F(CliCommands, ACutRecordFileShowsNoMadeUpDraw) {
   const auto before = text::readFile(cut_);
   for (const std::string command : {"records list", "records query", "analyze", "backtest"}) {
-    const std::string args =
-        command + " " + cut_ + (command == "records query" ? " 2005" : "") + (command == "analyze" ? " --csv gaps" : "");
+    const std::string args = command + " " + cut_ + (command == "records query" ? " 2005" : "") +
+                             (command == "analyze" ? " --csv gaps" : "");
     SCOPED_TRACE(args);
     int status = -1;
     const std::string out = runCli(args, &status);
@@ -260,8 +262,8 @@ TEST_F(CliCommands, ACutRecordFileShowsNoMadeUpDraw) {
     EXPECT_FALSE(mentions(out, "\t1993010\t"));
     EXPECT_TRUE(mentions(out, "\t1993011\t"));
     EXPECT_TRUE(mentions(runCliErrors("records list " + file), "corvanta-cli: records list: " + file +
-                                                                     " is damaged: 2 lines are not whole draws and are "
-                                                                     "left out (lines 10, 20); 4286 whole draws read"));
+                                                                   " is damaged: 2 lines are not whole draws and are "
+                                                                   "left out (lines 10, 20); 4286 whole draws read"));
   }
 
   // A flipped byte makes a whole line out of order: kept, flagged, status 0.
@@ -285,8 +287,9 @@ TEST_F(CliCommands, ACutRecordFileShowsNoMadeUpDraw) {
 // awk can match a column by its text: no field ends in a space.
 TEST_F(CliCommands, RecordsListFieldsHaveNoTrailingSpaces) {
   int status = -1;
-  const std::string found = runCliLine(
-      "records list " + kSiteRecordFile + " --detail | awk -F'\\t' '$4==\"01 08 13 24 35 43\"' | wc -l", &status);
+  const std::string found =
+      runCliLine("records list " + kSiteRecordFile + " --detail | awk -F'\\t' '$4==\"01 08 13 24 35 43\"' | wc -l",
+                 &status);
   EXPECT_EQ(std::stoul(found), 1u);
   const std::string list = runCli("records list " + kSiteRecordFile + " --detail");
   EXPECT_FALSE(mentions(list, " \t"));

@@ -22,7 +22,11 @@ TEST(CliErrors, AFolderOrMissingFileIsAClearFailure) {
   const std::string missing = (dir / "none.txt").string();
   ASSERT_TRUE(text::writeFileAtomically(dir / "records", records::rc4(records::defaultPassPhrase(), "x")));
   const std::string file = (dir / "records").string();
-  struct Case { std::string args; std::string path; std::string reason; };
+  struct Case {
+    std::string args;
+    std::string path;
+    std::string reason;
+  };
   const Case cases[] = {
       {"stats " + folder, folder, "Is a directory"},
       {"stats " + missing, missing, "No such file or directory"},
@@ -45,7 +49,11 @@ TEST(CliErrors, AFolderOrMissingFileIsAClearFailure) {
 }
 
 TEST(CliErrors, PredictAndLunarSayADateDoesNotExist) {
-  struct Case { const char* date; int status; const char* says; };
+  struct Case {
+    const char* date;
+    int status;
+    const char* says;
+  };
   // A date typed wrong is a wrong command line (status 2), for predict and lunar alike.
   const Case cases[] = {{"2018-02-30", 2, "the date 2018-02-30 does not exist"},
                         {"2018-13-01", 2, "the date 2018-13-01 does not exist"},
@@ -71,7 +79,11 @@ TEST(CliErrors, PredictAndLunarSayADateDoesNotExist) {
 TEST(CliErrors, KeygenNamesTheReason) {
   corvanta::testing::TempDir dir;
   ASSERT_TRUE(text::writeFileAtomically(dir / "taken.key", "old"));
-  struct Case { std::string key; std::string prefix; std::string reason; };
+  struct Case {
+    std::string key;
+    std::string prefix;
+    std::string reason;
+  };
   const Case cases[] = {
       {(dir / "taken.key").string(), "", "File exists"},
       {(dir / "no" / "such.key").string(), "", "No such file or directory"},

@@ -18,8 +18,8 @@ using corvanta::testing::runCli;
 
 TEST(CliRecords, EncryptDecryptListAndQuery) {
   corvanta::testing::TempDir dir;
-  const std::string plain = text::gbk(
-      "2014118 20141009 33 05 41 12 27 08 08 狗 金\r\n2014119 20141011 01 02 03 04 05 06 26 马 火\r\n");
+  const std::string plain =
+      text::gbk("2014118 20141009 33 05 41 12 27 08 08 狗 金\r\n2014119 20141011 01 02 03 04 05 06 26 马 火\r\n");
   ASSERT_TRUE(text::writeFileAtomically(dir / "plain.txt", plain));
   const std::string file = (dir / "records").string();
   const std::string encrypted = runCli("records encrypt " + (dir / "plain.txt").string());

@@ -31,7 +31,8 @@ int todaysTableYear() {
 TEST(CliReference, Utf8AndGbkHeadedByTheTable) {
   // 2018 chosen: the heading, then the reference text as it always was.
   EXPECT_EQ(runCli("reference --gbk --year 2018"), heading(2018) + model::referenceText());
-  EXPECT_EQ(runCli("reference --year 2018"), corvanta::testing::lfLines(text::utf8(heading(2018) + model::referenceText())));
+  EXPECT_EQ(runCli("reference --year 2018"),
+            corvanta::testing::lfLines(text::utf8(heading(2018) + model::referenceText())));
   // Without --year: the current lunar year's table, named.
   const int year = todaysTableYear();
   EXPECT_EQ(runCli("reference --gbk"), heading(year) + model::referenceText(model::numberTable(year)));
@@ -48,9 +49,9 @@ TEST(CliReference, TheSettingsFileChoosesTheTable) {
   ASSERT_TRUE(text::writeFileAtomically(ini, text::gbk("[软件设置参数]\r\n号码表年份=当前农历年\r\n")));
   EXPECT_EQ(runCli("reference --gbk --ini " + ini.string()), runCli("reference --gbk"));
   int status = -1;
-  EXPECT_NE(corvanta::testing::runCliErrors("reference --ini " + (dir / "missing.ini").string(), &status)
-                .find("missing.ini"),
-            std::string::npos);
+  EXPECT_NE(
+      corvanta::testing::runCliErrors("reference --ini " + (dir / "missing.ini").string(), &status).find("missing.ini"),
+      std::string::npos);
   // A settings file that cannot be read is a failure at run time, as for every command.
   EXPECT_EQ(status, 1);
 }

@@ -29,12 +29,16 @@ namespace {
 // Every command that prints a text: UTF-8 with LF only, and with --gbk the
 // same text with the CR LF line ends of the program's files where it has them.
 TEST(CliShell, Utf8OutputEndsLinesWithLfAndGbkKeepsCrLf) {
-  struct Case { std::string utf8; std::string gbk; };
+  struct Case {
+    std::string utf8;
+    std::string gbk;
+  };
   const Case cases[] = {
       {"reference", "reference --gbk"},
       {"predict 2018-02-16", "predict 2018-02-16 --gbk"},
       {"records list " + kSiteRecordFile, "records list " + kSiteRecordFile + " --gbk"},
-      {"records query " + kSiteRecordFile + " 08 --next --feed", "records query " + kSiteRecordFile + " 08 --next --feed --gbk"},
+      {"records query " + kSiteRecordFile + " 08 --next --feed",
+       "records query " + kSiteRecordFile + " 08 --next --feed --gbk"},
       {"analyze " + kSiteRecordFile, "analyze " + kSiteRecordFile + " --gbk"},
       {"stats " + kDrawsFile, "stats --gbk " + kDrawsFile},
   };
@@ -84,7 +88,10 @@ TEST(CliShell, StatsTellsGbkInputFromUtf8) {
   EXPECT_EQ(lfLines(text::utf8(runCli("stats --year 2018 --gbk " + kDrawsFile))), report);
 
   // A lead byte without its second byte, a stray UTF-8 continuation: neither encoding.
-  struct Case { const char* name; std::string bytes; };
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
   const Case bad[] = {{"cut GBK character", "05 06 \x81"},
                       {"GBK lead byte before a line end", "05 \xc1\n06"},
                       {"bytes of no text", std::string("\x81\x00\x82\x7f", 4)}};
@@ -155,7 +162,10 @@ TEST(CliShell, InputsLargerThanACommandReadsAreRefused) {
   { text::writeFileAtomically(big, "05 "); }
   fs::resize_file(big, (std::size_t{64} << 20) + 1);  // sparse: takes no disk
   ASSERT_TRUE(text::writeFileAtomically(dir / "key", "k"));
-  struct Case { std::string args; std::string says; };
+  struct Case {
+    std::string args;
+    std::string says;
+  };
   const Case cases[] = {
       {"stats /dev/zero", "cannot read /dev/zero: larger than 64 MiB"},
       {"stats < /dev/zero", "cannot read standard input: larger than 64 MiB"},
@@ -190,8 +200,8 @@ TEST(CliShell, PredictNamesTheSiteTheWindowUses) {
   fs::create_directories(site);
   fs::copy_file(CORVANTA_CLI, bin / "corvanta-cli");
   const fs::path home = root / "home";
-  const std::string run = "env -u XDG_DATA_HOME HOME=" + home.string() + " " + (bin / "corvanta-cli").string() +
-                          " predict 2018-02-16";
+  const std::string run =
+      "env -u XDG_DATA_HOME HOME=" + home.string() + " " + (bin / "corvanta-cli").string() + " predict 2018-02-16";
   const auto siteLine = [&](const std::string& command) {
     const std::string out = runCliShell(command + " 2>/dev/null", nullptr);
     const auto at = out.find("官方网站：");

@@ -88,7 +88,8 @@ TEST(CliStats, EveryWayInReadsTheSameBytes) {
             lfLines(utf8(report)));
   EXPECT_EQ(status, 0);
   EXPECT_EQ(corvanta::testing::runCliShell("{ dd bs=1 count=" + std::to_string(gbk(skipped).size()) +
-                                               " of=/dev/null 2>/dev/null; " + cli + " stats --gbk --year 2018; } < " + gbkFile,
+                                               " of=/dev/null 2>/dev/null; " + cli + " stats --gbk --year 2018; } < " +
+                                               gbkFile,
                                            &status),
             report);
   EXPECT_EQ(status, 0);

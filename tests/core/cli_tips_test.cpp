@@ -77,13 +77,15 @@ TEST(CliTips, ColoursOnATerminalOnly) {
   const std::string cli = CORVANTA_CLI;
   const auto onTerminal = [&](const std::string& env) {
     int status = -1;
-    std::string out = corvanta::testing::runCliShell(
-        "TERM=xterm " + env + " script -qec \"" + cli + " tips --year 2018 A选择框_合13\" /dev/null", &status);
+    std::string out = corvanta::testing::runCliShell("TERM=xterm " + env + " script -qec \"" + cli +
+                                                         " tips --year 2018 A选择框_合13\" /dev/null",
+                                                     &status);
     EXPECT_EQ(status, 0) << env;
     return corvanta::testing::lfLines(out);
   };
-  EXPECT_EQ(onTerminal(""), kHeading2018 + "\x1b[34m13合：49             (1码)\x1b[0m\n\x1b[31m" + kRule + "\x1b[0m\n"
-                            "Corvanta2018　使用中有疑问，请看【帮助】页的说明。\n");
+  EXPECT_EQ(onTerminal(""), kHeading2018 + "\x1b[34m13合：49             (1码)\x1b[0m\n\x1b[31m" + kRule +
+                                "\x1b[0m\n"
+                                "Corvanta2018　使用中有疑问，请看【帮助】页的说明。\n");
   EXPECT_EQ(onTerminal("NO_COLOR=1"), kHeading2018 + "13合：49             (1码)" + kFooter + "\n");
   EXPECT_EQ(onTerminal("TERM=dumb"), kHeading2018 + "13合：49             (1码)" + kFooter + "\n");
 }

@@ -13,8 +13,17 @@ namespace corvanta::text {
 namespace {
 
 TEST(Gb18030, EveryCharacterSurvivesWhereGbkLosesIt) {
-  const std::string samples[] = {"😀", "₩", "€", "ḿ", "한국어", "\u00e9\u00e8", "\U00020087", "\uE7C7",
-                                 "龙龍 01 ０１\r\n最后一行", std::string("a\x7f" "b")};
+  const std::string samples[] = {"😀",
+                                 "₩",
+                                 "€",
+                                 "ḿ",
+                                 "한국어",
+                                 "\u00e9\u00e8",
+                                 "\U00020087",
+                                 "\uE7C7",
+                                 "龙龍 01 ０１\r\n最后一行",
+                                 std::string("a\x7f"
+                                             "b")};
   for (const auto& s : samples) {
     const std::string bytes = gb18030(s);
     EXPECT_EQ(utf8FromGb18030(bytes), s) << s;
@@ -47,9 +56,17 @@ TEST(Gb18030, GbkBytesReadAsBefore) {
   }
   EXPECT_LT(differing, 100);
   EXPECT_EQ(utf8FromGb18030("\xA2\xE3"), "€");
-  struct Case { std::string bytes; std::string text; };
-  const Case cases[] = {{"\x80" "12 34", "€12 34"},
-                        {"a\xFF" "b", utf8("a\xFF" "b")},
+  struct Case {
+    std::string bytes;
+    std::string text;
+  };
+  const Case cases[] = {{"\x80"
+                         "12 34",
+                         "€12 34"},
+                        {"a\xFF"
+                         "b",
+                         utf8("a\xFF"
+                              "b")},
                         {"\xC1\xFA\x80\xC1\xFA", "龙€龙"},
                         {"\xB0\x80", utf8("\xB0\x80")},  // 0x80 as a second byte stays in its pair
                         {std::string("ab\0cd", 5), "ab"}};
@@ -65,13 +82,21 @@ TEST(Gb18030, MemoBytesRoundTripExactly) {
     std::u16string text;
   };
   const Case cases[] = {
-      {std::string("a\0b\x1a" "c", 5), std::u16string(u"a\0b\x1a" "c", 5)},
-      {"\xC1\xFA\x81\x20\xC1\xFA", u"龙\xDC81 龙"},               // a lead byte without its second
-      {"x\xFE", u"x\xDCFE"},                                       // cut off at the end
-      {"\x84\x31\xA5\x30", u"\xDC84\xDC31\xDCA5\xDC30"},           // a four-byte code beyond the table
+      {std::string("a\0b\x1a"
+                   "c",
+                   5),
+       std::u16string(u"a\0b\x1a"
+                      "c",
+                      5)},
+      {"\xC1\xFA\x81\x20\xC1\xFA", u"龙\xDC81 龙"},       // a lead byte without its second
+      {"x\xFE", u"x\xDCFE"},                              // cut off at the end
+      {"\x84\x31\xA5\x30", u"\xDC84\xDC31\xDCA5\xDC30"},  // a four-byte code beyond the table
       {"\x94\x39\xFC\x36", u"😀"},
-      {"\x84\x31\xA4\x37", u"\xFFFD"},                             // a real replacement character
-      {"\x84\x31\x95\x33" "a", u"\xFEFF" "a"},  // a byte-order mark is a character like any other
+      {"\x84\x31\xA4\x37", u"\xFFFD"},  // a real replacement character
+      {"\x84\x31\x95\x33"
+       "a",
+       u"\xFEFF"
+       "a"},  // a byte-order mark is a character like any other
   };
   for (const Case& c : cases) {
     const std::u16string text = memoTextFromBytes(c.bytes);
@@ -82,8 +107,9 @@ TEST(Gb18030, MemoBytesRoundTripExactly) {
   // characters): random runs, biased towards lead bytes and digits so that
   // cut and broken multi-byte codes are frequent.
   std::mt19937 rng(20180216);
-  const std::string alphabet = std::string("\x81\x82\x84\x90\xA1\xB0\xC1\xE3\xFE\x30\x31\x39\x40\x7E\x7F\x20\x0D\x0A\x00\x1A", 20) +
-                               "\xA4\xA5\x95\xFA\xFC\x36";
+  const std::string alphabet =
+      std::string("\x81\x82\x84\x90\xA1\xB0\xC1\xE3\xFE\x30\x31\x39\x40\x7E\x7F\x20\x0D\x0A\x00\x1A", 20) +
+      "\xA4\xA5\x95\xFA\xFC\x36";
   for (int round = 0; round < 2000; ++round) {
     std::string bytes;
     const int n = static_cast<int>(rng() % 24);
@@ -94,9 +120,14 @@ TEST(Gb18030, MemoBytesRoundTripExactly) {
     ASSERT_EQ(memoBytesFromText(memoTextFromBytes(bytes)), bytes) << ::testing::PrintToString(bytes);
   }
   // GBK's single bytes read as GBK reads them, as before.
-  EXPECT_EQ(memoTextFromBytes("\x80" "1"), u"€1");
+  EXPECT_EQ(memoTextFromBytes("\x80"
+                              "1"),
+            u"€1");
   // A stray surrogate that is no escape writes as the replacement character.
-  EXPECT_EQ(memoBytesFromText(u"a\xD800" "b"), "a\x84\x31\xA4\x37" "b");
+  EXPECT_EQ(memoBytesFromText(u"a\xD800"
+                              "b"),
+            "a\x84\x31\xA4\x37"
+            "b");
 }
 
 }  // namespace

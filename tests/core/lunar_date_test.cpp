@@ -23,18 +23,21 @@ std::string lunarText(const GregorianDate& d) {
 // terms that fall within minutes of midnight in UTC+8, where a calendar
 // computed carelessly (or in another time zone) moves a month by a day.
 TEST(LunarDate, KnownDates) {
-  struct Case { GregorianDate date; const char* text; };
+  struct Case {
+    GregorianDate date;
+    const char* text;
+  };
   const Case cases[] = {
       // New years, and the last day of the year before.
       {{1900, 1, 31}, "庚子(鼠)年正月初一"},
       {{1954, 2, 2}, "癸巳(蛇)年腊月廿九"},
-      {{1954, 2, 3}, "甲午(马)年正月初一"},   // new moon 23:55
+      {{1954, 2, 3}, "甲午(马)年正月初一"},  // new moon 23:55
       {{2018, 2, 15}, "丁酉(鸡)年腊月三十"},
       {{2018, 2, 16}, "戊戌(狗)年正月初一"},
       {{2027, 2, 5}, "丙午(马)年腊月廿九"},
-      {{2027, 2, 6}, "丁未(羊)年正月初一"},   // new moon 23:56
+      {{2027, 2, 6}, "丁未(羊)年正月初一"},  // new moon 23:56
       {{2030, 2, 2}, "己酉(鸡)年腊月三十"},
-      {{2030, 2, 3}, "庚戌(狗)年正月初一"},   // new moon 00:07
+      {{2030, 2, 3}, "庚戌(狗)年正月初一"},  // new moon 00:07
       {{2033, 1, 31}, "癸丑(牛)年正月初一"},
       {{2100, 2, 9}, "庚申(猴)年正月初一"},
       // Leap months.
@@ -52,13 +55,13 @@ TEST(LunarDate, KnownDates) {
       {{2034, 2, 19}, "甲寅(虎)年正月初一"},
       // New moons a few minutes from midnight.
       {{1996, 7, 15}, "丙子(鼠)年五月三十"},
-      {{1996, 7, 16}, "丙子(鼠)年六月初一"},   // 00:15
-      {{1999, 1, 17}, "戊寅(虎)年腊月初一"},   // 23:46
-      {{2012, 8, 17}, "壬辰(龙)年七月初一"},   // 23:54
+      {{1996, 7, 16}, "丙子(鼠)年六月初一"},  // 00:15
+      {{1999, 1, 17}, "戊寅(虎)年腊月初一"},  // 23:46
+      {{2012, 8, 17}, "壬辰(龙)年七月初一"},  // 23:54
       {{2018, 11, 7}, "戊戌(狗)年九月三十"},
-      {{2018, 11, 8}, "戊戌(狗)年十月初一"},   // 00:02
+      {{2018, 11, 8}, "戊戌(狗)年十月初一"},  // 00:02
       {{2057, 9, 27}, "丁丑(牛)年八月廿九"},
-      {{2057, 9, 28}, "丁丑(牛)年九月初一"},   // seconds before midnight
+      {{2057, 9, 28}, "丁丑(牛)年九月初一"},  // seconds before midnight
       // Before 1929 the almanacs counted in Beijing local time: these months
       // begin a day earlier than UTC+8 gives, as the observatory's table has it.
       {{1914, 11, 16}, "甲寅(虎)年九月廿九"},
@@ -113,8 +116,8 @@ TEST(LunarDate, WholeRangeStepsDayByDay) {
     prev = cur;
     if (d == last) break;
   }
-  EXPECT_EQ(years, 201);       // lunar new years 1900 .. 2100
-  EXPECT_EQ(leapMonths, 74);   // seven in every nineteen years, near enough
+  EXPECT_EQ(years, 201);      // lunar new years 1900 .. 2100
+  EXPECT_EQ(leapMonths, 74);  // seven in every nineteen years, near enough
 }
 
 TEST(LunarDate, OutsideTheTableThereIsNoDate) {
@@ -134,8 +137,11 @@ TEST(LunarDate, OutsideTheTableThereIsNoDate) {
 }
 
 TEST(LunarDate, DayAndMonthNames) {
-  struct Case { int day; const char* name; };
-  const Case days[] = {{1, "初一"}, {9, "初九"}, {10, "初十"}, {11, "十一"}, {19, "十九"},
+  struct Case {
+    int day;
+    const char* name;
+  };
+  const Case days[] = {{1, "初一"},  {9, "初九"},  {10, "初十"}, {11, "十一"}, {19, "十九"},
                        {20, "二十"}, {21, "廿一"}, {29, "廿九"}, {30, "三十"}};
   for (const auto& c : days) EXPECT_EQ(text::utf8(predict::lunarDayName(c.day)), c.name);
   EXPECT_EQ(text::utf8(predict::lunarMonthName(11, false)), "冬月");
@@ -170,12 +176,15 @@ TEST(CliLunar, OneLinePerDay) {
 }
 
 TEST(GregorianDates, StepAcrossMonthAndYearEnds) {
-  struct Case { GregorianDate from; int days; GregorianDate to; };
+  struct Case {
+    GregorianDate from;
+    int days;
+    GregorianDate to;
+  };
   const Case cases[] = {
-      {{2018, 12, 31}, 1, {2019, 1, 1}},  {{2019, 1, 1}, -1, {2018, 12, 31}},
-      {{2020, 2, 28}, 1, {2020, 2, 29}},  {{2019, 2, 28}, 1, {2019, 3, 1}},
-      {{2000, 3, 1}, -1, {2000, 2, 29}},  {{1900, 3, 1}, -1, {1900, 2, 28}},
-      {{2018, 4, 30}, 1, {2018, 5, 1}},   {{2018, 2, 16}, 365, {2019, 2, 16}},
+      {{2018, 12, 31}, 1, {2019, 1, 1}}, {{2019, 1, 1}, -1, {2018, 12, 31}},  {{2020, 2, 28}, 1, {2020, 2, 29}},
+      {{2019, 2, 28}, 1, {2019, 3, 1}},  {{2000, 3, 1}, -1, {2000, 2, 29}},   {{1900, 3, 1}, -1, {1900, 2, 28}},
+      {{2018, 4, 30}, 1, {2018, 5, 1}},  {{2018, 2, 16}, 365, {2019, 2, 16}},
   };
   for (const auto& c : cases) EXPECT_EQ(predict::addDays(c.from, c.days), c.to);
 }
@@ -186,8 +195,8 @@ TEST(GregorianDates, ParseIsoDates) {
   EXPECT_EQ(d, (GregorianDate{2018, 2, 16}));
   EXPECT_TRUE(predict::parseIsoDate("2020-2-29", d));
   EXPECT_EQ(d, (GregorianDate{2020, 2, 29}));
-  for (const char* bad : {"2019-02-29", "2018-13-01", "2018-00-10", "2018-04-31", "18-02-16", "2018/02/16",
-                          "2018-02-16x", ""}) {
+  for (const char* bad :
+       {"2019-02-29", "2018-13-01", "2018-00-10", "2018-04-31", "18-02-16", "2018/02/16", "2018-02-16x", ""}) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(predict::parseIsoDate(bad, d));
   }

@@ -47,8 +47,7 @@ TEST(ChangedSpan, KnowsOnlyWhatIsUnchanged) {
         case 1:  // not adding up: a change it did not cover
           span.change(at, 0, put.size(), now.size());
           break;
-        default:
-          span.change(at, removed, put.size(), now.size());
+        default: span.change(at, removed, put.size(), now.size());
       }
       if (next(5) == 0 && !span.lengthsDiffer()) {
         std::size_t head = 0, tail = 0;
@@ -73,8 +72,11 @@ TEST(ChangedSpan, KnowsOnlyWhatIsUnchanged) {
 // A Ctrl-Z or zero byte the user pasted is text like any other: the whole
 // file is the memo, so the next save cannot lose what follows it.
 TEST(MemoText, IsTheWholeFile) {
-  const std::string cases[] = {"", "abc\r\ndef", std::string("ab\x1a" "cd", 5), std::string("ab\0cd\x1a", 6),
-                               gbk("备忘") + "\x1a" + gbk("录")};
+  const std::string cases[] = {"", "abc\r\ndef",
+                               std::string("ab\x1a"
+                                           "cd",
+                                           5),
+                               std::string("ab\0cd\x1a", 6), gbk("备忘") + "\x1a" + gbk("录")};
   for (const auto& c : cases) EXPECT_EQ(memoText(c), c);
   testing::TempDir dir;
   MemoFile memo(dir.path());
@@ -85,7 +87,11 @@ TEST(MemoText, IsTheWholeFile) {
 }
 
 TEST(MemoText, DateTimeLinesAndBackupNames) {
-  struct Case { LocalDateTime t; const char* dashed; const char* backup; };
+  struct Case {
+    LocalDateTime t;
+    const char* dashed;
+    const char* backup;
+  };
   const Case cases[] = {
       {{2018, 2, 16, 9, 5, 7}, "2018-2-16 9:5:7", "备忘录(2018年2月16日9时5分7秒--备份).txt"},
       {{2018, 2, 16, 9, 5, 0}, "2018-2-16 9:5:", "备忘录(2018年2月16日9时5分--备份).txt"},
@@ -218,19 +224,25 @@ TEST(MemoFileErrors, AFolderInPlaceOfTheFileReadsAsEmpty) {
 // Something in the memo's place that cannot be read is told apart from no
 // memo at all, so the page can refuse to replace it.
 TEST(MemoFileErrors, AnUnreadableMemoIsToldApartFromNone) {
-  struct Case { const char* name; void (*make)(const std::filesystem::path&); MemoState state; };
+  struct Case {
+    const char* name;
+    void (*make)(const std::filesystem::path&);
+    MemoState state;
+  };
   const Case cases[] = {
       {"no file", [](const std::filesystem::path&) {}, MemoState::Missing},
-      {"a link to a file not made yet", [](const std::filesystem::path& p) {
-         std::filesystem::create_symlink(p.parent_path() / "later.txt", p);
-       }, MemoState::Missing},
+      {"a link to a file not made yet",
+       [](const std::filesystem::path& p) { std::filesystem::create_symlink(p.parent_path() / "later.txt", p); },
+       MemoState::Missing},
       {"a file", [](const std::filesystem::path& p) { ASSERT_TRUE(text::writeFileAtomically(p, "x")); },
        MemoState::Loaded},
       {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }, MemoState::Unreadable},
-      {"a link loop", [](const std::filesystem::path& p) {
+      {"a link loop",
+       [](const std::filesystem::path& p) {
          std::filesystem::create_symlink(p.filename().string() + ".b", p);
          std::filesystem::create_symlink(p.filename(), p.string() + ".b");
-       }, MemoState::Unreadable},
+       },
+       MemoState::Unreadable},
   };
   for (const auto& c : cases) {
     testing::TempDir dir;

@@ -14,7 +14,10 @@ using text::gbk;
 std::vector<int> membersOf(const char* utf8) { return classNamed(utf8).members; }
 
 TEST(NumberModel, FamiliesHaveTheDocumentedSizes) {
-  struct Case { const char* family; std::vector<std::size_t> sizes; };
+  struct Case {
+    const char* family;
+    std::vector<std::size_t> sizes;
+  };
   const std::vector<Case> cases{
       {"尾数类", {4, 5, 5, 5, 5, 5, 5, 5, 5, 5}},
       {"合尾类", {4, 5, 5, 5, 5, 5, 5, 5, 5, 5}},

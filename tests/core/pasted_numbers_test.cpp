@@ -56,23 +56,35 @@ TEST(PastedNumbers, PlainSubstringSearchInAsciiAndFullWidth) {
 TEST(PastedNumbers, DigitsNeverPairAcrossACharacterOrAZeroByte) {
   // A lead byte (0x81..0xFE) takes the next byte with it: the digit after it is no
   // digit of its own, so "\xB3" "12" finds nothing and "\xB3" "123" finds only 23.
-  EXPECT_EQ(found(std::string("\xB3" "12")), std::vector<int>{});
-  EXPECT_EQ(found(std::string("\xB3" "123")), std::vector<int>{23});
-  EXPECT_EQ(found(std::string("1\xB3" "2")), std::vector<int>{});
+  EXPECT_EQ(found(std::string("\xB3"
+                              "12")),
+            std::vector<int>{});
+  EXPECT_EQ(found(std::string("\xB3"
+                              "123")),
+            std::vector<int>{23});
+  EXPECT_EQ(found(std::string("1\xB3"
+                              "2")),
+            std::vector<int>{});
   // 0x80 (the euro sign as GBK gives it) and 0xFF are single characters: the
   // digits after them are digits, so "€12 34" finds 12 and 34.
   EXPECT_EQ(gbk("€"), std::string("\x80"));
   EXPECT_EQ(found(gbk("€12 34")), (std::vector<int>{12, 34}));
-  EXPECT_EQ(found(std::string("\xFF" "07")), std::vector<int>{7});
+  EXPECT_EQ(found(std::string("\xFF"
+                              "07")),
+            std::vector<int>{7});
   // Reading the text stops at its first zero byte.
-  EXPECT_EQ(found(std::string("07\0" "08", 5)), std::vector<int>{7});
+  EXPECT_EQ(found(std::string("07\0"
+                              "08",
+                              5)),
+            std::vector<int>{7});
 }
 
 // The one-pass scan against the straightforward search, on random texts.
 TEST(PastedNumbers, OnePassScanAgreesWithSubstringSearch) {
   std::mt19937 rng(20180216);
-  const std::vector<std::string> pieces = {"0", "1", "2", "3", "4", "5", "9", " ", ",", "\r\n",
-                                           gbk("０"), gbk("１"), gbk("４"), gbk("９"), gbk("码"), "\xA3", "\x80", "\xFF"};
+  const std::vector<std::string> pieces = {"0",       "1",       "2",       "3",    "4",       "5",
+                                           "9",       " ",       ",",       "\r\n", gbk("０"), gbk("１"),
+                                           gbk("４"), gbk("９"), gbk("码"), "\xA3", "\x80",    "\xFF"};
   for (int round = 0; round < 3000; ++round) {
     std::string s;
     const int len = std::uniform_int_distribution<int>(0, 24)(rng);

@@ -1,9 +1,9 @@
 // The date-seeded prediction: seeds, the parts derived from them and the text.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 #include "predict/Prediction.h"
 #include "support/RunCli.h"
@@ -59,10 +59,14 @@ TEST(Prediction, TextOfOneDateByteForByte) {
 }
 
 TEST(Prediction, SizeAndSlotBoundaries) {
-  struct Case { int seed; const char* size; int slot; };
+  struct Case {
+    int seed;
+    const char* size;
+    int slot;
+  };
   const Case cases[] = {
-      {0, "小", 12},  {24, "小", 12}, {25, "大", 1},  {48, "大", 12}, {49, "小", 1},
-      {73, "小", 1},  {74, "大", 2},  {12, "小", 12}, {11, "小", 11}, {1088, "小", 8}, {1087, "小", 7}, {1077, "大", 9},
+      {0, "小", 12}, {24, "小", 12}, {25, "大", 1},  {48, "大", 12},  {49, "小", 1},   {73, "小", 1},
+      {74, "大", 2}, {12, "小", 12}, {11, "小", 11}, {1088, "小", 8}, {1087, "小", 7}, {1077, "大", 9},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.seed);

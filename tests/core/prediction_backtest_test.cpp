@@ -63,7 +63,8 @@ TEST(PredictionBacktest, FairChancesFollowEachDrawsKillsAndRange) {
     const PredictionBacktest b = predictionBacktest(draws);
     ASSERT_EQ(b.rows.size(), 1u);
     for (int k = 0; k < kPredictionParts; ++k) {
-      EXPECT_DOUBLE_EQ(b.rows[0].chance[k], double(c.holding[k]) / c.top) << utf8Of(predictionPartName(PredictionPart(k)));
+      EXPECT_DOUBLE_EQ(b.rows[0].chance[k], double(c.holding[k]) / c.top)
+          << utf8Of(predictionPartName(PredictionPart(k)));
       EXPECT_DOUBLE_EQ(b.parts[k].test.expected, double(c.holding[k]) / c.top);
     }
   }
@@ -111,9 +112,9 @@ TEST(PredictionBacktest, PartsThatAlwaysNeverAndAsExpectedHeld) {
   EXPECT_EQ(b.heldParts(), 24);
 
   const std::string s = utf8Of(predictionBacktestSentence(b));
-  for (const char* part : {"五项共成立24次", "单双成立的次数多于公平开奖能解释的范围，在这段记录中比碰运气好",
-                           "大小、杀头成立的次数少于公平开奖能解释的范围", "最小校正p值0.0079",
-                           "过去的记录不会改变下一期"})
+  for (const char* part :
+       {"五项共成立24次", "单双成立的次数多于公平开奖能解释的范围，在这段记录中比碰运气好",
+        "大小、杀头成立的次数少于公平开奖能解释的范围", "最小校正p值0.0079", "过去的记录不会改变下一期"})
     EXPECT_NE(s.find(part), std::string::npos) << part << "\n" << s;
 
   const Table parts = predictionPartTable(b);
@@ -226,7 +227,8 @@ TEST(PredictionBacktest, RowsShowThePredictionAndWhatHeld) {
   // 25 held every part; the killed slots 02 04 07 are 鸡 羊 龙 in the 狗 year 2018 (01肖).
   EXPECT_EQ(row(0), "2018020|20180216|25|狗（01肖）|单 √|大 √|3 1 0 √|3 7 3 √|02 04 07（鸡羊龙）√|5|2.98|");
   // 45 held none on 2000-12-31 (双 小, heads 4 4 0, tails 7 5 3; slots 02 04 09 are 兔 牛 猴 in the 龙 year 2000).
-  EXPECT_EQ(row(1).substr(row(1).find('|')), "|20001231|45|猴（09肖）|双 ×|小 ×|4 4 0 ×|7 5 3 ×|02 04 09（兔牛猴）×|0|3.04|");
+  EXPECT_EQ(row(1).substr(row(1).find('|')),
+            "|20001231|45|猴（09肖）|双 ×|小 ×|4 4 0 ×|7 5 3 ×|02 04 09（兔牛猴）×|0|3.04|");
   // The same slot names another animal in another lunar year: 09肖 is 鸡 in the 蛇 year 2025.
   EXPECT_NE(row(2).find("|45|鸡（09肖）|"), std::string::npos) << row(2);
   EXPECT_NE(row(2).find("09 11 09（鸡羊鸡）×"), std::string::npos) << row(2);

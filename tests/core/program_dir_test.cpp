@@ -2,10 +2,10 @@
 // user's data folder when installed (read-only folder or packaged layout).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <filesystem>
+#include <functional>
 
 #include "support/TempDir.h"
 #include "text/Files.h"
@@ -98,7 +98,11 @@ TEST_F(ProgramDirTest, FirstStartSeedsThePackagedRecordsButNeverOverTheUsers) {
   for (const auto& e : fs::directory_iterator(data))  // no temporary file left
     EXPECT_EQ(e.path().filename(), records.filename());
 
-  struct Case { const char* name; std::function<void()> userFile; std::function<bool()> kept; };
+  struct Case {
+    const char* name;
+    std::function<void()> userFile;
+    std::function<bool()> kept;
+  };
   const Case cases[] = {
       {"the user's own record file", [&] { ASSERT_TRUE(writeFileAtomically(records, "mine")); },
        [&] { return readFile(records).value_or("") == "mine"; }},

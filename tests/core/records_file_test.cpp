@@ -20,7 +20,11 @@ std::string hex(std::string_view bytes) {
 }
 
 TEST(RecordFile, Rc4MatchesPublishedVectors) {
-  struct Case { const char* key; const char* plain; const char* cipher; };
+  struct Case {
+    const char* key;
+    const char* plain;
+    const char* cipher;
+  };
   const Case cases[] = {{"Key", "Plaintext", "BBF316E8D940AF0AD3"},
                         {"Wiki", "pedia", "1021BF0420"},
                         {"Secret", "Attack at dawn", "45A01F645FC35B383552544B9BF5"}};
@@ -53,14 +57,17 @@ TEST(RecordFile, PassPhraseComesFromTheSettingsFileWithTheDefaultAsFallback) {
 }
 
 TEST(RecordFile, LinesSplitAtCrLfAndEndAtTheFirstZeroByte) {
-  struct Case { std::string plain; std::vector<std::string> lines; };
+  struct Case {
+    std::string plain;
+    std::vector<std::string> lines;
+  };
   const Case cases[] = {
       {"", {}},
       {"a\r\nb", {"a", "b"}},
-      {"a\r\nb\r\n", {"a", "b"}},        // a closing CR LF changes nothing
+      {"a\r\nb\r\n", {"a", "b"}},          // a closing CR LF changes nothing
       {"a\r\n\r\nb\r\n", {"a", "", "b"}},  // an empty line is an empty entry
       {"\r\n", {""}},
-      {"a\nb\r\n", {"a\nb"}},              // a lone LF is part of the line
+      {"a\nb\r\n", {"a\nb"}},  // a lone LF is part of the line
       {std::string("l1\r\nl2\r\nl3 ab\0cd\r\nl4\r\n", 21), {"l1", "l2", "l3 ab"}},
       {std::string("\0a\r\n", 4), {}},
   };
@@ -69,7 +76,8 @@ TEST(RecordFile, LinesSplitAtCrLfAndEndAtTheFirstZeroByte) {
 
 TEST(RecordFile, LoadReadsDecryptsAndSplitsAndMissingFileIsEmpty) {
   corvanta::testing::TempDir dir;
-  const std::string plain = text::gbk("2014118 20141009 33 05 41 12 27 08 08 狗 金\r\n2014119 20141011 01 02 03 04 05 06 49 马 火\r\n");
+  const std::string plain =
+      text::gbk("2014118 20141009 33 05 41 12 27 08 08 狗 金\r\n2014119 20141011 01 02 03 04 05 06 49 马 火\r\n");
   const std::string key = defaultPassPhrase();
   ASSERT_TRUE(text::writeFileAtomically(dir / kRecordFileName, rc4(key, plain)));
   const auto store = loadDrawRecords(dir / kRecordFileName, key);
@@ -108,7 +116,10 @@ TEST(RecordFile, FieldsAreCutAtTheirBytePositions) {
   EXPECT_TRUE(isWellFormedDrawLine(longer));
 
   // Short lines give cut or empty fields.
-  struct Cut { std::string line; std::string_view key, date, special, element; };
+  struct Cut {
+    std::string line;
+    std::string_view key, date, special, element;
+  };
   const Cut cuts[] = {{"", "", "", "", ""},
                       {"X", "X", "", "", "X"},
                       {"20141", "20141", "", "", "41"},
@@ -155,8 +166,18 @@ TEST(RecordLoader, LeavesOutLinesThatAreNotWholeDraws) {
       {"cut inside the element", a + "\r\n" + b + "\r\n" + c.substr(0, c.size() - 2), {a, b}, 1, {3}, true},
       {"empty lines carry nothing", a + "\r\n\r\n" + b + "\r\n", {a, b}, 0, {}, false},
       {"a damaged line in the middle", a + "\r\n2014119 2014x011 01 02\r\n" + c, {a, c}, 1, {2}, false},
-      {"a number no ball has", a + "\r\n" + "2014119 20141011 01 02 03 04 05 06 50 马 火\r\n" + c, {a, c}, 1, {2}, false},
-      {"a zodiac cut to one byte", a + "\r\n" + "2014119 20141011 01 02 03 04 05 06 26 X 火\r\n" + c, {a, c}, 1, {2}, false},
+      {"a number no ball has",
+       a + "\r\n" + "2014119 20141011 01 02 03 04 05 06 50 马 火\r\n" + c,
+       {a, c},
+       1,
+       {2},
+       false},
+      {"a zodiac cut to one byte",
+       a + "\r\n" + "2014119 20141011 01 02 03 04 05 06 26 X 火\r\n" + c,
+       {a, c},
+       1,
+       {2},
+       false},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
@@ -191,11 +212,15 @@ TEST(RecordLoader, LeavesOutLinesThatAreNotWholeDraws) {
 // makes a whole line. The history's order shows it: the line is kept and
 // flagged, and only the line out of step, not its sound neighbour.
 TEST(RecordLoader, FlagsLinesThatBreakTheHistorysOrder) {
-  const std::vector<std::string> history = {
-      "2010050 20100427 01 02 03 04 05 06 07 兔 火", "2010051 20100429 01 02 03 04 05 06 07 兔 火",
-      "2010052 20100501 01 02 03 04 05 06 07 兔 火", "2010053 20100504 01 02 03 04 05 06 07 兔 火",
-      "2011001 20110104 01 02 03 04 05 06 07 兔 火"};
-  struct Change { std::size_t line; std::string text; };
+  const std::vector<std::string> history = {"2010050 20100427 01 02 03 04 05 06 07 兔 火",
+                                            "2010051 20100429 01 02 03 04 05 06 07 兔 火",
+                                            "2010052 20100501 01 02 03 04 05 06 07 兔 火",
+                                            "2010053 20100504 01 02 03 04 05 06 07 兔 火",
+                                            "2011001 20110104 01 02 03 04 05 06 07 兔 火"};
+  struct Change {
+    std::size_t line;
+    std::string text;
+  };
   struct Case {
     const char* name;
     std::vector<Change> changes;
@@ -210,7 +235,8 @@ TEST(RecordLoader, FlagsLinesThatBreakTheHistorysOrder) {
       {"date goes back", {{3, "2010052 20100401 01 02 03 04 05 06 07 兔 火"}}, {{3, K::Backwards}}},
       {"a period repeated", {{3, "2010051 20100501 01 02 03 04 05 06 07 兔 火"}}, {{3, K::Backwards}}},
       {"the last line leaps", {{5, "2019001 20190104 01 02 03 04 05 06 07 兔 火"}}, {{5, K::Jump}}},
-      {"two apart", {{2, "2010001 20100429 01 02 03 04 05 06 07 兔 火"}, {4, "2010003 20100504 01 02 03 04 05 06 07 兔 火"}},
+      {"two apart",
+       {{2, "2010001 20100429 01 02 03 04 05 06 07 兔 火"}, {4, "2010003 20100504 01 02 03 04 05 06 07 兔 火"}},
        {{2, K::Backwards}, {4, K::Backwards}}},
   };
   for (const auto& c : cases) {

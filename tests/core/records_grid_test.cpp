@@ -13,8 +13,8 @@ using namespace corvanta::records;
 
 namespace {
 
-std::string line(const char* key, const char* date, const char* regular, const char* special,
-                 const char* zodiac, const char* element) {
+std::string line(const char* key, const char* date, const char* regular, const char* special, const char* zodiac,
+                 const char* element) {
   return std::string(key) + " " + date + " " + regular + " " + special + " " + text::gbk(zodiac) + " " +
          text::gbk(element);
 }
@@ -27,21 +27,31 @@ TEST(RecordGrid, SpecialDetailsTextsAndColours) {
     std::vector<int> colours;        // columns 12..18
   };
   const Case cases[] = {
-      {"08", "狗", {"0头", "8尾", "8合", "双", "小", "红", "合双", "合大", "大尾", "家畜"},
+      {"08",
+       "狗",
+       {"0头", "8尾", "8合", "双", "小", "红", "合双", "合大", "大尾", "家畜"},
        {kLightGrey, kLightGrey, kRed, kLightGrey, kGrey, kGrey, kGrey}},
-      {"49", "鼠", {"4头", "9尾", "13合", "单", "大", "绿", "合单", "合大", "大尾", "野兽"},
+      {"49",
+       "鼠",
+       {"4头", "9尾", "13合", "单", "大", "绿", "合单", "合大", "大尾", "野兽"},
        {kGrey, kGrey, kGreen, kGrey, kGrey, kGrey, kLightGrey}},
-      {"25", "龙", {"2头", "5尾", "7合", "单", "大", "蓝", "合单", "合大", "大尾", "野兽"},
+      {"25",
+       "龙",
+       {"2头", "5尾", "7合", "单", "大", "蓝", "合单", "合大", "大尾", "野兽"},
        {kGrey, kGrey, kBlue, kGrey, kGrey, kGrey, kLightGrey}},
-      {"24", "猪", {"2头", "4尾", "6合", "双", "小", "红", "合双", "合小", "小尾", "家畜"},
+      {"24",
+       "猪",
+       {"2头", "4尾", "6合", "双", "小", "红", "合双", "合小", "小尾", "家畜"},
        {kLightGrey, kLightGrey, kRed, kLightGrey, kLightGrey, kLightGrey, kGrey}},
   };
   for (const auto& c : cases) {
     const SpecialDetails d = specialDetails(c.special, text::gbk(c.zodiac), 100);
     EXPECT_EQ(d.texts[0], std::to_string(100 + std::stoi(c.special)));
-    for (int col = 9; col <= 18; ++col) EXPECT_EQ(text::utf8(d.texts[col - 8]), c.texts[col - 9]) << c.special << " col " << col;
+    for (int col = 9; col <= 18; ++col)
+      EXPECT_EQ(text::utf8(d.texts[col - 8]), c.texts[col - 9]) << c.special << " col " << col;
     for (int col = 8; col <= 11; ++col) EXPECT_EQ(d.backgrounds[col - 8], kNoColour);
-    for (int col = 12; col <= 18; ++col) EXPECT_EQ(d.backgrounds[col - 8], c.colours[col - 12]) << c.special << " col " << col;
+    for (int col = 12; col <= 18; ++col)
+      EXPECT_EQ(d.backgrounds[col - 8], c.colours[col - 12]) << c.special << " col " << col;
   }
   // A special number in none of the wave sets gets no wave text and no colour.
   const SpecialDetails none = specialDetails("00", text::gbk("狗"), 0);
@@ -124,7 +134,10 @@ TEST(RecordGrid, FillRewritesACorrectedDraw) {
     s.push_back(line("2018002", date, regulars, special, zodiac, element));
     return s;
   };
-  struct Case { const char* name; DrawRecordStore corrected; };
+  struct Case {
+    const char* name;
+    DrawRecordStore corrected;
+  };
   const Case cases[] = {
       {"regular number", base("01 02 03 04 05 09", "07", "鸡", "火")},
       {"special number", base("01 02 03 04 05 06", "08", "鸡", "火")},
@@ -154,7 +167,6 @@ TEST(RecordGrid, ColumnTable) {
   EXPECT_EQ(total, 60 + 100 + 100 + 160 + 160 + 70 + 60 * 9 + 70 * 4);
 }
 
-
 // A row written from a draw is kept as its line and made into cells when it
 // is read: every cell and colour must be what the row written out in full
 // (recordRow) holds, for well-formed lines, lines cut short and lines of
@@ -183,7 +195,8 @@ TEST(RecordGrid, RowsReadFromTheLineMatchRowsWrittenInFull) {
   for (const auto& l : lines) store.push_back(l);
 
   // `completed`: details completed later skip a row without a special number.
-  auto expectRowsMatch = [&](const RecordGrid& grid, bool detailed, bool coloured, const char* how, bool completed = false) {
+  auto expectRowsMatch = [&](const RecordGrid& grid, bool detailed, bool coloured, const char* how,
+                             bool completed = false) {
     ASSERT_EQ(grid.rowCount(), static_cast<int>(lines.size()) + 1) << how;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const int r = static_cast<int>(i + 1);
@@ -203,7 +216,8 @@ TEST(RecordGrid, RowsReadFromTheLineMatchRowsWrittenInFull) {
     expectRowsMatch(filled, detailed, true, detailed ? "filled with details" : "filled");
     for (bool coloured : {false, true}) {
       RecordGrid appended;
-      for (std::size_t i = 0; i < lines.size(); ++i) appended.appendDraw(lines[i], static_cast<int>(i + 1), detailed, coloured);
+      for (std::size_t i = 0; i < lines.size(); ++i)
+        appended.appendDraw(lines[i], static_cast<int>(i + 1), detailed, coloured);
       expectRowsMatch(appended, detailed, coloured, "appended");
     }
   }
@@ -213,7 +227,8 @@ TEST(RecordGrid, RowsReadFromTheLineMatchRowsWrittenInFull) {
     RecordGrid later, whole;
     later.provision(store.size());
     later.fill(store, false);
-    for (std::size_t i = 0; i < lines.size(); ++i) whole.appendRow(recordRow(lines[i], static_cast<int>(i + 1), false, false));
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      whole.appendRow(recordRow(lines[i], static_cast<int>(i + 1), false, false));
     EXPECT_TRUE(later.completeDetails(coloured));
     EXPECT_FALSE(later.completeDetails(coloured));  // nothing left to complete
     expectRowsMatch(later, true, coloured, "completed", true);

@@ -33,15 +33,27 @@ std::vector<int> indices(const QueryResult& r) {
 }
 
 TEST(RecordQuery, KindsOfQueryText) {
-  struct Case { const char* text; QueryKind kind; int position; const char* value; };
+  struct Case {
+    const char* text;
+    QueryKind kind;
+    int position;
+    const char* value;
+  };
   const Case cases[] = {
-      {"08", QueryKind::Special, 0, "08"},  {"8", QueryKind::None, 0, "8"},
-      {"018", QueryKind::Period, 0, "018"}, {"p106", QueryKind::Position, 1, "06"},
-      {"p618", QueryKind::Position, 6, "18"}, {"p706", QueryKind::None, 0, "p706"},
-      {"p006", QueryKind::None, 0, "p006"}, {"1988", QueryKind::Year, 0, "1988"},
-      {"2014", QueryKind::Year, 0, "2014"}, {"0108", QueryKind::MonthDay, 0, "0108"},
-      {"P106", QueryKind::MonthDay, 0, "P106"}, {"08 ", QueryKind::Period, 0, "08 "},
-      {"", QueryKind::None, 0, ""},           {"20140", QueryKind::None, 0, "20140"},
+      {"08", QueryKind::Special, 0, "08"},
+      {"8", QueryKind::None, 0, "8"},
+      {"018", QueryKind::Period, 0, "018"},
+      {"p106", QueryKind::Position, 1, "06"},
+      {"p618", QueryKind::Position, 6, "18"},
+      {"p706", QueryKind::None, 0, "p706"},
+      {"p006", QueryKind::None, 0, "p006"},
+      {"1988", QueryKind::Year, 0, "1988"},
+      {"2014", QueryKind::Year, 0, "2014"},
+      {"0108", QueryKind::MonthDay, 0, "0108"},
+      {"P106", QueryKind::MonthDay, 0, "P106"},
+      {"08 ", QueryKind::Period, 0, "08 "},
+      {"", QueryKind::None, 0, ""},
+      {"20140", QueryKind::None, 0, "20140"},
   };
   for (const auto& c : cases) {
     const RecordQuery q = parseQuery(c.text);
@@ -55,11 +67,22 @@ TEST(RecordQuery, KindsOfQueryText) {
 
 TEST(RecordQuery, MatchesWithoutFollowingDraws) {
   const DrawRecordStore s = fixture();
-  struct Case { const char* text; std::vector<int> rows; };
+  struct Case {
+    const char* text;
+    std::vector<int> rows;
+  };
   const Case cases[] = {
-      {"08", {1, 3, 5, 7}}, {"8", {}},           {"p106", {1, 3, 6}}, {"p706", {}},
-      {"P106", {}},         {"018", {0, 1}},      {"0108", {0, 1}},    {"2014", {1, 2, 3, 4, 5}},
-      {"1988", {0}},        {"150", {3}},         {"", {}},
+      {"08", {1, 3, 5, 7}},
+      {"8", {}},
+      {"p106", {1, 3, 6}},
+      {"p706", {}},
+      {"P106", {}},
+      {"018", {0, 1}},
+      {"0108", {0, 1}},
+      {"2014", {1, 2, 3, 4, 5}},
+      {"1988", {0}},
+      {"150", {3}},
+      {"", {}},
   };
   for (const auto& c : cases) {
     const QueryResult r = runRecordQuery(s, c.text, {});
@@ -124,20 +147,31 @@ TEST(RecordQuery, EmptyStoreListsNothingAndKeepsTheFeedTicked) {
 }
 
 TEST(RecordQuery, NextPeriodRule) {
-  struct Case { const char* match; const char* next; bool isNext; };
-  const Case cases[] = {{"2014150 x", "2014151 x", true},  {"2014009 x", "2014010 x", true},
-                        {"2014999 x", "2015000 x", true},  {"2014150 x", "2014152 x", false},
-                        {"2014150 x", "2015151 x", true},  {"2014150 x", "201415", false},
-                        {"2014150 x", "", false},          {"2014150 x", "2014151", true}};
+  struct Case {
+    const char* match;
+    const char* next;
+    bool isNext;
+  };
+  const Case cases[] = {{"2014150 x", "2014151 x", true}, {"2014009 x", "2014010 x", true},
+                        {"2014999 x", "2015000 x", true}, {"2014150 x", "2014152 x", false},
+                        {"2014150 x", "2015151 x", true}, {"2014150 x", "201415", false},
+                        {"2014150 x", "", false},         {"2014150 x", "2014151", true}};
   for (const auto& c : cases) EXPECT_EQ(isNextPeriod(c.match, c.next), c.isNext) << c.match << " -> " << c.next;
 }
 
 TEST(RecordQuery, FeedLineTexts) {
   const RecordQuery special = parseQuery("08");
-  struct Case { const char* special; const char* line; };
-  const Case cases[] = {{"08", "08 双 小 合双 合大 大尾 \r\n"}, {"49", "49 单 大 合单 合大 大尾 \r\n"},
-                        {"25", "25 单 大 合单 合大 大尾 \r\n"}, {"24", "24 双 小 合双 合小 小尾 \r\n"},
-                        {"01", "01 单 小 合单 合小 小尾 \r\n"}, {"00", ""}, {"", ""}};
+  struct Case {
+    const char* special;
+    const char* line;
+  };
+  const Case cases[] = {{"08", "08 双 小 合双 合大 大尾 \r\n"},
+                        {"49", "49 单 大 合单 合大 大尾 \r\n"},
+                        {"25", "25 单 大 合单 合大 大尾 \r\n"},
+                        {"24", "24 双 小 合双 合小 小尾 \r\n"},
+                        {"01", "01 单 小 合单 合小 小尾 \r\n"},
+                        {"00", ""},
+                        {"", ""}};
   for (const auto& c : cases) {
     const std::string next = std::string("2014001 20140101 01 02 03 04 05 06 ") + c.special;
     EXPECT_EQ(text::utf8(feedLine(special, next)), c.line) << c.special;

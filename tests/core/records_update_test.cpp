@@ -19,11 +19,15 @@ namespace {
 std::string encrypted(const std::string& utf8Plain) { return rc4(defaultPassPhrase(), text::gbk(utf8Plain)); }
 
 const std::string kOld = encrypted("2014118 20141009 33 05 41 12 27 08 08 狗 金\r\n");
-const std::string kNew = encrypted("2014118 20141009 33 05 41 12 27 08 08 狗 金\r\n2014119 20141011 01 02 03 04 05 06 49 马 火\r\n");
+const std::string kNew =
+    encrypted("2014118 20141009 33 05 41 12 27 08 08 狗 金\r\n2014119 20141011 01 02 03 04 05 06 49 马 火\r\n");
 const std::string kOlder = encrypted("2013001 20130105 01 02 03 04 05 06 07 蛇 水\r\n");
 
 TEST(RecordUpdate, FailureMarkerLooksAtTheTextBeforeTheFirstZeroByte) {
-  struct Case { std::string body; bool failed; };
+  struct Case {
+    std::string body;
+    bool failed;
+  };
   const Case cases[] = {{"", true},
                         {std::string("\0abc", 4), true},
                         {std::string(1308, 'a'), true},
@@ -47,7 +51,11 @@ void write(const corvanta::testing::TempDir& dir, const Folder& f) {
 }
 
 // A download of kNew stored over each folder leaves the folder as given.
-struct StoreCase { const char* name; Folder before; Folder after; };
+struct StoreCase {
+  const char* name;
+  Folder before;
+  Folder after;
+};
 template <std::size_t N>
 void expectStoredAs(const StoreCase (&cases)[N]) {
   for (const auto& c : cases) {
@@ -82,7 +90,7 @@ TEST(RecordUpdate, RefusedBodiesTouchNothing) {
   const std::string refused[] = {
       "",
       std::string(1308, 'x'),
-      std::string(1309, 'x'),                               // not a failure marker, but no draw line
+      std::string(1309, 'x'),  // not a failure marker, but no draw line
       "<html><body>404 Not Found</body></html>",
       rc4("another pass phrase", text::gbk("2014119 20141011 01 02 03 04 05 06 49 马 火\r\n")),
       encrypted("\r\n\r\n"),
@@ -109,7 +117,12 @@ TEST(RecordUpdate, FailedWritesAreReportedAndKeepWhatIsThere) {
 }
 
 TEST(RecordUpdate, RestorePutsTheBackupInPlaceAndRemovesIt) {
-  struct Case { const char* name; Folder before; RestoreOutcome outcome; Folder after; };
+  struct Case {
+    const char* name;
+    Folder before;
+    RestoreOutcome outcome;
+    Folder after;
+  };
   const Case cases[] = {
       {"file and backup", {kNew, kOld}, RestoreOutcome::Restored, {kOld, std::nullopt}},
       {"no file, backup", {std::nullopt, kOld}, RestoreOutcome::Restored, {kOld, std::nullopt}},
@@ -131,8 +144,7 @@ TEST(RecordUpdate, RestoreAfterUpdateGivesBackTheFileBeforeIt) {
   write(dir, {kOld, std::nullopt});
   ASSERT_EQ(storeDownloadedRecords(dir.path(), kNew, defaultPassPhrase()), StoreOutcome::Stored);
   ASSERT_EQ(restoreRecordBackup(dir.path(), defaultPassPhrase()), RestoreOutcome::Restored);
-  EXPECT_EQ(loadDrawRecords(dir / kRecordFileName, defaultPassPhrase()),
-            decodeRecordFile(kOld, defaultPassPhrase()));
+  EXPECT_EQ(loadDrawRecords(dir / kRecordFileName, defaultPassPhrase()), decodeRecordFile(kOld, defaultPassPhrase()));
   EXPECT_EQ(restoreRecordBackup(dir.path(), defaultPassPhrase()), RestoreOutcome::NoBackup);
 }
 
@@ -142,9 +154,15 @@ TEST(RecordUpdate, DamagedFilesAreRecognised) {
   std::string noise(4096, '\0');
   for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
   corvanta::testing::TempDir dir;
-  struct Case { const char* name; std::optional<std::string> bytes; bool damaged; std::size_t draws; };
+  struct Case {
+    const char* name;
+    std::optional<std::string> bytes;
+    bool damaged;
+    std::size_t draws;
+  };
   const Case cases[] = {{"random bytes", noise, true, 0},
-                        {"another pass phrase", rc4("x", text::gbk("2014118 20141009 33 05 41 12 27 08 08 狗 金")), true, 0},
+                        {"another pass phrase", rc4("x", text::gbk("2014118 20141009 33 05 41 12 27 08 08 狗 金")),
+                         true, 0},
                         {"zero first", std::string("\0", 1) + kOld, true, 0},
                         {"empty file", std::string(), false, 0},
                         {"no file", std::nullopt, false, 0},
@@ -220,7 +238,11 @@ TEST(RecordUpdate, ADownloadIsStoredOnlyWhenWhole) {
     plain += "2014" + std::string(i < 10 ? "00" : "0") + std::to_string(i) + " 20141009 33 05 41 12 27 08 08 狗 金\r\n";
   const std::string whole = encrypted(plain);
   const std::string cutPlain = text::gbk(plain);
-  struct Case { const char* name; std::string body; StoreOutcome outcome; };
+  struct Case {
+    const char* name;
+    std::string body;
+    StoreOutcome outcome;
+  };
   const Case cases[] = {
       {"cut at 30%", whole.substr(0, whole.size() * 3 / 10 + 7), StoreOutcome::Torn},
       {"cut inside the line break", whole.substr(0, whole.size() - 1), StoreOutcome::Torn},

@@ -63,7 +63,10 @@ TEST_F(SettingsFileTest, LongValuesAreCutAt10239Bytes) {
 // The second byte of a GBK character can be an ASCII letter: folding case must
 // not make two different Chinese names equal.
 TEST_F(SettingsFileTest, CaseFoldingSkipsSecondBytes) {
-  const std::string a = "\x81" "A", b = "\x81" "a";
+  const std::string a = "\x81"
+                        "A",
+                    b = "\x81"
+                        "a";
   ASSERT_TRUE(file.writeSetting("s", a, "1"));
   EXPECT_EQ(file.readSetting("s", b), "");
   EXPECT_EQ(file.readSetting("s", a), "1");
@@ -88,10 +91,14 @@ struct SettingsEditTest : ::testing::Test {
 TEST_F(SettingsEditTest, ReplacingAKeyKeepsEveryOtherLine) {
   put("; comment\r\n[统计器]\r\n置顶 = 真\r\n\r\n[软件设置参数]\r\n  风格 =蓝色\r\n 置顶= 真 \r\n排列=生肖\r\n\r\n[开奖网址]\r\n网址1=http://a\r\n");
   ASSERT_TRUE(file.writeBool("软件设置参数", "置顶", false));
-  EXPECT_EQ(bytes(), "; comment\r\n[统计器]\r\n置顶 = 真\r\n\r\n[软件设置参数]\r\n  风格 =蓝色\r\n置顶=假\r\n排列=生肖\r\n\r\n[开奖网址]\r\n网址1=http://a\r\n");
+  EXPECT_EQ(
+      bytes(),
+      "; comment\r\n[统计器]\r\n置顶 = 真\r\n\r\n[软件设置参数]\r\n  风格 =蓝色\r\n置顶=假\r\n排列=生肖\r\n\r\n[开奖网址]\r\n网址1=http://a\r\n");
   // A new key joins the end of its section, before the blank line that ends it.
   ASSERT_TRUE(file.write("软件设置参数", "显示", gbk("真")));
-  EXPECT_EQ(bytes(), "; comment\r\n[统计器]\r\n置顶 = 真\r\n\r\n[软件设置参数]\r\n  风格 =蓝色\r\n置顶=假\r\n排列=生肖\r\n显示=真\r\n\r\n[开奖网址]\r\n网址1=http://a\r\n");
+  EXPECT_EQ(
+      bytes(),
+      "; comment\r\n[统计器]\r\n置顶 = 真\r\n\r\n[软件设置参数]\r\n  风格 =蓝色\r\n置顶=假\r\n排列=生肖\r\n显示=真\r\n\r\n[开奖网址]\r\n网址1=http://a\r\n");
   EXPECT_EQ(file.read("统计器", "置顶"), gbk("真"));
 }
 

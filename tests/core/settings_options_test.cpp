@@ -45,9 +45,14 @@ TEST_F(OptionsTest, DefaultsKeepTheOtherKeys) {
 }
 
 TEST_F(OptionsTest, StartupReadsStylesAndOddValues) {
-  struct Case { const char* style; std::optional<int> expected; };
-  const Case cases[] = {{"标准", 0}, {"", 0}, {"蓝色", 1}, {"绿色", 2}, {"银色", 3},
-                        {"红色", std::nullopt}, {"蓝色 ", 1}, {"Blue", std::nullopt}};
+  struct Case {
+    const char* style;
+    std::optional<int> expected;
+  };
+  const Case cases[] = {{"标准", 0},  {"", 0},
+                        {"蓝色", 1},  {"绿色", 2},
+                        {"银色", 3},  {"红色", std::nullopt},
+                        {"蓝色 ", 1}, {"Blue", std::nullopt}};
   for (const auto& c : cases) {
     put(std::string("[软件设置参数]\r\n风格=") + c.style + "\r\n");
     EXPECT_EQ(readStartupOptions(file).style, c.expected) << c.style;
@@ -121,10 +126,14 @@ TEST_F(OptionsTest, SaveAndDefaultsWriteTheFileOnce) {
 
 // Nothing written is reported as such, and the place of the file is left as it was.
 TEST_F(OptionsTest, AFailedSaveSaysSo) {
-  struct Case { const char* name; void (*make)(const std::filesystem::path&); };
+  struct Case {
+    const char* name;
+    void (*make)(const std::filesystem::path&);
+  };
   const Case cases[] = {
       {"a folder in its place", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
-      {"a link loop", [](const std::filesystem::path& p) {
+      {"a link loop",
+       [](const std::filesystem::path& p) {
          std::filesystem::create_symlink(p.filename().string() + ".b", p);
          std::filesystem::create_symlink(p.filename(), p.string() + ".b");
        }},

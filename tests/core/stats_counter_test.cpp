@@ -10,8 +10,8 @@
 #include "model/NumberModel.h"
 #include "stats/StatisticsCounter.h"
 #include "stats/Vocabulary.h"
-#include "support/StatsInputs.h"
 #include "stats_reference.h"
+#include "support/StatsInputs.h"
 #include "text/Gbk.h"
 
 namespace {
@@ -34,9 +34,11 @@ std::string numbersFrom(int from, int to) {
 TEST(StatisticsReport, NumbersOnlyGiveTheNumberSectionAlone) {
   EXPECT_EQ(report("01 01 02"),
             "【综合统计】(总次数:３次)\r\n"
-            "〖００次〗" + numbersFrom(3, 49) + " (共４７码)\r\n"
-            "〖０１次〗02  (共１码)\r\n"
-            "〖０２次〗01  (共１码)\r\n");
+            "〖００次〗" +
+                numbersFrom(3, 49) +
+                " (共４７码)\r\n"
+                "〖０１次〗02  (共１码)\r\n"
+                "〖０２次〗01  (共１码)\r\n");
 }
 
 TEST(StatisticsReport, EmptyInputListsEveryNumberAsZero) {
@@ -55,11 +57,17 @@ TEST(StatisticsReport, HalfWaveAndWaveTokens) {
   }
   EXPECT_EQ(report("红单 红"),
             "【综合统计】(总次数:２５次)\r\n"
-            "〖００次〗" + zero + " (共３２码)\r\n"
-            "〖０１次〗" + redEven + " (共９码)\r\n"
-            "〖０２次〗" + redOdd + " (共８码)\r\n"
-            "\r\n【波色统计】(总次数:１次)\r\n〖００次〗绿 蓝 \r\n〖０１次〗红 \r\n"
-            "\r\n【半波统计】(总次数:１次)\r\n〖００次〗红双 蓝单 蓝双 绿单 绿双 \r\n〖０１次〗红单 \r\n");
+            "〖００次〗" +
+                zero +
+                " (共３２码)\r\n"
+                "〖０１次〗" +
+                redEven +
+                " (共９码)\r\n"
+                "〖０２次〗" +
+                redOdd +
+                " (共８码)\r\n"
+                "\r\n【波色统计】(总次数:１次)\r\n〖００次〗绿 蓝 \r\n〖０１次〗红 \r\n"
+                "\r\n【半波统计】(总次数:１次)\r\n〖００次〗红双 蓝单 蓝双 绿单 绿双 \r\n〖０１次〗红单 \r\n");
 }
 
 TEST(StatisticsReport, GroupMarksPadCountsBelowTen) {
@@ -133,7 +141,10 @@ TEST(StatisticsReport, StopsAtAZeroByte) {
 // the digits after them are counted.
 TEST(StatisticsReport, SingleByteEuroAndFFDoNotSwallowTheNextDigit) {
   EXPECT_EQ(statisticsReport(gbk("€12 12"), true), statisticsReport(gbk("12 12"), true));
-  EXPECT_EQ(statisticsReport("\xFF" "12 12", false), statisticsReport(gbk("12 12"), false));
+  EXPECT_EQ(statisticsReport("\xFF"
+                             "12 12",
+                             false),
+            statisticsReport(gbk("12 12"), false));
 }
 
 // Pieces the generated inputs are made of: every token, numbers, traditional
@@ -144,11 +155,14 @@ std::vector<std::string> pieces() {
   for (const auto& e : corvanta::stats::expansions()) p.push_back(e.token);
   for (int n = 0; n <= 52; ++n) p.push_back(corvanta::text::twoDigits(n));
   for (const char* s :
-       {"0", "1", "2", "3", "4", "5", "9", " ", " ", " ", "\r\n", "龍", "馬", "雞", "豬", "紅", "綠", "藍", "頭", "單",
-        "雙", "餘", "０", "１", "２", "３", "４", "５", "９", "　", "～", "Ａ", "【", "】", "（", "）", "〔", "〕", "(",
-        ")", "[", "]", "{", "}", "<", ">", "《", "》", "〖", "〗", "〈", "〉", "［", "］", "｛", "｝", "「", "」", "『",
-        "』", "期", "特码", "1合单", "3余0尾", "0101", "111", "(2018001期)", "(2018002期)", "〖０１次〗",
-        "【综合统计】", "合尾", "头单", "余", "尾", "大小", "单双"})
+       {"0",    "1",    "2",     "3",      "4",    "5",   "9",           " ",           " ",          " ",
+        "\r\n", "龍",   "馬",    "雞",     "豬",   "紅",  "綠",          "藍",          "頭",         "單",
+        "雙",   "餘",   "０",    "１",     "２",   "３",  "４",          "５",          "９",         "　",
+        "～",   "Ａ",   "【",    "】",     "（",   "）",  "〔",          "〕",          "(",          ")",
+        "[",    "]",    "{",     "}",      "<",    ">",   "《",          "》",          "〖",         "〗",
+        "〈",   "〉",   "［",    "］",     "｛",   "｝",  "「",          "」",          "『",         "』",
+        "期",   "特码", "1合单", "3余0尾", "0101", "111", "(2018001期)", "(2018002期)", "〖０１次〗", "【综合统计】",
+        "合尾", "头单", "余",    "尾",     "大小", "单双"})
     p.push_back(gbk(s));
   p.push_back("\xA1\xEE");
   p.push_back("\x81");
@@ -181,7 +195,8 @@ TEST(StatisticsReport, MatchesTheStepByStepCounterOnRepeatedTokens) {
   // Long runs of the same few tokens, as the token buttons compose them.
   std::mt19937 rng(7);
   std::vector<std::string> few;
-  for (const char* s : {"01 ", "红 ", "红单 ", "3余1 ", "11合 ", "1合 ", "单", "双", "大", "尾", "0", "1", "(1期)", "(2期)"})
+  for (const char* s :
+       {"01 ", "红 ", "红单 ", "3余1 ", "11合 ", "1合 ", "单", "双", "大", "尾", "0", "1", "(1期)", "(2期)"})
     few.push_back(gbk(s));
   for (int i = 0; i < 200; ++i) {
     const std::string input = generate(rng, few, 200);
@@ -212,10 +227,10 @@ TEST(StatisticsReport, MatchesTheStepByStepCounterOnManyDistinctWords) {
   // the ones whose text leaves their states too often give up and have their
   // sections counted word by word.
   using corvanta::testing::StatsInput;
-  for (StatsInput kind : {StatsInput::DistinctWords, StatsInput::ShortWords, StatsInput::TokenWord,
-                          StatsInput::RandomCharWord, StatsInput::DrawLinesNoisyEnd, StatsInput::DigitSuffixWord,
-                          StatsInput::FallingDigitsWord, StatsInput::TokenWordFallingEnd,
-                          StatsInput::DigitSuffixFallingEnd}) {
+  for (StatsInput kind :
+       {StatsInput::DistinctWords, StatsInput::ShortWords, StatsInput::TokenWord, StatsInput::RandomCharWord,
+        StatsInput::DrawLinesNoisyEnd, StatsInput::DigitSuffixWord, StatsInput::FallingDigitsWord,
+        StatsInput::TokenWordFallingEnd, StatsInput::DigitSuffixFallingEnd}) {
     std::string input = corvanta::testing::makeStatsInput(kind, 48 << 10);
     // The same words again, so that words handed on earlier come back.
     input += input.substr(0, input.size() / 3);

@@ -203,11 +203,12 @@ TEST(MachineProduct, ReadsAsItsMachinesAndHandsOnWhenItsBudgetRunsOut) {
   aloneB.finish(expectedB);
   // As one, until the product's budget (or a machine's) runs out; then alone,
   // past their own budget when it ran out.
-  for (const auto& [budget, partBudget] : {std::pair<std::size_t, std::size_t>{100000, 100000}, {40, 100000}, {100000, 30}}) {
+  for (const auto& [budget, partBudget] :
+       {std::pair<std::size_t, std::size_t>{100000, 100000}, {40, 100000}, {100000, 30}}) {
     CountingMachine partA(a, partBudget), partB(b, partBudget);
-    auto product = std::make_unique<MachineProduct>(std::vector<CountingMachine*>{&partA, &partB},
-                                                    std::vector<const std::uint8_t*>{identity.data(), identity.data()},
-                                                    4, budget);
+    auto product =
+        std::make_unique<MachineProduct>(std::vector<CountingMachine*>{&partA, &partB},
+                                         std::vector<const std::uint8_t*>{identity.data(), identity.data()}, 4, budget);
     bool ranOut = false;
     for (const auto& w : words) {
       if (product && product->readWord(w.data(), w.size(), 2)) continue;

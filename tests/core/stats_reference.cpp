@@ -12,9 +12,20 @@ namespace corvanta::testing {
 using text::gbk;
 
 std::string referenceBracketFilter(std::string t) {
-  for (auto [o, c] : {std::pair{"【", "】"}, {"（", "）"}, {"〔", "〕"}, {"(", ")"}, {"[", "]"}, {"{", "}"},
-                      {"<", ">"}, {"《", "》"}, {"〖", "〗"}, {"〈", "〉"}, {"［", "］"}, {"｛", "｝"},
-                      {"「", "」"}, {"『", "』"}}) {
+  for (auto [o, c] : {std::pair{"【", "】"},
+                      {"（", "）"},
+                      {"〔", "〕"},
+                      {"(", ")"},
+                      {"[", "]"},
+                      {"{", "}"},
+                      {"<", ">"},
+                      {"《", "》"},
+                      {"〖", "〗"},
+                      {"〈", "〉"},
+                      {"［", "］"},
+                      {"｛", "｝"},
+                      {"「", "」"},
+                      {"『", "』"}}) {
     const std::string open = gbk(o), close = gbk(c);
     for (;;) {
       const auto at = text::find(t, open);

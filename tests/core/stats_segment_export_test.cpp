@@ -58,8 +58,9 @@ TEST(SegmentRange, Cases) {
 
 TEST(StatisticsExport, WrapsTheResultBetweenHeaderAndTime) {
   const std::string result = gbk("【综合统计】(总次数:０次)\r\n");
-  const auto text = corvanta::stats::statisticsExportText(gbk("Corvanta2018"), corvanta::stats::siteLine("http://127.0.0.1:18049"),
-                                                          result, {2018, 2, 16, 14, 30, 0});
+  const auto text =
+      corvanta::stats::statisticsExportText(gbk("Corvanta2018"), corvanta::stats::siteLine("http://127.0.0.1:18049"),
+                                            result, {2018, 2, 16, 14, 30, 0});
   EXPECT_EQ(utf8(text),
             "\r\nCorvanta2018\r\n官方网站：http://127.0.0.1:18049\r\n\r\n【综合统计】(总次数:０次)\r\n"
             "\r\n\r\n【2018年2月16日14时30分】\r\n");

@@ -10,8 +10,8 @@
 #include "stats/BracketFilter.h"
 #include "stats/TextForms.h"
 #include "stats/tablegen/IcuSimplified.h"
-#include "support/StatsInputs.h"
 #include "stats_reference.h"
+#include "support/StatsInputs.h"
 #include "text/Gbk.h"
 
 namespace {
@@ -30,12 +30,12 @@ TEST(BracketFilter, Examples) {
       {"(a) x (a) y", " x  y"},
       {"(unpaired 01", "(unpaired 01"},
       {"01) 02", "01) 02"},
-      {"1) 01 (02)", "1) 01 "},          // a closing bracket before every opening one is skipped
+      {"1) 01 (02)", "1) 01 "},  // a closing bracket before every opening one is skipped
       {"【综合统计】(总次数:３次)\r\n〖０１次〗02  (共１码)", "\r\n02  "},
-      {"x(a)(a)b)", "xb)"},               // both spans go in one pass
-      {"(a)x((a)a)", "x"},                // the join makes the span again; the next round takes it
+      {"x(a)(a)b)", "xb)"},  // both spans go in one pass
+      {"(a)x((a)a)", "x"},   // the join makes the span again; the next round takes it
       {"x((a)a)", "xa)"},
-      {"€(a)b€(a)", "€b€"},                // 0x80 is a character of its own, never a lead byte
+      {"€(a)b€(a)", "€b€"},  // 0x80 is a character of its own, never a lead byte
       {"（全角）［方］｛花｝「引」『书』《名》〈角〉〔龟〕", ""},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(filtered(in), out) << in;
@@ -50,8 +50,8 @@ TEST(BracketFilter, NeverMatchesInsideATwoByteCharacter) {
 
 TEST(BracketFilter, MatchesTheStepByStepFilterOnGeneratedTexts) {
   // Few distinct characters, so spans repeat, nest, join and reappear.
-  const std::vector<std::string> alphabet = {"(", ")", "(", ")", "a", "b", " ", gbk("【"), gbk("】"), gbk("〖"),
-                                             gbk("〗"), "[", "]", "\x81", gbk("期")};
+  const std::vector<std::string> alphabet = {"(",       ")",       "(",       ")", "a", "b",    " ",      gbk("【"),
+                                             gbk("】"), gbk("〖"), gbk("〗"), "[", "]", "\x81", gbk("期")};
   std::mt19937 rng(49);
   std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
   for (int i = 0; i < 20000; ++i) {
@@ -125,8 +125,8 @@ TEST(BracketFilter, SpansMadeAgainByJoinsAcrossSeveralCells) {
   // Remainders of cut cells whose brackets are matched later, by spans taken
   // after the cut, including brackets that are not the last one left over.
   const std::vector<const char*> cases = {
-      "(p)(b(p)(m)(a(b(p)(m)", ")a()((())((())", "()(((((a((()))", "()((ab((()))a", "b()(b(())(bbbb",
-      "()ab(()(())a(", "a)()(()((())", "()((())(abb((", "(a)()bb((a(a))", ")()(a()(())(",
+      "(p)(b(p)(m)(a(b(p)(m)", ")a()((())((())", "()(((((a((()))", "()((ab((()))a",  "b()(b(())(bbbb",
+      "()ab(()(())a(",         "a)()(()((())",   "()((())(abb((",  "(a)()bb((a(a))", ")()(a()(())(",
   };
   for (const char* c : cases) EXPECT_EQ(filterBrackets(c), referenceBracketFilter(c)) << c;
 }
@@ -159,7 +159,8 @@ TEST(TextForms, CompiledTableMapsEveryGbkCharacterAsIcuDoes) {
   const std::string simplified = corvanta::stats::toSimplified(all);
   ASSERT_EQ(simplified.size(), all.size());
   for (std::size_t i = 0; i < all.size(); i += 2) {
-    const auto code = static_cast<std::uint16_t>(static_cast<unsigned char>(all[i]) << 8 | static_cast<unsigned char>(all[i + 1]));
+    const auto code =
+        static_cast<std::uint16_t>(static_cast<unsigned char>(all[i]) << 8 | static_cast<unsigned char>(all[i + 1]));
     const auto got = static_cast<std::uint16_t>(static_cast<unsigned char>(simplified[i]) << 8 |
                                                 static_cast<unsigned char>(simplified[i + 1]));
     ASSERT_EQ(got, expected[code]) << std::hex << code;

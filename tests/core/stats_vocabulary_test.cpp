@@ -23,14 +23,13 @@ TEST(WordAlphabet, RefusesCountedTextsNoWordCanHold) {
     bool accepted;
   };
   const std::vector<Case> cases = {
-      {"红单", true},  {"11合", true}, {"3余0", true}, {"0头双", true},
-      {"", false},                     // nothing to find
-      {"A尾", false},                  // a letter is a break
-      {"红 单", false},                // so is a space
-      {"红-单", false},                // and a punctuation mark
-      {"１尾", false},                 // full-width digits are read as ASCII ones
-      {"红　单", false},               // the ideographic space is read as a space
-      {"龍", false},                   // the text is simplified before it is counted
+      {"红单", true},    {"11合", true}, {"3余0", true}, {"0头双", true}, {"", false},  // nothing to find
+      {"A尾", false},                                                                   // a letter is a break
+      {"红 单", false},                                                                 // so is a space
+      {"红-单", false},                                                                 // and a punctuation mark
+      {"１尾", false},    // full-width digits are read as ASCII ones
+      {"红　单", false},  // the ideographic space is read as a space
+      {"龍", false},      // the text is simplified before it is counted
       {"馬單", false},
   };
   for (const auto& c : cases) {

@@ -95,8 +95,7 @@ TEST_F(Year2025, ZodiacCaptionsFollowTheYearAndItsRecords) {
   for (int slot = 1; slot <= 12; ++slot) EXPECT_EQ(u8(model::animalName(table.animalOfSlot(slot))), captions[slot - 1]);
   // Each record's stored animal is the caption over its special number's column.
   ASSERT_GT(draws.size(), 100u);
-  for (const auto& d : draws)
-    EXPECT_EQ(table.animalOfSlot((d.special() - 1) % 12 + 1), d.storedZodiac) << d.period;
+  for (const auto& d : draws) EXPECT_EQ(table.animalOfSlot((d.special() - 1) % 12 + 1), d.storedZodiac) << d.period;
   // The 2018 captions stay as they were.
   EXPECT_EQ(u8(model::animalName(model::standardTable().animalOfSlot(1))), "狗");
 }
@@ -109,7 +108,8 @@ TEST_F(Year2025, ZodiacAndElementFiltersKillTheYearsNumbers) {
   EXPECT_EQ(board::findKillFilter(gbk("A选择框_家畜"))->markedSlots, (std::vector<int>{1, 2, 4, 5, 10, 12}));
   board::NumberBoard b;
   board::applyKillFilter(b, *tame, true);
-  for (int slot = 1; slot <= 12; ++slot) EXPECT_EQ(b.zodiacChecked(slot), slot == 5 || (slot >= 7 && slot != 10)) << slot;
+  for (int slot = 1; slot <= 12; ++slot)
+    EXPECT_EQ(b.zodiacChecked(slot), slot == 5 || (slot >= 7 && slot != 10)) << slot;
   const std::set<std::string> tameAnimals{"牛", "马", "羊", "鸡", "狗", "猪"};
   const auto* metal = board::findKillFilter(gbk("A选择框_金号"), table);
   ASSERT_NE(metal, nullptr);
@@ -140,8 +140,10 @@ TEST_F(Year2025, TipsArrangementCopyAndReferenceFollowTheYear) {
   const auto* rooster = board::findTip(gbk("T按钮_鸡"), table);
   ASSERT_NE(rooster, nullptr);
   // Headed by the table it lists; the 2018 tip stays as it was.
-  EXPECT_EQ(u8(rooster->text), u8(board::tipBody(gbk("2025年（蛇年）号码表<br>鸡： 09 21 33 45 ")) + board::tipFooter()));
-  EXPECT_EQ(u8(board::findTip(gbk("T按钮_鸡"))->text), u8(board::tipBody(gbk("鸡： 02 14 26 38 ")) + board::tipFooter()));
+  EXPECT_EQ(u8(rooster->text),
+            u8(board::tipBody(gbk("2025年（蛇年）号码表<br>鸡： 09 21 33 45 ")) + board::tipFooter()));
+  EXPECT_EQ(u8(board::findTip(gbk("T按钮_鸡"))->text),
+            u8(board::tipBody(gbk("鸡： 02 14 26 38 ")) + board::tipFooter()));
   // A tip of animals names the same animals in every year; its kill filter's numbers change.
   // (under the heading that names the table).
   std::string tame = board::findTip(gbk("A选择框_家畜"), table)->text;
@@ -175,12 +177,14 @@ TEST_F(Year2025, TipsArrangementCopyAndReferenceFollowTheYear) {
   b.setBallState(45, board::BallState::Killed);
   const text::LocalDateTime now{2025, 6, 1, 9, 5, 7};
   const board::CopyHeader header{"Corvanta2018", "site"};
-  const std::string zodiacOrder = u8(board::remainingNumbersText(b, board::CopyFormat::ZodiacOrder, header, now, table));
+  const std::string zodiacOrder =
+      u8(board::remainingNumbersText(b, board::CopyFormat::ZodiacOrder, header, now, table));
   EXPECT_NE(zodiacOrder.find("\r\n鼠：06 18 30 42 \r\n牛：05 17 29 41 \r\n"), std::string::npos) << zodiacOrder;
   EXPECT_NE(zodiacOrder.find("\r\n鸡：09 21 33    \r\n狗：08 20 32 44 \r\n猪：07 19 31 43 \r\n\r\n号码数：48码"),
             std::string::npos)
       << zodiacOrder;
-  const std::string numberOrder = u8(board::remainingNumbersText(b, board::CopyFormat::NumberOrder, header, now, table));
+  const std::string numberOrder =
+      u8(board::remainingNumbersText(b, board::CopyFormat::NumberOrder, header, now, table));
   EXPECT_NE(numberOrder.find("\r\n\r\n蛇：01 13 25 37 49 \r\n龙：02 14 26 38 \r\n"), std::string::npos) << numberOrder;
 
   // The reference text lists the number elements of 2011 .. 2025; its 2018
@@ -264,24 +268,30 @@ TEST_F(Year2025, StatisticsExpandAnimalsAndElementsByTheYear) {
 // on a date, which changes at the lunar new year.
 TEST(TableYearOption, ValuesSwitchAtTheLunarNewYearAndSave) {
   using settings::TableYearChoice;
-  struct Case { const char* value; TableYearChoice expected; };
+  struct Case {
+    const char* value;
+    TableYearChoice expected;
+  };
   // Only "2018" keeps the standard table; a missing or other value is the default, the current lunar year.
   const Case cases[] = {{"2018", TableYearChoice::Standard},         {"当前农历年", TableYearChoice::CurrentLunarYear},
                         {"", TableYearChoice::CurrentLunarYear},     {"2025", TableYearChoice::CurrentLunarYear},
                         {"当前", TableYearChoice::CurrentLunarYear}, {"2018 ", TableYearChoice::CurrentLunarYear}};
   for (const auto& c : cases) EXPECT_EQ(settings::parseTableYear(gbk(c.value)), c.expected) << c.value;
 
-  struct Day { text::LocalDateTime at; int standard, current; };
+  struct Day {
+    text::LocalDateTime at;
+    int standard, current;
+  };
   const Day days[] = {
       {{2025, 1, 28, 23, 59, 59}, 2018, 2024},  // the last second of the year of the dragon
       {{2025, 1, 29, 0, 0, 0}, 2018, 2025},     // 正月初一 of the year of the snake
-      {{2026, 2, 16, 12, 0, 0}, 2018, 2025},
-      {{2026, 2, 17, 0, 0, 0}, 2018, 2026},
-      {{2150, 6, 1, 0, 0, 0}, 2018, 2018},      // beyond the lunar table: the standard table
+      {{2026, 2, 16, 12, 0, 0}, 2018, 2025},   {{2026, 2, 17, 0, 0, 0}, 2018, 2026},
+      {{2150, 6, 1, 0, 0, 0}, 2018, 2018},  // beyond the lunar table: the standard table
   };
   for (const auto& d : days) {
     EXPECT_EQ(settings::tableYearOn(TableYearChoice::Standard, d.at), d.standard);
-    EXPECT_EQ(settings::tableYearOn(TableYearChoice::CurrentLunarYear, d.at), d.current) << d.at.year << "-" << d.at.month;
+    EXPECT_EQ(settings::tableYearOn(TableYearChoice::CurrentLunarYear, d.at), d.current)
+        << d.at.year << "-" << d.at.month;
   }
 
   testing::TempDir dir;
@@ -347,8 +357,8 @@ TEST(TableYearSwitch, TickedFiltersFollowTheNewTableAndHandKillsStay) {
   EXPECT_EQ(change.revived, slotNumbers({5, 7, 11}, {5}));
   const auto dead = slotNumbers({1, 3, 6, 8, 9, 10, 12}, {});
   for (int n = 1; n <= model::kNumbers; ++n)
-    EXPECT_EQ(b.ballState(n) == board::BallState::Killed,
-              n == 5 || std::binary_search(dead.begin(), dead.end(), n)) << n;
+    EXPECT_EQ(b.ballState(n) == board::BallState::Killed, n == 5 || std::binary_search(dead.begin(), dead.end(), n))
+        << n;
   // The box marks its new slots; its old ones are released; the button's slot stays.
   for (int slot = 1; slot <= model::kSlots; ++slot)
     EXPECT_EQ(b.zodiacChecked(slot), slot == 3 || (slot != 2 && slot != 4 && slot != 5 && slot != 7 && slot != 11))
@@ -375,17 +385,20 @@ TEST(CliTableYear, ReferenceAndTipsOfAYearOrAClearError) {
   EXPECT_EQ(runCli("reference --gbk --year 2025", &status),
             gbk("号码表：2025年（蛇年）号码表\r\n") + model::referenceText(model::numberTable(2025)));
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(runCli("reference --year=2018 --gbk"),
-            gbk("号码表：2018年（狗年）号码表\r\n") + model::referenceText());
+  EXPECT_EQ(runCli("reference --year=2018 --gbk"), gbk("号码表：2018年（狗年）号码表\r\n") + model::referenceText());
   EXPECT_EQ(runCli("reference --year 1898 --gbk"),
             gbk("号码表：") + model::tableName(1898) + "\r\n" + model::referenceText(model::numberTable(1898)));
   // The tip of an animal is headed by its table, as in the window.
-  EXPECT_EQ(runCli("tips --year 2025 T按钮_鸡"), "号码表：2025年（蛇年）号码表\n2025年（蛇年）号码表\n鸡： 09 21 33 45 \n" +
-                                                    std::string(40, '-') + "\nCorvanta2018　使用中有疑问，请看【帮助】页的说明。\n");
+  EXPECT_EQ(runCli("tips --year 2025 T按钮_鸡"),
+            "号码表：2025年（蛇年）号码表\n2025年（蛇年）号码表\n鸡： 09 21 33 45 \n" + std::string(40, '-') +
+                "\nCorvanta2018　使用中有疑问，请看【帮助】页的说明。\n");
   EXPECT_EQ(runCli("tips --year 2025 --gbk"), runCli("tips --gbk --year=2025"));
   EXPECT_NE(runCli("tips --year 2025"), runCli("tips --year 2018"));
 
-  struct Bad { const char* args; const char* says; };
+  struct Bad {
+    const char* args;
+    const char* says;
+  };
   const Bad bad[] = {
       {"reference --year 1897", "no number table for 1897: the lunar calendar covers the years 1898 to 2101"},
       {"tips --year 2102", "no number table for 2102"},

@@ -6,8 +6,8 @@
 #include "support/TempDir.h"
 #include "text/DateTime.h"
 #include "text/Files.h"
-#include "text/ProgramDir.h"
 #include "text/Gbk.h"
+#include "text/ProgramDir.h"
 
 namespace corvanta::text {
 namespace {
@@ -30,10 +30,22 @@ TEST(Gbk, CharacterAwareSearch) {
   EXPECT_EQ(replaceAll(gbk("红波红"), gbk("红"), "R"), "R" + gbk("波") + "R");
   EXPECT_EQ(split("a\r\nb\r\n", "\r\n"), (std::vector<std::string>{"a", "b", ""}));
   // 0x80 and 0xFF stand alone; 0x81 and 0xFE lead a pair.
-  EXPECT_EQ(count("\x80" "12", "12"), 1u);
-  EXPECT_EQ(count("\xFF" "12", "12"), 1u);
-  EXPECT_EQ(count("\x81" "12", "12"), 0u);
-  EXPECT_EQ(count("\xFE" "12", "12"), 0u);
+  EXPECT_EQ(count("\x80"
+                  "12",
+                  "12"),
+            1u);
+  EXPECT_EQ(count("\xFF"
+                  "12",
+                  "12"),
+            1u);
+  EXPECT_EQ(count("\x81"
+                  "12",
+                  "12"),
+            0u);
+  EXPECT_EQ(count("\xFE"
+                  "12",
+                  "12"),
+            0u);
 }
 
 TEST(Gbk, Digits) {
@@ -43,7 +55,10 @@ TEST(Gbk, Digits) {
 }
 
 TEST(DateTimeText, DropsTrailingZeroFields) {
-  struct Case { LocalDateTime t; const char* text; };
+  struct Case {
+    LocalDateTime t;
+    const char* text;
+  };
   const Case cases[] = {
       {{2018, 2, 16, 13, 5, 9}, "2018年2月16日13时5分9秒"},
       {{2018, 2, 16, 13, 0, 9}, "2018年2月16日13时0分9秒"},
@@ -78,7 +93,11 @@ TEST(Files, AtomicWriteGoesThroughLinksAndKeepsPermissions) {
   testing::TempDir dir;
   fs::create_directory(dir / "real");
   ASSERT_TRUE(writeFileAtomically(dir / "real" / "target.txt", "old"));
-  struct Case { const char* name; const char* link; fs::path pointsTo; };
+  struct Case {
+    const char* name;
+    const char* link;
+    fs::path pointsTo;
+  };
   const Case cases[] = {{"absolute link", "abs.txt", dir / "real" / "target.txt"},
                         {"relative link", "rel.txt", fs::path("real") / "target.txt"},
                         {"link to a link", "chain.txt", "abs.txt"}};
@@ -133,7 +152,7 @@ TEST(Files, StaleTemporaryFilesAreRemoved) {
       {"开奖记录.Quorr.tmp-0", true, true},
       {"开奖记录.Quorr.bak.tmp-42", true, true},
       {"开奖记录.Quorr.tmp-43", false, false},  // fresh: a write still running elsewhere
-      {"家庭账本.xls.tmp-2023", true, false},    // the user's files, however named
+      {"家庭账本.xls.tmp-2023", true, false},   // the user's files, however named
       {"notes.tmp-1", true, false},
       {"x备忘录.txt.tmp-5", true, false},
       {"备忘录.txt.bak.tmp-5", true, false},

@@ -2,8 +2,8 @@
 // and the swap of a downloaded program.
 #include <gtest/gtest.h>
 
-#include <linux/fs.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,17 +33,20 @@ TEST(UpdateVersionFile, OffersOnlyAValidNewerVersion) {
     std::string body;
     const char* offered;  // nullptr: no offer
   } cases[] = {
-      {"20180216 A@B.", nullptr},         // the same version
-      {"20180215 A@B.", nullptr},         // older
-      {"", nullptr},                      // failed fetch
-      {"2018021", nullptr},               // too short
-      {"20180217 A@B.", "20180217"},      // the next day
-      {"99991231", "99991231"},           // version alone, no change list
-      {"9e9/../x A.", nullptr},           // not eight digits: never a file name
+      {"20180216 A@B.", nullptr},     // the same version
+      {"20180215 A@B.", nullptr},     // older
+      {"", nullptr},                  // failed fetch
+      {"2018021", nullptr},           // too short
+      {"20180217 A@B.", "20180217"},  // the next day
+      {"99991231", "99991231"},       // version alone, no change list
+      {"9e9/../x A.", nullptr},       // not eight digits: never a file name
       {"2018021x A.", nullptr},
       {" 20180217 A.", nullptr},
       {"+2018021 A.", nullptr},
-      {std::string("2018\0" "0217 A.", 13), nullptr},  // text ends at the zero byte
+      {std::string("2018\0"
+                   "0217 A.",
+                   13),
+       nullptr},  // text ends at the zero byte
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body);
@@ -72,10 +75,10 @@ TEST(UpdateVersionFile, ChangeListIsCutAtEveryAt) {
     std::vector<std::string> items;
   } cases[] = {
       {"20180217 A@@B.", {"A", "", "B"}},
-      {"20180217 A@B@.", {"A", "B"}},      // the rest after the last "@" is empty: no item
+      {"20180217 A@B@.", {"A", "B"}},  // the rest after the last "@" is empty: no item
       {"20180217 @.", {""}},
       {"20180217 A.", {"A"}},
-      {"20180217 .", {}},                  // nothing between separator and last byte
+      {"20180217 .", {}},  // nothing between separator and last byte
       {"20180217 ", {}},
       {std::string("20180217 A@B\0@C.", 16), {"A"}},  // stops at the zero byte; "B" is the last byte
   };
@@ -99,11 +102,16 @@ TEST(UpdateVersionFile, GbkChangesKeepTheirCharacters) {
 }
 
 TEST(UpdateDownload, SizeBounds) {
-  struct Case { std::int64_t announced, received, max; bool ok; } cases[] = {
-      {1000, 0, 4000, true},       {1000, 1000, 4000, true},  {-1, 4000, 4000, true},  // no length announced
-      {5000, 0, 4000, false},      // announces more than the bound: refused before any byte
-      {-1, 4001, 4000, false},     // sends more than the bound
-      {1000, 1001, 4000, false},   // sends more than it announced
+  struct Case {
+    std::int64_t announced, received, max;
+    bool ok;
+  } cases[] = {
+      {1000, 0, 4000, true},
+      {1000, 1000, 4000, true},
+      {-1, 4000, 4000, true},     // no length announced
+      {5000, 0, 4000, false},     // announces more than the bound: refused before any byte
+      {-1, 4001, 4000, false},    // sends more than the bound
+      {1000, 1001, 4000, false},  // sends more than it announced
       {update::kMaxDownloadBytes, update::kMaxDownloadBytes, update::kMaxDownloadBytes, true},
   };
   for (const auto& c : cases) {
@@ -193,8 +201,8 @@ struct SwapFixture : ::testing::Test {
     return update::parseReleaseSignature(*update::signRelease(version, bytes, keys.secretKeyHex))->signature;
   }
   std::optional<fs::path> swap(update::SwapFiles& files) {
-    return update::swapInUpdate(dir.path(), running, "20180217", signatureOf("20180217", newProgram),
-                                keys.publicKeyHex, files);
+    return update::swapInUpdate(dir.path(), running, "20180217", signatureOf("20180217", newProgram), keys.publicKeyHex,
+                                files);
   }
   // What the program under its own name says when started ("" when it cannot start).
   std::string start() const {
@@ -218,18 +226,24 @@ struct SwapFixture : ::testing::Test {
 // Counts the swap's file operations and fails the chosen ones.
 struct FailingFiles : update::SwapFiles {
   int calls = 0;
-  int failAt = -1;          // the first call that fails (-1: none)
-  bool failAfter = false;   // and every call after it too (the putting back fails as well)
+  int failAt = -1;         // the first call that fails (-1: none)
+  bool failAfter = false;  // and every call after it too (the putting back fails as well)
   bool fails() {
     const int n = calls++;
     return failAt >= 0 && (n == failAt || (failAfter && n > failAt));
   }
-  bool renameNoReplace(const fs::path& a, const fs::path& b) override { return !fails() && SwapFiles::renameNoReplace(a, b); }
-  bool renameReplacing(const fs::path& a, const fs::path& b) override { return !fails() && SwapFiles::renameReplacing(a, b); }
+  bool renameNoReplace(const fs::path& a, const fs::path& b) override {
+    return !fails() && SwapFiles::renameNoReplace(a, b);
+  }
+  bool renameReplacing(const fs::path& a, const fs::path& b) override {
+    return !fails() && SwapFiles::renameReplacing(a, b);
+  }
   bool link(const fs::path& a, const fs::path& b) override { return !fails() && SwapFiles::link(a, b); }
   bool copy(const fs::path& a, const fs::path& b) override { return !fails() && SwapFiles::copy(a, b); }
   bool remove(const fs::path& p) override { return !fails() && SwapFiles::remove(p); }
-  bool setPermissions(const fs::path& p, fs::perms perms) override { return !fails() && SwapFiles::setPermissions(p, perms); }
+  bool setPermissions(const fs::path& p, fs::perms perms) override {
+    return !fails() && SwapFiles::setPermissions(p, perms);
+  }
 };
 
 TEST_F(SwapFixture, VerifiedDownloadTakesTheProgramsOwnName) {
@@ -285,7 +299,7 @@ TEST_F(SwapFixture, NothingChangesWithoutAVerifiedDownload) {
     const char* name;
     bool download;
     std::string content;
-    std::string version;       // the swap's (offered) version
+    std::string version;  // the swap's (offered) version
     std::string signedVersion;
     bool goodSignature;
   } cases[] = {
@@ -384,7 +398,8 @@ TEST_F(SwapFixture, AnImmutableProgramFileIsReportedAndLeftAsItWas) {
     ::close(fd);
     return ok;
   };
-  if (!setImmutable(true)) GTEST_SKIP() << "cannot make a file immutable here (needs root and a file system with the flag)";
+  if (!setImmutable(true))
+    GTEST_SKIP() << "cannot make a file immutable here (needs root and a file system with the flag)";
   const auto before = contents();
   update::SwapProblem problem;
   update::SwapFiles files;

@@ -6,6 +6,7 @@
 // fails the step. Nothing may appear on standard error (Qt's messages and the
 // web engine's helper processes alike) but the lines listed, with their
 // reasons, in tests/display/allowed-log-lines.
+#include <unistd.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -30,7 +31,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -196,7 +196,10 @@ struct Comparison {
   QRect worstCell;
   QString describe() const {
     return QStringLiteral("%1 of %2 pixels differ, worst cell at %3,%4")
-        .arg(bad).arg(total).arg(worstCell.x()).arg(worstCell.y());
+        .arg(bad)
+        .arg(total)
+        .arg(worstCell.x())
+        .arg(worstCell.y());
   }
 };
 
@@ -257,7 +260,8 @@ std::optional<QPoint> findOnScreen(const QImage& screen, const QImage& window, c
 // (_NET_CLIENT_LIST_STACKING, bottom first).
 QList<WId> managedStacking() {
   QProcess p;
-  p.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-notype"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+  p.start(QStringLiteral("xprop"),
+          {QStringLiteral("-root"), QStringLiteral("-notype"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
   p.waitForFinished(5000);
   QList<WId> out;
   const QString text = QString::fromLatin1(p.readAllStandardOutput());
@@ -317,8 +321,10 @@ class DisplayWalk : public QObject {
     if (window_) {
       QStringList native;
       for (QWidget* w : window_->findChildren<QWidget*>())
-        if (w->window() == window_ && w->internalWinId()) native << w->objectName() + '/' + w->metaObject()->className();
-      if (!native.isEmpty()) QFAIL(qPrintable(step + QStringLiteral(": native widgets inside the main window: ") + native.join(' ')));
+        if (w->window() == window_ && w->internalWinId())
+          native << w->objectName() + '/' + w->metaObject()->className();
+      if (!native.isEmpty())
+        QFAIL(qPrintable(step + QStringLiteral(": native widgets inside the main window: ") + native.join(' ')));
     }
     const QString failure = failureOfStep(step);
     const QStringList faults = unlistedLogLines();
@@ -330,7 +336,8 @@ class DisplayWalk : public QObject {
   QStringList unlistedLogLines() {
     QStringList out;
     for (const QString& line : standardError.take())
-      if (std::none_of(allowed_.begin(), allowed_.end(), [&](const QRegularExpression& re) { return re.match(line).hasMatch(); }))
+      if (std::none_of(allowed_.begin(), allowed_.end(),
+                       [&](const QRegularExpression& re) { return re.match(line).hasMatch(); }))
         out << line;
     return out;
   }
@@ -341,8 +348,8 @@ class DisplayWalk : public QObject {
   void clickAt(QPoint global) {
     if (!onWayland()) {
       const int rc = QProcess::execute(QStringLiteral("xdotool"),
-                                       {QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
-                                        QStringLiteral("click"), QStringLiteral("1")});
+                                       {QStringLiteral("mousemove"), QString::number(global.x()),
+                                        QString::number(global.y()), QStringLiteral("click"), QStringLiteral("1")});
       QCOMPARE(rc, 0);
       QTest::qWait(200);
       return;
@@ -397,8 +404,10 @@ class DisplayWalk : public QObject {
     selectPage(6);
     clickWidget(find<QWidget>(window_, QStringLiteral("G按钮_走势分析")));
     ui::AnalysisWindow* a = recordsPage()->analysisWindow();
-    [&] { waitUntil([&] { return a && a->isVisible() && a->windowHandle() && a->windowHandle()->isExposed(); },
-                    "the analysis window shows"); }();
+    [&] {
+      waitUntil([&] { return a && a->isVisible() && a->windowHandle() && a->windowHandle()->isExposed(); },
+                "the analysis window shows");
+    }();
     return a;
   }
 
@@ -410,8 +419,7 @@ class DisplayWalk : public QObject {
     // The program as it runs: the web engine on (the window composes through
     // OpenGL), the bundled history in the program's folder, the bundled site.
     ui::Browser::setEngineEnabled(true);
-    std::filesystem::copy_file(CORVANTA_SOURCE_DIR "/site/soft/kaijiangjilu.txt",
-                               world_.dir.path() / "开奖记录.Quorr");
+    std::filesystem::copy_file(CORVANTA_SOURCE_DIR "/site/soft/kaijiangjilu.txt", world_.dir.path() / "开奖记录.Quorr");
     ui::Platform platform = world_.platform();
     platform.defaultSite = QUrl::fromLocalFile(QStringLiteral(CORVANTA_SOURCE_DIR "/site"));
     platform.questions = &boxes_;
@@ -492,7 +500,8 @@ class DisplayWalk : public QObject {
   void minimiseAndRestore() {
     if (onWayland()) QSKIP("a Wayland client cannot bring back a minimised window itself");
     clickWidget(find<QWidget>(window_, QStringLiteral("图形按钮_最小化")));
-    waitUntil([this] { return window_->isMinimized() || !window_->windowHandle()->isExposed(); }, "the window is minimised");
+    waitUntil([this] { return window_->isMinimized() || !window_->windowHandle()->isExposed(); },
+              "the window is minimised");
     window_->bringToFront();
     waitUntil([this] { return !window_->isMinimized() && window_->windowHandle()->isExposed(); }, "the window is back");
     expectScreenTrue(QStringLiteral("minimised and restored"));
@@ -710,11 +719,15 @@ QString DisplayWalk::failureOfStep(const QString& step) {
         origin = w->geometry().topLeft();
       }
       const Comparison c = compare(screen, origin, image, region);
-      compared.prepend(QStringLiteral("%1 %2 px").arg(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName()).arg(c.total));
+      compared.prepend(
+          QStringLiteral("%1 %2 px")
+              .arg(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName())
+              .arg(c.total));
       if (!c.ok) {
         failure = QStringLiteral("%1 (%2) at %3,%4: %5")
                       .arg(w->objectName(), w->metaObject()->className())
-                      .arg(origin.x()).arg(origin.y())
+                      .arg(origin.x())
+                      .arg(origin.y())
                       .arg(c.describe());
         if (!artifacts_.isEmpty() && t.elapsed() > 5000) {
           QDir().mkpath(artifacts_);

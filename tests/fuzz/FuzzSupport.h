@@ -26,8 +26,7 @@ inline void check(bool ok, const char* what) {
 // ASCII record separator), so seeds stay readable and editable as text.
 class Parts {
  public:
-  Parts(const std::uint8_t* data, std::size_t size)
-      : rest_(reinterpret_cast<const char*>(data), size) {}
+  Parts(const std::uint8_t* data, std::size_t size) : rest_(reinterpret_cast<const char*>(data), size) {}
   // The first byte (0 when the input is empty); call before any part.
   unsigned flags() {
     if (rest_.empty()) return 0;

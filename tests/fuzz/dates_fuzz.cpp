@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const pr::Prediction p = pr::predictFor(d.year, d.month, d.day);
   check(!pr::predictionText(p, "t", "s").empty(), "a prediction text");
 
-  const corvanta::text::LocalDateTime t{int32At(raw, 8), int32At(raw, 12), int32At(raw, 16),
+  const corvanta::text::LocalDateTime t{int32At(raw, 8),  int32At(raw, 12), int32At(raw, 16),
                                         int32At(raw, 20), int32At(raw, 24), int32At(raw, 28)};
   const std::string dashed = corvanta::text::utf8(corvanta::text::dashedDateTimeText(t));
   for (const char* unit : {"年", "月", "日", "时", "分", "秒"})

@@ -26,8 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 7 || size > 65536) return 0;
   const unsigned flags = data[0];
   // A date and time a clock could give: any year of four digits.
-  const corvanta::text::LocalDateTime now{1900 + data[1] * 8 % 8100 + data[2] % 8, 1 + data[3] % 12, 1 + data[4] % 31,
-                                          data[5] % 24, data[6] % 60, data[2] % 60};
+  const corvanta::text::LocalDateTime now{1900 + data[1] * 8 % 8100 + data[2] % 8,
+                                          1 + data[3] % 12,
+                                          1 + data[4] % 31,
+                                          data[5] % 24,
+                                          data[6] % 60,
+                                          data[2] % 60};
   corvanta::fuzz::Parts in(data + 7, size - 7);
   const std::string_view previous = in.next();
   const std::string_view text = in.next();

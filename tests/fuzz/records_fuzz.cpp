@@ -22,10 +22,15 @@ bool within(std::string_view part, std::string_view whole) {
 }
 
 void checkFields(std::string_view line, int row, unsigned flags) {
-  for (auto [field, most] : {std::pair{rec::periodKey(line), 7u}, {rec::periodNumber(line), 3u}, {rec::drawDate(line), 8u},
-                             {rec::dateYear(line), 4u}, {rec::dateMonthDay(line), 4u},
-                             {rec::regularNumbersInDrawOrder(line), 17u}, {rec::specialNumber(line), 2u},
-                             {rec::specialZodiac(line), 2u}, {rec::specialElement(line), 2u}})
+  for (auto [field, most] : {std::pair{rec::periodKey(line), 7u},
+                             {rec::periodNumber(line), 3u},
+                             {rec::drawDate(line), 8u},
+                             {rec::dateYear(line), 4u},
+                             {rec::dateMonthDay(line), 4u},
+                             {rec::regularNumbersInDrawOrder(line), 17u},
+                             {rec::specialNumber(line), 2u},
+                             {rec::specialZodiac(line), 2u},
+                             {rec::specialElement(line), 2u}})
     check(within(field, line) && field.size() <= most, "a field is a part of its line");
   for (int k = 0; k <= 7; ++k) {
     const auto n = rec::regularNumber(line, k);
@@ -64,7 +69,8 @@ void checkQuery(const rec::DrawRecordStore& store, std::string_view text, unsign
   for (auto line : store) expected += rec::matches(q, line);
   check(matched == expected, "every matching draw is listed");
   check(r.feedLines.size() <= r.rows.size(), "at most one feed line per row");
-  for (const auto& l : r.feedLines) check(l.size() >= 2 && l.compare(l.size() - 2, 2, "\r\n") == 0, "a feed line ends in CR LF");
+  for (const auto& l : r.feedLines)
+    check(l.size() >= 2 && l.compare(l.size() - 2, 2, "\r\n") == 0, "a feed line ends in CR LF");
 }
 
 }  // namespace
@@ -113,7 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < store.size(); ++i) {
     check(grid.cellText(static_cast<int>(i + 1), 1) == rec::periodKey(store[i]), "a filled row shows its draw");
     if (i < shown)
-      check(grid.row(static_cast<int>(i + 1)).cells == rec::recordRow(store[i], static_cast<int>(i + 1), flags & 2, true).cells,
+      check(grid.row(static_cast<int>(i + 1)).cells ==
+                rec::recordRow(store[i], static_cast<int>(i + 1), flags & 2, true).cells,
             "a filled row reads as the row written in full");
   }
   check(grid.fill(store, flags & 2).empty(), "a second fill writes nothing");

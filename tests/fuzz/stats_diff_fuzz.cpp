@@ -12,10 +12,10 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
+#include "StatsInputs.h"
 #include "stats/BracketFilter.h"
 #include "stats/StatisticsCounter.h"
 #include "stats/TextForms.h"
-#include "StatsInputs.h"
 #include "stats_reference.h"
 #include "text/Gbk.h"
 

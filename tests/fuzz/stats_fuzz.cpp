@@ -38,8 +38,8 @@ bool endsInLeadByte(std::string_view s) {
 long long fullWidthValue(const std::string& s, std::size_t& pos) {
   static const std::string zero = "０";  // EF BC 90 .. EF BC 99
   long long v = -1;
-  while (pos + 3 <= s.size() && s.compare(pos, 2, zero, 0, 2) == 0 &&
-         static_cast<unsigned char>(s[pos + 2]) >= 0x90 && static_cast<unsigned char>(s[pos + 2]) <= 0x99) {
+  while (pos + 3 <= s.size() && s.compare(pos, 2, zero, 0, 2) == 0 && static_cast<unsigned char>(s[pos + 2]) >= 0x90 &&
+         static_cast<unsigned char>(s[pos + 2]) <= 0x99) {
     v = (v < 0 ? 0 : v * 10) + (static_cast<unsigned char>(s[pos + 2]) - 0x90);
     pos += 3;
   }

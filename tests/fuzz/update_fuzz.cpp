@@ -26,7 +26,8 @@ namespace up = corvanta::update;
 void checkVersionFile(std::string_view body) {
   const auto offer = up::parseVersionFile(body);
   const std::string_view text = body.substr(0, body.find('\0'));
-  const bool newer = text.size() >= 8 && up::isValidVersion(text.substr(0, 8)) && text.substr(0, 8) > up::builtInVersion();
+  const bool newer =
+      text.size() >= 8 && up::isValidVersion(text.substr(0, 8)) && text.substr(0, 8) > up::builtInVersion();
   check(offer.has_value() == newer, "an offer exactly for a newer eight-digit version");
   if (!offer) return;
   check(offer->version == text.substr(0, 8), "the offer names the file's version");
@@ -123,7 +124,8 @@ void checkSwap(unsigned flags, unsigned failAt, std::string_view download, std::
   const auto real = up::parseReleaseSignature(
       up::signRelease(up::isValidVersion(version) ? version : "20991231", download, keys.pair.secretKeyHex).value());
   const std::string signature = (flags & 1) ? real->signature : std::string(fuzzSignature);
-  const bool acceptable = up::isValidVersion(version) && up::verifyRelease(version, download, signature, keys.pair.publicKeyHex);
+  const bool acceptable =
+      up::isValidVersion(version) && up::verifyRelease(version, download, signature, keys.pair.publicKeyHex);
 
   corvanta::fuzz::ScratchDir dir;
   const auto running = dir.path() / "Corvanta";

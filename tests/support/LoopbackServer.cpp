@@ -54,7 +54,8 @@ LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>()) {
         auto body = std::make_shared<std::string>(it->second.body);
         res.set_content_provider(it->second.declaredLength, it->second.contentType,
                                  [&d, body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                   if (offset < body->size()) return sink.write(body->data() + offset, body->size() - offset);
+                                   if (offset < body->size())
+                                     return sink.write(body->data() + offset, body->size() - offset);
                                    std::unique_lock hold(d.holdMutex);
                                    d.held.wait_for(hold, std::chrono::seconds(30), [&d] { return d.released; });
                                    return false;  // drops the connection before the announced end
@@ -68,7 +69,8 @@ LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>()) {
         const std::size_t step = it->second.trickleBytes;
         const auto pause = std::chrono::milliseconds(it->second.trickleStepMs);
         res.set_content_provider(body->size(), it->second.contentType,
-                                 [body, counter, step, pause](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                 [body, counter, step, pause](std::size_t offset, std::size_t,
+                                                              httplib::DataSink& sink) {
                                    if (offset > 0) std::this_thread::sleep_for(pause);
                                    const std::size_t n = std::min(step, body->size() - offset);
                                    if (!sink.write(body->data() + offset, n)) return false;
@@ -82,20 +84,20 @@ LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>()) {
         auto& counter = d.sent[req.path];
         if (!counter) counter = std::make_shared<std::atomic<std::size_t>>(0);
         const bool endless = it->second.endless;
-        res.set_content_provider(it->second.contentType, [body, endless, counter](std::size_t offset,
-                                                                                 httplib::DataSink& sink) {
-          if (endless) {
-            if (!sink.write(body->data(), body->size())) return false;
-            *counter += body->size();
-            return true;
-          }
-          if (offset >= body->size()) {
-            sink.done();
-            return true;
-          }
-          *counter += body->size() - offset;
-          return sink.write(body->data() + offset, body->size() - offset);
-        });
+        res.set_content_provider(it->second.contentType,
+                                 [body, endless, counter](std::size_t offset, httplib::DataSink& sink) {
+                                   if (endless) {
+                                     if (!sink.write(body->data(), body->size())) return false;
+                                     *counter += body->size();
+                                     return true;
+                                   }
+                                   if (offset >= body->size()) {
+                                     sink.done();
+                                     return true;
+                                   }
+                                   *counter += body->size() - offset;
+                                   return sink.write(body->data() + offset, body->size() - offset);
+                                 });
         return;
       }
       if (it->second.chunked) {

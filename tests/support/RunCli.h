@@ -40,8 +40,7 @@ inline std::string runCli(const std::string& args, int* status = nullptr) {
 
 // What the command wrote to standard error (standard output dropped).
 // `prefix` runs first in the same shell ("trap '' XFSZ; ...").
-inline std::string runCliErrors(const std::string& args, int* status = nullptr,
-                                const std::string& prefix = {}) {
+inline std::string runCliErrors(const std::string& args, int* status = nullptr, const std::string& prefix = {}) {
   return runCliShell(prefix + std::string(CORVANTA_CLI) + " " + args + " 2>&1 >/dev/null", status);
 }
 

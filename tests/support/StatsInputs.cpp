@@ -45,11 +45,13 @@ std::string drawLines(std::size_t bytes) {
 }
 
 std::string forum(std::size_t bytes) {
+  // clang-format off
   const char* const phrases[] = {
       "今期看好", "上期开了", "本人觉得", "大家参考一下，", "（仅供参考）", "【精准推荐】", "特码", "平码",
       "龍", "馬", "雞", "豬", "紅波", "綠波", "藍波", "單", "雙", "頭", "餘", "红单", "蓝双", "合大", "小尾",
       "３余１", "０５", "１２", "肖", "家禽", "野兽", "，", "。", "！", "？", "\r\n", " ", "　", "《心水》",
       "第", "期", "→", "★", "杀", "码", "稳", "中", "不中", "不错", "回复", "楼主", "谢谢"};
+  // clang-format on
   std::mt19937 rng(3);
   std::uniform_int_distribution<std::size_t> pickPhrase(0, std::size(phrases) - 1);
   std::uniform_int_distribution<int> number(1, 49), what(0, 9);
@@ -264,16 +266,26 @@ std::string randomCharWord(std::size_t bytes) {
 
 const std::vector<StatsInputKind>& statsInputKinds() {
   static const std::vector<StatsInputKind> kinds = {
-      {StatsInput::Composed, "composed_tokens"},   {StatsInput::DrawLines, "draw_lines"},
-      {StatsInput::Forum, "forum_text"},           {StatsInput::OneCharWord, "one_char_word"},
-      {StatsInput::MixedWord, "mixed_word"},       {StatsInput::DeepNesting, "deep_nesting_64"},
-      {StatsInput::NestedPairs, "nested_14_pairs"}, {StatsInput::OneNest, "one_nest"},
-      {StatsInput::BracketRun, "bracket_run"},     {StatsInput::Chain, "chain"},
-      {StatsInput::UnclosedBlock, "unclosed_block"}, {StatsInput::DrawLinesTwice, "draw_lines_twice"},
-      {StatsInput::Ladder, "ladder"},              {StatsInput::LadderWide, "ladder_wide"},
-      {StatsInput::LadderX, "ladder_x"},           {StatsInput::OpenerRun, "opener_run"},
-      {StatsInput::GappedOpenerRun, "gapped_opener_run"}, {StatsInput::DistinctWords, "distinct_words"},
-      {StatsInput::ShortWords, "short_words"},     {StatsInput::TokenWord, "token_word"},
+      {StatsInput::Composed, "composed_tokens"},
+      {StatsInput::DrawLines, "draw_lines"},
+      {StatsInput::Forum, "forum_text"},
+      {StatsInput::OneCharWord, "one_char_word"},
+      {StatsInput::MixedWord, "mixed_word"},
+      {StatsInput::DeepNesting, "deep_nesting_64"},
+      {StatsInput::NestedPairs, "nested_14_pairs"},
+      {StatsInput::OneNest, "one_nest"},
+      {StatsInput::BracketRun, "bracket_run"},
+      {StatsInput::Chain, "chain"},
+      {StatsInput::UnclosedBlock, "unclosed_block"},
+      {StatsInput::DrawLinesTwice, "draw_lines_twice"},
+      {StatsInput::Ladder, "ladder"},
+      {StatsInput::LadderWide, "ladder_wide"},
+      {StatsInput::LadderX, "ladder_x"},
+      {StatsInput::OpenerRun, "opener_run"},
+      {StatsInput::GappedOpenerRun, "gapped_opener_run"},
+      {StatsInput::DistinctWords, "distinct_words"},
+      {StatsInput::ShortWords, "short_words"},
+      {StatsInput::TokenWord, "token_word"},
       {StatsInput::RandomCharWord, "random_char_word"},
       {StatsInput::DrawLinesNoisyEnd, "draw_lines_noisy_end"},
       {StatsInput::LongSpanOpenerRun, "long_span_opener_run"},
@@ -320,8 +332,7 @@ std::string makeStatsInput(StatsInput kind, std::size_t bytes) {
     // The same after a giant word of digits and 合尾头单双: 合数统计's machine has
     // read most of the text past its budget when the falling digits make it
     // give up.
-    case StatsInput::DigitSuffixFallingEnd:
-      return digitSuffixWord(bytes - bytes / 20) + fallingDigitsWord(bytes / 20);
+    case StatsInput::DigitSuffixFallingEnd: return digitSuffixWord(bytes - bytes / 20) + fallingDigitsWord(bytes / 20);
   }
   return {};
 }

@@ -5,22 +5,22 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QFile>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTabBar>
 #include <QTest>
 #include <QWindow>
+#include <QtCharts/QAreaSeries>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
-#include <QtCharts/QAreaSeries>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 
@@ -94,7 +94,9 @@ struct World {
     return w;
   }
   template <typename T>
-  T* control(const char* name) const { return find<T>(page->analysisWindow(), u(name)); }
+  T* control(const char* name) const {
+    return find<T>(page->analysisWindow(), u(name));
+  }
 };
 
 }  // namespace
@@ -110,7 +112,8 @@ class AnalysisWindowTest : public QObject {
     auto* box = qobject_cast<QWidget*>(button->parent());
     QVERIFY(box->rect().contains(button->geometry()));
     for (auto* sibling : box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-      if (sibling != button) QVERIFY2(!sibling->geometry().intersects(button->geometry()), qPrintable(sibling->objectName()));
+      if (sibling != button)
+        QVERIFY2(!sibling->geometry().intersects(button->geometry()), qPrintable(sibling->objectName()));
   }
 
   void opensNonModalWithTheDefaultSizeAndRange() {
@@ -221,7 +224,8 @@ class AnalysisWindowTest : public QObject {
     for (int tab = 0; tab < 6; ++tab) {
       const auto table = analysis::buildTable(analysis, a->tableOfTab(tab));
       a->copyTable(tab);
-      QCOMPARE(w.world.clipboard.value.toStdString(), text::utf8(text::replaceAll(analysis::tabText(table), "\r\n", "\n")));
+      QCOMPARE(w.world.clipboard.value.toStdString(),
+               text::utf8(text::replaceAll(analysis::tabText(table), "\r\n", "\n")));
 
       const QString csv = QString::fromStdString((w.world.dir / ("t" + std::to_string(tab) + ".csv")).string());
       a->askSavePath = [&](const QString& suggested, const QString&) {
@@ -334,7 +338,8 @@ class AnalysisWindowTest : public QObject {
     QVERIFY(a->preparingTable());
     QVERIFY(w.control<QLabel>("走势分析_提示")->text().startsWith(u("正在准备")));
     QVERIFY(copied.wait(20000));
-    QCOMPARE(w.world.clipboard.value.toStdString(), text::utf8(text::replaceAll(analysis::tabText(table), "\r\n", "\n")));
+    QCOMPARE(w.world.clipboard.value.toStdString(),
+             text::utf8(text::replaceAll(analysis::tabText(table), "\r\n", "\n")));
     QCOMPARE(w.control<QLabel>("走势分析_提示")->text(), u("已复制走势图的表格。"));
 
     const QString csv = QString::fromStdString((w.world.dir / "trend.csv").string());
@@ -543,7 +548,9 @@ class AnalysisWindowTest : public QObject {
     QVERIFY(pets2025 != analysis::killedByFilter(index));
     QCOMPARE(a->backtest().filters[index].set, pets2025);
     QVERIFY(w.control<QLabel>("杀码回测_说明")->toolTip().contains(u("2025年（蛇年）号码表")));
-    QVERIFY(w.control<QLabel>("杀码回测_说明")->text().contains(u("过滤项按2025年（蛇年）号码表和挑码面板现在杀的号码计算")));
+    QVERIFY(w.control<QLabel>("杀码回测_说明")
+                ->text()
+                .contains(u("过滤项按2025年（蛇年）号码表和挑码面板现在杀的号码计算")));
     find<QCheckBox>(w.window.get(), u("F选择框_号码表年份2018"))->click();
     QCoreApplication::processEvents();
     QCOMPARE(a->backtest().filters[index].set, analysis::killedByFilter(index));
@@ -554,7 +561,8 @@ class AnalysisWindowTest : public QObject {
     auto* a = w.open();
     const auto table = analysis::backtestFilterTable(a->backtest());
     a->copyTable(ui::AnalysisWindow::kBacktestTab);
-    QCOMPARE(w.world.clipboard.value.toStdString(), text::utf8(text::replaceAll(analysis::tabText(table), "\r\n", "\n")));
+    QCOMPARE(w.world.clipboard.value.toStdString(),
+             text::utf8(text::replaceAll(analysis::tabText(table), "\r\n", "\n")));
     const QString csv = QString::fromStdString((w.world.dir / "backtest.csv").string());
     // With 全部七码 in the numbers box the offered name still says 特码, as the table counts it.
     w.control<QComboBox>("走势分析_号码")->setCurrentIndex(1);
@@ -572,7 +580,8 @@ class AnalysisWindowTest : public QObject {
     std::vector<std::size_t> inOrder(a->backtest().filters.size());
     for (std::size_t i = 0; i < inOrder.size(); ++i) inOrder[i] = i;
     QCOMPARE(*text::readFile(csv.toStdString()), analysis::backtestCsvText(a->backtest(), inOrder, title));
-    QVERIFY(text::readFile(csv.toStdString())->find(analysis::csvText(analysis::backtestBoardTable(a->backtest())).substr(3)) != std::string::npos);
+    QVERIFY(text::readFile(csv.toStdString())
+                ->find(analysis::csvText(analysis::backtestBoardTable(a->backtest())).substr(3)) != std::string::npos);
     // Sorted by 杀中期数, most first: the file follows the view.
     auto* view = w.control<QTableView>("杀码回测_过滤表");
     // The longest filter name is not cut in its column.

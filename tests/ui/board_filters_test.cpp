@@ -5,14 +5,14 @@
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
-#include <QWheelEvent>
-#include <QWindow>
-#include <functional>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTextDocument>
+#include <QWheelEvent>
+#include <QWindow>
+#include <functional>
 
 #include "board/KillFilters.h"
 #include "board/Tips.h"
@@ -228,7 +228,8 @@ class BoardFiltersTest : public QObject {
       for (int k = 1; k <= 12; ++k) {
         const int left = 20 + 42 * ((z ? zodiacColumn[k] : k) - 1);
         QCOMPARE(page->zodiacButton(k)->geometry(), QRect(left, 10, 36, 36));
-        for (int n = k; n <= 49; n += 12) QCOMPARE(page->ball(n)->geometry(), QRect(left, 48 + 38 * ((n - 1) / 12), 36, 36));
+        for (int n = k; n <= 49; n += 12)
+          QCOMPARE(page->ball(n)->geometry(), QRect(left, 48 + 38 * ((n - 1) / 12), 36, 36));
       }
       QCOMPARE(page->ball(49)->x(), page->ball(37)->x());
       QCOMPARE(page->copyButton()->geometry(), QRect(z ? 20 : 282, 203, 130, 30));
@@ -300,8 +301,9 @@ class BoardFiltersTest : public QObject {
       QCOMPARE(tips->tipText(cb), board::findTip(f.control)->text);
       QVERIFY(!cb->toolTip().isEmpty());
     }
-    QCOMPARE(tips->tipText(metal), text::gbk("<font color=#0000FF>金号： 04 05 18 19 26 27 34 35 48 49   (10码)（每年一变）</font>") +
-                                       board::tipFooter());
+    QCOMPARE(tips->tipText(metal),
+             text::gbk("<font color=#0000FF>金号： 04 05 18 19 26 27 34 35 48 49   (10码)（每年一变）</font>") +
+                 board::tipFooter());
     QVERIFY(tips->tipText(number).empty());
     QVERIFY(number->toolTip().isEmpty());
     QVERIFY(page->ball(1)->toolTip().isEmpty());
@@ -378,13 +380,26 @@ class BoardFiltersTest : public QObject {
     QVERIFY(!tips->shownTip());  // and the click ended the tip
 
     // Leaving the control, a press on it or a wheel turn over it: the tip goes.
-    struct Gone { const char* what; std::function<void()> act; };
+    struct Gone {
+      const char* what;
+      std::function<void()> act;
+    };
     const Gone cases[] = {
-        {"leave", [&] { QEvent leave(QEvent::Leave); QApplication::sendEvent(target, &leave); }},
-        {"press", [&] { QTest::mousePress(target, Qt::LeftButton); QTest::mouseRelease(target, Qt::LeftButton); }},
-        {"wheel", [&] {
+        {"leave",
+         [&] {
+           QEvent leave(QEvent::Leave);
+           QApplication::sendEvent(target, &leave);
+         }},
+        {"press",
+         [&] {
+           QTest::mousePress(target, Qt::LeftButton);
+           QTest::mouseRelease(target, Qt::LeftButton);
+         }},
+        {"wheel",
+         [&] {
            const QPointF at = target->rect().center();
-           QWheelEvent wheel(at, target->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+           QWheelEvent wheel(at, target->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                             Qt::NoScrollPhase, false);
            QApplication::sendEvent(target, &wheel);
          }},
     };
@@ -403,8 +418,8 @@ class BoardFiltersTest : public QObject {
   }
 
   void tipsRenderTheirMarkupAndShowOtherBracketsAsText() {
-    const QString html = ui::TipBalloon::renderHtml(
-        ui::fromGbk(board::findTip(text::gbk("F选择框_统计时过滤括号内容"))->text));
+    const QString html =
+        ui::TipBalloon::renderHtml(ui::fromGbk(board::findTip(text::gbk("F选择框_统计时过滤括号内容"))->text));
     QTextDocument doc;
     doc.setHtml(html);
     const QString shown = doc.toPlainText();

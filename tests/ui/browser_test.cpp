@@ -1,11 +1,11 @@
 // The embedded browser is a real Qt WebEngine view, created on the first visit.
 #include <QCoreApplication>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QWebEnginePage>
-#include <QSignalSpy>
 #include <QTest>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <functional>
@@ -120,8 +120,9 @@ class BrowserTest : public QObject {
       while (QTcpSocket* s = site.nextPendingConnection()) {
         connect(s, &QTcpSocket::readyRead, s, [s] {
           s->readAll();
-          s->write("HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n\r\n"
-                   "<html><head><title>site is back</title></head><body>ok</body></html>");
+          s->write(
+              "HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n\r\n"
+              "<html><head><title>site is back</title></head><body>ok</body></html>");
           s->disconnectFromHost();
         });
         connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
@@ -136,7 +137,8 @@ class BrowserTest : public QObject {
     const Case cases[] = {
         {"http", QUrl(QStringLiteral("http://127.0.0.1:%1/soft/soft.htm#Corvanta").arg(port)),
          [&] { QVERIFY(site.listen(QHostAddress::LocalHost, port)); }},
-        {"file", QUrl::fromLocalFile(file), [&] {
+        {"file", QUrl::fromLocalFile(file),
+         [&] {
            QFile f(file);
            QVERIFY(f.open(QIODevice::WriteOnly));
            f.write("<html><head><title>site is back</title></head><body>ok</body></html>");

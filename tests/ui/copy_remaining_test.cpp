@@ -32,7 +32,9 @@ class WatchingQuestions : public ui::Questions {
   }
 };
 
-QString head() { return QStringLiteral("\r\nCorvanta2018\r\n") + QString::fromUtf8("官方网站：") + CORVANTA_DEFAULT_SITE "\r\n\r\n"; }
+QString head() {
+  return QStringLiteral("\r\nCorvanta2018\r\n") + QString::fromUtf8("官方网站：") + CORVANTA_DEFAULT_SITE "\r\n\r\n";
+}
 
 }  // namespace
 
@@ -92,7 +94,8 @@ class CopyRemainingTest : public QObject {
     w->startUp();
     world.questions.answers = {QMessageBox::No};
     w->copyRemaining()->copyRemainingNumbers();
-    QVERIFY(world.clipboard.value.startsWith(head() + QString::fromUtf8("狗：01 13 25 37 49 \r\n鸡：02 14 26 38 \r\n")));
+    QVERIFY(
+        world.clipboard.value.startsWith(head() + QString::fromUtf8("狗：01 13 25 37 49 \r\n鸡：02 14 26 38 \r\n")));
     QVERIFY(world.clipboard.value.contains(QString::fromUtf8("号码数：49码")));
   }
 

@@ -81,7 +81,12 @@ class InstalledTest : public QObject {
     const std::string binary("\x00\xff\x80 GBK \xc1\xfa\r\n", 12);
     QVERIFY(text::writeFileAtomically(dir / "开奖记录.txt", binary));
     fs::create_directories(dir / "soft");
-    struct Case { const char* name; fs::path path; bool ok; std::string body; };
+    struct Case {
+      const char* name;
+      fs::path path;
+      bool ok;
+      std::string body;
+    };
     const Case cases[] = {
         {"file with zero and high bytes, Chinese name", dir / "开奖记录.txt", true, binary},
         {"missing file", dir / "missing.txt", false, ""},
@@ -110,7 +115,10 @@ class InstalledTest : public QObject {
     QVERIFY(QFileInfo(in.window->context().siteUrl(u("/soft/help.html#Nimbra")).toLocalFile()).isFile());
 
     // A site address in Corvanta.ini wins; one the program cannot fetch does not.
-    struct Case { const char* stored; QUrl expected; };
+    struct Case {
+      const char* stored;
+      QUrl expected;
+    };
     const Case cases[] = {
         {"http://127.0.0.1:18049", QUrl(u("http://127.0.0.1:18049"))},
         {"file:///srv/corvanta-site", QUrl(u("file:///srv/corvanta-site"))},
@@ -144,7 +152,8 @@ class InstalledTest : public QObject {
     QTest::mouseClick(find<QPushButton>(in.window.get(), u("G按钮_更新数据")), Qt::LeftButton);
     QVERIFY(finished.count() == 1 || finished.wait(10000));
     QCOMPARE(find<QLabel>(in.window.get(), u("G标签_开奖记录提示"))->text(), u("更新开奖记录成功！^_^"));
-    QCOMPARE(text::readFile(in.world.dir / records::kRecordFileName), text::readFile(in.site / "soft" / "kaijiangjilu.txt"));
+    QCOMPARE(text::readFile(in.world.dir / records::kRecordFileName),
+             text::readFile(in.site / "soft" / "kaijiangjilu.txt"));
     const auto draws = text::readFile(fs::path(CORVANTA_SOURCE_DIR) / "data" / "draws.txt");
     QVERIFY(draws && !draws->empty());
     const int lines = static_cast<int>(std::count(draws->begin(), draws->end(), '\n'));
@@ -155,15 +164,17 @@ class InstalledTest : public QObject {
   // installed, the data folder by name and the package manager; run from a
   // folder of its own, the text it always had.
   void settingsInfoSaysWhereTheFilesAreAndHowUpdatesCome() {
-    const QString head = u("Corvanta2018 挑码助手\n\n"
-                           "挑码、统计器、分析预测、开奖直播、备忘录、开奖记录、号码属性，\n"
-                           "一个窗口里的十个页面。\n\n");
+    const QString head =
+        u("Corvanta2018 挑码助手\n\n"
+          "挑码、统计器、分析预测、开奖直播、备忘录、开奖记录、号码属性，\n"
+          "一个窗口里的十个页面。\n\n");
     const QString tail = u("本软件仅供娱乐与学习参考。");
     Installed in;
     QCOMPARE(find<QLabel>(in.window.get(), u("F标签_软件说明"))->text(),
-             head + u("开奖记录来自随软件包安装的开奖记录副本，“更新数据”也从这个副本读取；本软件由系统的软件包安装，"
-                      "新版本请用软件包管理器（如 apt）更新；\n"
-                      "设置、备忘录和开奖记录都保存在：\n") +
+             head +
+                 u("开奖记录来自随软件包安装的开奖记录副本，“更新数据”也从这个副本读取；本软件由系统的软件包安装，"
+                   "新版本请用软件包管理器（如 apt）更新；\n"
+                   "设置、备忘录和开奖记录都保存在：\n") +
                  q(in.world.dir.path()) + u("\n\n") + tail);
     testing::FakeWorld portable;
     auto w = portable.makeWindow();
@@ -182,13 +193,15 @@ class InstalledTest : public QObject {
     const QString own = find<QPlainTextEdit>(w.get(), u("I编辑框_帮助"))->toPlainText();
     QCOMPARE(own, ui::offlineHelpText(false));
     QCOMPARE(installed, ui::offlineHelpText(true));
-    for (const char* portableOnly : {"点“更新数据”从作者网站下载最新的开奖记录", "软件的所有文件都放在软件所在的文件夹里",
-                                     "从网站更新开奖记录", "在线检查新版本并自动更新"}) {
+    for (const char* portableOnly :
+         {"点“更新数据”从作者网站下载最新的开奖记录", "软件的所有文件都放在软件所在的文件夹里", "从网站更新开奖记录",
+          "在线检查新版本并自动更新"}) {
       QVERIFY2(own.contains(u(portableOnly)), portableOnly);
       QVERIFY2(!installed.contains(u(portableOnly)), portableOnly);
     }
-    for (const char* installedOnly : {"点“更新数据”从随软件包安装的开奖记录副本读取开奖记录", "个人数据文件夹（~/.local/share/corvanta）",
-                                      "新版本请用软件包管理器（如 apt）更新"})
+    for (const char* installedOnly :
+         {"点“更新数据”从随软件包安装的开奖记录副本读取开奖记录", "个人数据文件夹（~/.local/share/corvanta）",
+          "新版本请用软件包管理器（如 apt）更新"})
       QVERIFY2(installed.contains(u(installedOnly)), installedOnly);
   }
 

@@ -130,35 +130,64 @@ bool inOrder(const QList<QWidget*>& order, const QStringList& anchors, QString* 
 struct PageCase {
   int nav;
   const char* page;
-  QStringList anchors;  // controls that must come in this order
+  QStringList anchors;      // controls that must come in this order
   QStringList absent = {};  // controls that must not be reached (hidden under another)
 };
 
 const QList<PageCase>& pageCases() {
   static const QList<PageCase> cases{
-      {1, "挑码页",
+      {1,
+       "挑码页",
        {u("图形按钮_最小化"), u("图形按钮_关闭"), u("图形按钮1_首页"), u("图形按钮9_帮助"), u("肖01"), u("肖12"),
         u("H01"), u("H02"), u("H12"), u("H13"), u("H48"), u("H49"), u("A按钮_复制剩余号码"), u("A按钮_复位"),
         u("A单选框_杀码"), u("A选择框_累计"), u("A编辑框_杀码出码"), u("A按钮_确定")}},
-      {2, "统计器页",
-       {u("图形按钮9_帮助"), u("T编辑框_统计内容框"), u("T编辑框_统计结果框"), u("T按钮_红波"), u("T按钮_绿波"),
-        u("T按钮_红单"), u("T按钮_4尾"), u("T按钮_复制统计结果"), u("T按钮_复制统计结果到备忘录"), u("T按钮_鼠"),
-        u("T按钮_猪"), u("T按钮1"), u("T按钮7"), u("T按钮8"), u("T按钮49"), u("T编辑框_段数1"), u("T编辑框_段数2"),
-        u("T按钮_段"), u("T按钮_1段"), u("T按钮_2段"), u("T按钮_3段"), u("T按钮_9尾"), u("T按钮_清空"),
-        u("T按钮_清空上"), u("T按钮_清空下"), u("T按钮_统计")}},
-      {3, "分析预测页",
+      {2,
+       "统计器页",
+       {u("图形按钮9_帮助"),
+        u("T编辑框_统计内容框"),
+        u("T编辑框_统计结果框"),
+        u("T按钮_红波"),
+        u("T按钮_绿波"),
+        u("T按钮_红单"),
+        u("T按钮_4尾"),
+        u("T按钮_复制统计结果"),
+        u("T按钮_复制统计结果到备忘录"),
+        u("T按钮_鼠"),
+        u("T按钮_猪"),
+        u("T按钮1"),
+        u("T按钮7"),
+        u("T按钮8"),
+        u("T按钮49"),
+        u("T编辑框_段数1"),
+        u("T编辑框_段数2"),
+        u("T按钮_段"),
+        u("T按钮_1段"),
+        u("T按钮_2段"),
+        u("T按钮_3段"),
+        u("T按钮_9尾"),
+        u("T按钮_清空"),
+        u("T按钮_清空上"),
+        u("T按钮_清空下"),
+        u("T按钮_统计")}},
+      {3,
+       "分析预测页",
        {u("C农历日期框_公历"), u("C按钮_前一天"), u("C按钮_后一天"), u("C编辑框_分析结果"), u("C按钮_分析预测"),
         u("C按钮_清空"), u("C按钮_复制分析结果"), u("C按钮_复制到备忘录")}},
       {4, "开奖直播页", {u("B按钮_现场直播"), u("B按钮_停止直播"), u("B按钮_设置开奖网址")}},
-      {5, "备忘录页", {u("D编辑框"), u("D按钮_设置字体"), u("D按钮_插入日期时间"), u("D按钮_保存"), u("D选择框_自动备份")}},
-      {6, "开奖记录页",
+      {5,
+       "备忘录页",
+       {u("D编辑框"), u("D按钮_设置字体"), u("D按钮_插入日期时间"), u("D按钮_保存"), u("D选择框_自动备份")}},
+      {6,
+       "开奖记录页",
        {u("G高级表格"), u("G编辑框_数据"), u("G按钮_查询"), u("G按钮_取消查询"), u("G选择框_同时显示下一期开奖记录"),
         u("G按钮_走势分析"), u("G按钮_更新数据"), u("G按钮_恢复"), u("G颜色选择器"), u("G编辑框_字体大小"),
         u("G按钮_保存")},
        {u("G高级表格_查询")}},
       {7, "号码属性页", {u("图形按钮9_帮助"), u("E编辑框")}},
-      {8, "软件设置页",
-       {u("F选择框_窗口置顶"), u("F选择框_标准风格"), u("F选择框_蓝色风格"), u("F选择框_绿色风格"), u("F选择框_银色风格"), u("F选择框_挑码结果只显示号码"), u("F选择框_挑码面版排列1生肖"), u("F分组框1"),
+      {8,
+       "软件设置页",
+       {u("F选择框_窗口置顶"), u("F选择框_标准风格"), u("F选择框_蓝色风格"), u("F选择框_绿色风格"),
+        u("F选择框_银色风格"), u("F选择框_挑码结果只显示号码"), u("F选择框_挑码面版排列1生肖"), u("F分组框1"),
         u("F选择框_统计时过滤括号内容"), u("F选择框_开奖记录显示详细项目"), u("F选择框_号码表年份2018"),
         u("F选择框_号码表年份当前农历年"), u("F按钮_保存"), u("F按钮_恢复默认设置")}},
       {9, "帮助页", {u("I编辑框_帮助")}},
@@ -228,7 +257,8 @@ class KeyboardAccessTest : public QObject {
     }
     QCOMPARE(forward, backOrder);
     QCOMPARE(QSet<QWidget*>(forward.begin(), forward.end()).size(), forward.size());  // each once
-    for (QWidget* w : all) QVERIFY2(forward.contains(w), qPrintable(nameOf(w) + u(" never reached: ") + names.join(' ')));
+    for (QWidget* w : all)
+      QVERIFY2(forward.contains(w), qPrintable(nameOf(w) + u(" never reached: ") + names.join(' ')));
     for (QWidget* w : forward) QVERIFY2(all.contains(w), qPrintable(nameOf(w) + u(" is not a control of the page")));
     QString why;
     QVERIFY2(inOrder(forward, c.anchors, &why), qPrintable(why + u(" in ") + names.join(' ')));
@@ -354,9 +384,16 @@ class KeyboardAccessTest : public QObject {
   // Tab moves on from the boxes that are not for typing tabs; in the memo it
   // types a tab and Shift+Tab leaves.
   void multiLineBoxes() {
-    struct Case { int nav; const char* box; bool typesTab; };
-    const Case cases[] = {{3, "C编辑框_分析结果", false}, {2, "T编辑框_统计结果框", false},
-                          {2, "T编辑框_统计内容框", true}, {5, "D编辑框", true}, {1, "A编辑框_杀码出码", false}};
+    struct Case {
+      int nav;
+      const char* box;
+      bool typesTab;
+    };
+    const Case cases[] = {{3, "C编辑框_分析结果", false},
+                          {2, "T编辑框_统计结果框", false},
+                          {2, "T编辑框_统计内容框", true},
+                          {5, "D编辑框", true},
+                          {1, "A编辑框_杀码出码", false}};
     for (const auto& c : cases) {
       w_->selectPage(c.nav);
       auto* box = find<QPlainTextEdit>(w_.get(), u(c.box));
@@ -375,9 +412,12 @@ class KeyboardAccessTest : public QObject {
   // Switching pages gives the page's first control (or the one the page table
   // names) the focus; a notice over the page does not take it.
   void focusOnPageSwitchAndNotices() {
-    struct Case { int nav; const char* focus; };
-    const Case cases[] = {{4, "B按钮_现场直播"}, {6, "G高级表格"}, {7, "E编辑框"}, {9, "I编辑框_帮助"},
-                          {3, "C编辑框_分析结果"}, {8, "F分组框1"}};
+    struct Case {
+      int nav;
+      const char* focus;
+    };
+    const Case cases[] = {{4, "B按钮_现场直播"}, {6, "G高级表格"},        {7, "E编辑框"},
+                          {9, "I编辑框_帮助"},   {3, "C编辑框_分析结果"}, {8, "F分组框1"}};
     for (const auto& c : cases) {
       w_->navButton(c.nav)->setFocus(Qt::TabFocusReason);
       press(Qt::Key_Space);

@@ -10,12 +10,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QRadioButton>
-#include <QSpinBox>
-#include <QStyleOption>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
+#include <QSpinBox>
+#include <QStyleOption>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTextBlock>
@@ -78,9 +78,9 @@ class LookTest : public QObject {
       for (auto b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}) texts << box->button(b)->text();
       box->button(QMessageBox::No)->click();
     });
-    const auto answer = real.platform.questions->ask(&parent, u("提醒"), u("内容已经被修改，是否保存？"),
-                                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                                     QMessageBox::Question);
+    const auto answer =
+        real.platform.questions->ask(&parent, u("提醒"), u("内容已经被修改，是否保存？"),
+                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Question);
     QCOMPARE(answer, QMessageBox::No);
     QCOMPARE(texts, (QStringList{u("是(&Y)"), u("否(&N)"), u("取消")}));
 
@@ -181,8 +181,11 @@ class LookTest : public QObject {
         opt.text = b->text();
         const QRect room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
         const int needed = b->fontMetrics().horizontalAdvance(b->text());
-        QVERIFY2(needed <= room.width(),
-                 qPrintable(QStringLiteral("skin %1: %2 needs %3 px, has %4").arg(skin).arg(b->objectName()).arg(needed).arg(room.width())));
+        QVERIFY2(needed <= room.width(), qPrintable(QStringLiteral("skin %1: %2 needs %3 px, has %4")
+                                                        .arg(skin)
+                                                        .arg(b->objectName())
+                                                        .arg(needed)
+                                                        .arg(room.width())));
       }
     }
   }
@@ -197,7 +200,8 @@ class LookTest : public QObject {
         if (!label->text().isEmpty())
           QVERIFY2(label->mapTo(page, QPoint(0, 0)).y() >= 14, qPrintable(label->objectName() + ' ' + label->text()));
       for (auto* group : page->findChildren<QGroupBox*>())
-        if (!group->title().isEmpty()) QVERIFY2(group->mapTo(page, QPoint(0, 0)).y() >= 14, qPrintable(group->objectName()));
+        if (!group->title().isEmpty())
+          QVERIFY2(group->mapTo(page, QPoint(0, 0)).y() >= 14, qPrintable(group->objectName()));
     }
   }
 
@@ -212,8 +216,9 @@ class LookTest : public QObject {
     // A tip as the balloon shows it: the counts' parentheses of two half-head
     // tips stand at the same place although one list is shorter.
     QTextDocument tip;
-    tip.setHtml(ui::TipBalloon::renderHtml(u("<font color=#0000FF>0头双：02 04 06 08         (4码)<br>"
-                                            "1头单：11 13 15 17 19   (5码)</font>")));
+    tip.setHtml(
+        ui::TipBalloon::renderHtml(u("<font color=#0000FF>0头双：02 04 06 08         (4码)<br>"
+                                     "1头单：11 13 15 17 19   (5码)</font>")));
     const QFont face = QTextCursor(&tip).charFormat().font();
     QVERIFY(QFontInfo(face).family() == QStringLiteral("WenQuanYi Zen Hei Mono"));
     QVERIFY(twoToOne(face));
@@ -326,8 +331,10 @@ class LookTest : public QObject {
         bo.initFrom(b);
         bo.text = b->text();
         const bool radio = qobject_cast<QRadioButton*>(b);
-        const QRect mark = b->style()->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &bo, b)
-                               .translated(b->pos());
+        const QRect mark =
+            b->style()
+                ->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &bo, b)
+                .translated(b->pos());
         QVERIFY2(mark.top() >= frame.top() + 4, qPrintable(where + u(" ") + u(name)));
         QVERIFY2(mark.top() > title.bottom(), qPrintable(where + u(" ") + u(name)));
       }

@@ -1,5 +1,6 @@
 // The memo page: load, save with backups, date-time, font and menu, built
 // alone over fakes; the menu's board item and the close question through the window.
+#include <unistd.h>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,9 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTextEdit>
 #include <QTextCursor>
-#include <unistd.h>
+#include <QTextEdit>
 
 #include "helpers/FakeRequests.h"
 #include "memo/Memo.h"
@@ -55,7 +55,11 @@ class MemoPageTest : public QObject {
   void pageControls() {
     testing::FakeWorld world;
     auto w = alone(world);
-    struct Case { const char* name; const char* text; QRect place; };
+    struct Case {
+      const char* name;
+      const char* text;
+      QRect place;
+    };
     const Case cases[] = {{"D按钮_设置字体", "设置字体", {104, 579, 200, 48}},
                           {"D按钮_插入日期时间", "插入日期时间", {334, 579, 200, 48}},
                           {"D按钮_保存", "保\u3000存", {564, 579, 200, 48}}};
@@ -71,9 +75,11 @@ class MemoPageTest : public QObject {
   void loadAppliesTheStoredLookAndTheWholeFile() {
     testing::FakeWorld world;
     QVERIFY(text::writeFileAtomically(world.dir / "备忘录.txt", text::gbk("第一行\r\n第二行") + "\x1a" + "more"));
-    QVERIFY(text::writeFileAtomically(world.dir / "Corvanta.ini",
-                                      text::gbk("[备忘录参数]\r\n加粗=真\r\n倾斜=假\r\n下划线=真\r\n删除线=是\r\n"
-                                                "字体名称=DejaVu Sans\r\n字体大小=15\r\n字体颜色=16711680\r\n自动备份=真\r\n")));
+    QVERIFY(
+        text::writeFileAtomically(world.dir / "Corvanta.ini",
+                                  text::gbk(
+                                      "[备忘录参数]\r\n加粗=真\r\n倾斜=假\r\n下划线=真\r\n删除线=是\r\n"
+                                      "字体名称=DejaVu Sans\r\n字体大小=15\r\n字体颜色=16711680\r\n自动备份=真\r\n")));
     auto w = alone(world);
     w->startUp();
     auto* memo = w->memoPage();
@@ -240,13 +246,17 @@ class MemoPageTest : public QObject {
       bool keptThroughEdits;
     };
     const Case cases[] = {
-        {"bytes that are no character", text::gb18030("前面") + "\x81\x20" + text::gb18030("中间") +
-                                            "\x84\x31\xA5\x30" + text::gb18030("后面\r\n末行") + "\xFE",
+        {"bytes that are no character",
+         text::gb18030("前面") + "\x81\x20" + text::gb18030("中间") + "\x84\x31\xA5\x30" +
+             text::gb18030("后面\r\n末行") + "\xFE",
          true},
         {"zero, Ctrl-Z and broken bytes", std::string("a\0b\x1a", 4) + "\x81\x7F" + text::gb18030("尾"), true},
         {"a line break without its CR", text::gb18030("甲\n乙\r\n丙"), false},
         {"a CR alone", "x\ry", false},
-        {"GBK's single-byte euro", "\x80" "12", false},
+        {"GBK's single-byte euro",
+         "\x80"
+         "12",
+         false},
         {"a no-break space", text::gb18030("a\u00a0b"), false},
     };
     for (const Case& c : cases) {
@@ -290,10 +300,14 @@ class MemoPageTest : public QObject {
   void anUnreadableMemoIsNeverReplaced() {
     const QString unreadable = QString::fromUtf8(
         "备忘录文件（备忘录.txt）无法读取！@_@ 为免覆盖其中的内容，备忘录不会保存。请检查文件的权限后重新启动本软件。");
-    struct Case { const char* name; void (*make)(const std::filesystem::path&); };
+    struct Case {
+      const char* name;
+      void (*make)(const std::filesystem::path&);
+    };
     std::vector<Case> cases = {
         {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
-        {"a link loop", [](const std::filesystem::path& p) {
+        {"a link loop",
+         [](const std::filesystem::path& p) {
            std::filesystem::create_symlink("loop.txt", p);
            std::filesystem::create_symlink("备忘录.txt", p.parent_path() / "loop.txt");
          }},
@@ -316,7 +330,8 @@ class MemoPageTest : public QObject {
       QCOMPARE(memo->editor()->placeholderText(), unreadable);
       memo->appendMemoText(QStringLiteral("a result"));
       QVERIFY2(!memo->saveMemo(), c.name);
-      QCOMPARE(message(w.get()), QString::fromUtf8("备忘录文件无法读取，为免覆盖其中的内容，没有保存！@_@ 请检查文件的权限。"));
+      QCOMPARE(message(w.get()),
+               QString::fromUtf8("备忘录文件无法读取，为免覆盖其中的内容，没有保存！@_@ 请检查文件的权限。"));
       std::error_code ec;
       QVERIFY2(!std::filesystem::is_regular_file(path, ec) || !text::readFile(path) ||
                    *text::readFile(path) == "private",
@@ -330,9 +345,11 @@ class MemoPageTest : public QObject {
   // result meanwhile first brings in the whole memo.
   void aLargeMemoLoadsWithoutBlocking() {
     QString big;
-    for (int i = 0; big.size() < 3 * 1024 * 1024; ++i) big += QString::fromUtf8("第%1行 备忘录内容 0123456789\n").arg(i);
+    for (int i = 0; big.size() < 3 * 1024 * 1024; ++i)
+      big += QString::fromUtf8("第%1行 备忘录内容 0123456789\n").arg(i);
     big += QString::fromUtf8("最后一行");
-    const std::string bytes = text::gb18030(QString(big).replace(QStringLiteral("\n"), QStringLiteral("\r\n")).toStdString());
+    const std::string bytes =
+        text::gb18030(QString(big).replace(QStringLiteral("\n"), QStringLiteral("\r\n")).toStdString());
     QVERIFY(bytes.size() > std::size_t(ui::MemoPage::kBackgroundLoadBytes));
     const QString loading = QString::fromUtf8("正在载入备忘录，请稍候...");
     {
@@ -501,7 +518,10 @@ class MemoPageTest : public QObject {
   }
 
   void insertDateTimeAppendsAndMarksModified() {
-    struct Case { text::LocalDateTime t; const char* inserted; };
+    struct Case {
+      text::LocalDateTime t;
+      const char* inserted;
+    };
     const Case cases[] = {{{2018, 2, 16, 9, 5, 7}, "\n【2018-2-16 9:5:7】\n"},
                           {{2018, 2, 16, 9, 5, 0}, "\n【2018-2-16 9:5:】\n"},
                           {{2018, 2, 16, 0, 0, 0}, "\n【2018-2-16 】\n"}};
@@ -538,7 +558,9 @@ class MemoPageTest : public QObject {
     f.setPointSize(17);
     f.setItalic(true);
     f.setStrikeOut(true);
-    memo->setFontChooser([&](QWidget*, const ui::MemoLook&) { return std::optional<ui::MemoLook>({f, QColor(1, 2, 3)}); });
+    memo->setFontChooser([&](QWidget*, const ui::MemoLook&) {
+      return std::optional<ui::MemoLook>({f, QColor(1, 2, 3)});
+    });
     memo->chooseMemoFont();
     QCOMPARE(memo->editor()->font().pointSize(), 17);
     QVERIFY(memo->editor()->font().italic());
@@ -559,10 +581,18 @@ class MemoPageTest : public QObject {
   // A stored size outside 6..72 points (or none) reads as 12, a colour outside
   // 0..16777215 as black; a size chosen beyond the bounds is kept within them.
   void fontSizeAndColourStayWithinBounds() {
-    struct Case { const char* size; const char* colour; int pointSize; QColor colour_; };
-    const Case cases[] = {{"500", "-1", 12, QColor(0, 0, 0)},        {"0", "99999999", 12, QColor(0, 0, 0)},
-                          {"-3", "x", 12, QColor(0, 0, 0)},          {"73", "255", 12, QColor(255, 0, 0)},
-                          {"6", "16777215", 6, QColor(255, 255, 255)}, {"72", "65280", 72, QColor(0, 255, 0)}};
+    struct Case {
+      const char* size;
+      const char* colour;
+      int pointSize;
+      QColor colour_;
+    };
+    const Case cases[] = {{"500", "-1", 12, QColor(0, 0, 0)},
+                          {"0", "99999999", 12, QColor(0, 0, 0)},
+                          {"-3", "x", 12, QColor(0, 0, 0)},
+                          {"73", "255", 12, QColor(255, 0, 0)},
+                          {"6", "16777215", 6, QColor(255, 255, 255)},
+                          {"72", "65280", 72, QColor(0, 255, 0)}};
     for (const auto& c : cases) {
       testing::FakeWorld world;
       QVERIFY(text::writeFileAtomically(world.dir / "Corvanta.ini",
@@ -578,7 +608,9 @@ class MemoPageTest : public QObject {
     w->startUp();
     QFont huge(QStringLiteral("DejaVu Sans"));
     huge.setPointSize(500);
-    w->memoPage()->setFontChooser([&](QWidget*, const ui::MemoLook&) { return std::optional<ui::MemoLook>({huge, QColor(0, 0, 0)}); });
+    w->memoPage()->setFontChooser([&](QWidget*, const ui::MemoLook&) {
+      return std::optional<ui::MemoLook>({huge, QColor(0, 0, 0)});
+    });
     w->memoPage()->chooseMemoFont();
     QCOMPARE(w->memoPage()->editor()->font().pointSize(), 72);
     QCOMPARE(w->context().settings.read("备忘录参数", "字体大小"), std::string("72"));
@@ -592,7 +624,8 @@ class MemoPageTest : public QObject {
     QCOMPARE(menu->objectName(), QString::fromUtf8("右键菜单"));
     QStringList items;
     for (auto* a : menu->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    QCOMPARE(items, QString::fromUtf8("★将所选号码在挑码面版上显示★|-|撤消(&Z)|-|剪切(&X)|复制(&C)|粘贴(&V)|删除(&D)|-|全选(&A)")
+    QCOMPARE(items, QString::fromUtf8(
+                        "★将所选号码在挑码面版上显示★|-|撤消(&Z)|-|剪切(&X)|复制(&C)|粘贴(&V)|删除(&D)|-|全选(&A)")
                         .split('|'));
     editor->setPlainText(QStringLiteral("abc def"));
     menu = w->memoPage()->contextMenu();
@@ -635,7 +668,13 @@ class MemoPageTest : public QObject {
   }
 
   void closeQuestionAnswers() {
-    struct Case { QMessageBox::StandardButton answer; bool keepOnTop; bool closes; bool saved; bool onTopAfter; };
+    struct Case {
+      QMessageBox::StandardButton answer;
+      bool keepOnTop;
+      bool closes;
+      bool saved;
+      bool onTopAfter;
+    };
     const Case cases[] = {
         {QMessageBox::Yes, false, true, true, false},
         {QMessageBox::No, false, true, false, false},

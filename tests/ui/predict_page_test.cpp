@@ -40,7 +40,11 @@ class PredictPageTest : public QObject {
   void controlsStandAtTheirPlaces() {
     testing::FakeWorld world;
     auto w = world.makeWindow();
-    struct Case { const char* name; QRect place; const char* caption; };
+    struct Case {
+      const char* name;
+      QRect place;
+      const char* caption;
+    };
     const Case cases[] = {
         {"C标签1", {16, 20, 60, 32}, "开奖日期："},
         {"C农历日期框", {77, 20, 276, 32}, nullptr},

@@ -62,7 +62,9 @@ struct World {
     return w;
   }
   template <typename T>
-  T* control(const char* name) const { return find<T>(window->recordsPage()->analysisWindow(), u(name)); }
+  T* control(const char* name) const {
+    return find<T>(window->recordsPage()->analysisWindow(), u(name));
+  }
 };
 
 // The same figures as the core gives for the range the window shows.
@@ -144,7 +146,7 @@ class PredictionBacktestTest : public QObject {
     const QModelIndex last = draws->model()->index(9, 0);
     QCOMPARE(last.data().toString(), u("2014120"));
     QCOMPARE(draws->model()->index(9, 2).data().toString(), u("22"));  // the 120th special number
-    w.control<QComboBox>("走势分析_期数")->setCurrentIndex(5);  // 全部
+    w.control<QComboBox>("走势分析_期数")->setCurrentIndex(5);         // 全部
     QCOMPARE(draws->model()->rowCount(), 120);
     compareWithCore(a);
     // The chart's band and difference cover the range.

@@ -82,7 +82,9 @@ struct Page {
   QLabel* message() const { return find<QLabel>(root(), u("G标签_开奖记录提示")); }
   QString shown() const { return message()->isVisibleTo(page) ? message()->text() : QString(); }
   template <typename T>
-  T* control(const char* name) const { return find<T>(root(), u(name)); }
+  T* control(const char* name) const {
+    return find<T>(root(), u(name));
+  }
   // The page fetches from this loopback site, with the connection up or down.
   void useSite(const testing::LoopbackServer& site, bool online = true) {
     context().settings.write("网站", "地址", site.baseUrl());
@@ -162,21 +164,28 @@ class RecordsPageTest : public QObject {
       QString message;
     };
     const Case cases[] = {
-        {"query", [](Page& p) {
+        {"query",
+         [](Page& p) {
            p.control<QLineEdit>("G编辑框_数据")->setText(u("2014"));
            p.page->runRecordQuery();
            QCOMPARE(p.query->rowCount(), 5);
-         }, 5, u("查询数据成功！^_^")},
-        {"analysis window", [](Page& p) {
+         },
+         5, u("查询数据成功！^_^")},
+        {"analysis window",
+         [](Page& p) {
            p.control<QPushButton>("G按钮_走势分析")->click();
            // Four of the five: the first draw's special number repeats a regular one.
            QCOMPARE(p.page->analysisWindow()->parsedDraws(), 4u);
-         }, 5, imported},
-        {"restore", [](Page& p) {
+         },
+         5, imported},
+        {"restore",
+         [](Page& p) {
            QVERIFY(text::writeFileAtomically(p.backup(), recordFile(kTwo)));
            p.page->restoreDrawRecords();
-         }, 2, u("恢复到上一次备份成功！^_^")},
-        {"update", [&site](Page& p) {
+         },
+         2, u("恢复到上一次备份成功！^_^")},
+        {"update",
+         [&site](Page& p) {
            // The download may come before or after the read is in: either
            // way the grid ends with the new file and the old one is the backup.
            p.useSite(site);
@@ -184,20 +193,25 @@ class RecordsPageTest : public QObject {
            p.page->updateDrawRecords();
            QVERIFY(finished.wait(10000));
            QCOMPARE(text::readFile(p.backup()), recordFile(kFive));
-         }, 6, u("更新开奖记录成功！^_^")},
-        {"font size step", [](Page& p) {
+         },
+         6, u("更新开奖记录成功！^_^")},
+        {"font size step",
+         [](Page& p) {
            auto* size = p.control<ui::FontSizeBox>("G编辑框_字体大小");
            size->stepBy(1);
            QCOMPARE(size->value(), 11);
            QCOMPARE(p.grid->fontSize(), 11);
-         }, 5, imported},
-        {"leave and come back", [](Page& p) {
+         },
+         5, imported},
+        {"leave and come back",
+         [](Page& p) {
            // Each page switch lets the window's events run, so the read may
            // be in by now; the page is never empty without a read under way.
            p.window->selectPage(1);
            p.window->selectPage(6);
            QVERIFY(p.page->readingRecords() || p.grid->rowCount() == 5);
-         }, 5, imported},
+         },
+         5, imported},
         {"close", [](Page& p) { p.window.reset(); }, -1, {}},
     };
     for (const auto& c : cases) {
@@ -244,7 +258,9 @@ class RecordsPageTest : public QObject {
     auto* size = p.control<ui::FontSizeBox>("G编辑框_字体大小");
     QCOMPARE(size->value(), 12);
 
-    struct Step { int from, steps, to; };
+    struct Step {
+      int from, steps, to;
+    };
     for (const Step s : {Step{8, -1, 30}, Step{30, 1, 8}, Step{12, 1, 13}, Step{9, -1, 8}}) {
       size->setValue(s.from);
       size->stepBy(s.steps);
@@ -295,7 +311,11 @@ class RecordsPageTest : public QObject {
     QCOMPARE(text::readFile(p.backup()), recordFile(kTwo));
 
     // Failed fetches and bodies that are no record file touch nothing.
-    struct Bad { const char* name; std::string body; int status; };
+    struct Bad {
+      const char* name;
+      std::string body;
+      int status;
+    };
     const Bad bad[] = {{"404", recordFile(kTwo), 404},
                        {"500", recordFile(kTwo), 500},
                        {"empty", "", 200},
@@ -405,8 +425,8 @@ class RecordsPageTest : public QObject {
   // period jumps by years (one flipped byte) is shown but named to check.
   void damagedAndOutOfOrderLinesAreNamed() {
     Page p;
-    p.writeRecords({kFive[0], u("3014119 20141011 01 02 03 04 05 06 49 马 火"), kFive[2], u("2014121 2014"), kFive[3],
-                    kFive[4]});
+    p.writeRecords(
+        {kFive[0], u("3014119 20141011 01 02 03 04 05 06 49 马 火"), kFive[2], u("2014121 2014"), kFive[3], kFive[4]});
     p.open();
     QCOMPARE(p.grid->rowCount(), 5);
     QCOMPARE(p.grid->cellText(2, 1), u("3014119"));
@@ -489,18 +509,24 @@ class RecordsPageTest : public QObject {
     QSignalSpy finished(p.page, &ui::RecordsPage::recordsUpdateFinished);
     const std::string path = "/soft/kaijiangjilu.txt";
     const QString incomplete = u("开奖记录没有下载完整！@_@ 原有开奖记录没有改动，请重新更新。");
-    struct Case { const char* name; std::function<void()> serve; QString message; };
+    struct Case {
+      const char* name;
+      std::function<void()> serve;
+      QString message;
+    };
     const Case cases[] = {
         {"endless", [&] { site.serveEndless(path); },
          u("开奖记录文件过大（超过32MB）！@_@ 已停止下载，原有开奖记录没有改动。")},
-        {"closed after 30% without a length", [&] { site.serveWithoutLength(path, whole.substr(0, whole.size() * 3 / 10 + 7)); },
-         incomplete},
-        {"closed inside the last line's line break", [&] { site.serveWithoutLength(path, whole.substr(0, whole.size() - 1)); },
-         incomplete},
-        {"length announced, connection dropped", [&] {
+        {"closed after 30% without a length",
+         [&] { site.serveWithoutLength(path, whole.substr(0, whole.size() * 3 / 10 + 7)); }, incomplete},
+        {"closed inside the last line's line break",
+         [&] { site.serveWithoutLength(path, whole.substr(0, whole.size() - 1)); }, incomplete},
+        {"length announced, connection dropped",
+         [&] {
            site.serveCutShort(path, whole.substr(0, whole.size() / 2), whole.size());
            QTimer::singleShot(300, [&] { site.release(); });
-         }, incomplete},
+         },
+         incomplete},
     };
     for (const auto& c : cases) {
       c.serve();
@@ -595,7 +621,8 @@ class RecordsPageTest : public QObject {
     // byte a window here, so that a busy machine cannot make it fail): the
     // download is taken.
     QStringList longer = kTwo;
-    for (int i = 1; i <= 38; ++i) longer << u("2015%1 20150109 33 05 41 12 27 08 08 狗 金").arg(i, 3, 10, QLatin1Char('0'));
+    for (int i = 1; i <= 38; ++i)
+      longer << u("2015%1 20150109 33 05 41 12 27 08 08 狗 金").arg(i, 3, 10, QLatin1Char('0'));
     const std::string slow = recordFile(longer);
     site.serveTrickle(path, slow, 32, 20);
     p.page->setDownloadLimits(30000, 300, 1, 60000);
@@ -635,10 +662,15 @@ class RecordsPageTest : public QObject {
   // Stored font values out of range, unreadable or missing read as the
   // defaults (10 points, black); the size box keeps to 8..30.
   void storedFontValuesOutOfRangeReadAsDefaults() {
-    struct Case { const char* size; const char* colour; int shownSize; int shownColour; };
-    const Case cases[] = {{nullptr, nullptr, 10, 0},    {"99999", "-1", 10, 0},   {"0", "16777216", 10, 0},
-                          {"7", "abc", 10, 0},          {"31", "", 10, 0},        {"8", "16777215", 8, 0xFFFFFF},
-                          {"30", "255", 30, 255},       {" 12 ", "65280", 12, 65280}};
+    struct Case {
+      const char* size;
+      const char* colour;
+      int shownSize;
+      int shownColour;
+    };
+    const Case cases[] = {{nullptr, nullptr, 10, 0}, {"99999", "-1", 10, 0},      {"0", "16777216", 10, 0},
+                          {"7", "abc", 10, 0},       {"31", "", 10, 0},           {"8", "16777215", 8, 0xFFFFFF},
+                          {"30", "255", 30, 255},    {" 12 ", "65280", 12, 65280}};
     for (const auto& c : cases) {
       Page p;
       auto& ini = p.context().settings;
@@ -688,7 +720,8 @@ class RecordsPageTest : public QObject {
       for (int r = 0; r < grid->rowCount(); ++r)
         for (int c = 0; c < 19; ++c) {
           QCOMPARE(grid->cellText(r + 1, c), expected->cellText(r + 1, c));
-          QCOMPARE(grid->data(grid->index(r, c), Qt::BackgroundRole), expected->data(expected->index(r, c), Qt::BackgroundRole));
+          QCOMPARE(grid->data(grid->index(r, c), Qt::BackgroundRole),
+                   expected->data(expected->index(r, c), Qt::BackgroundRole));
         }
     }
     QCOMPARE(p.grid->cellText(1, 14), u("红"));
@@ -710,7 +743,8 @@ class RecordsPageTest : public QObject {
     Page p;
     p.setDetail(true);
     p.writeRecords({u("2014118 20141009 33 05 41 12 27 08 08 狗 金"), u("2014119 20141011 01 02 03 04 05 06 26 马 火"),
-                    u("2014121 20141016 06 21 31 41 42 43 08 蛇 土"), u("2014122 20141018 12 22 32 42 43 44 01 马 水")});
+                    u("2014121 20141016 06 21 31 41 42 43 08 蛇 土"),
+                    u("2014122 20141018 12 22 32 42 43 44 01 马 水")});
     p.open();
     auto* text = p.control<QLineEdit>("G编辑框_数据");
     auto* next = p.control<QCheckBox>("G选择框_同时显示下一期开奖记录");

@@ -27,8 +27,9 @@ class SaveDialogTest : public QObject {
   void fileListAndLabelsAreChinese() {
     // A locale whose own date pattern the file list would show wrongly, and
     // whose Qt translation lacks the list's texts.
-    for (const QLocale& locale : {QLocale(QLocale::Chinese, QLocale::Taiwan), QLocale(QLocale::English, QLocale::UnitedStates),
-                                  QLocale(QLocale::Chinese, QLocale::China)}) {
+    for (const QLocale& locale :
+         {QLocale(QLocale::Chinese, QLocale::Taiwan), QLocale(QLocale::English, QLocale::UnitedStates),
+          QLocale(QLocale::Chinese, QLocale::China)}) {
       QLocale::setDefault(locale);
       testing::TempDir dir;
       QVERIFY(QDir().mkpath(QString::fromStdString((dir / "统计").string())));
@@ -56,8 +57,9 @@ class SaveDialogTest : public QObject {
       QCOMPARE(rows[u("notes")].value(0), u("1 字节"));
       QCOMPARE(rows[u("notes")].value(1), u("文件"));
       for (const auto& cells : rows)
-        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}$")).match(cells.value(2)).hasMatch(),
-                 qPrintable(cells.value(2)));
+        QVERIFY2(
+            QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}$")).match(cells.value(2)).hasMatch(),
+            qPrintable(cells.value(2)));
       QStringList headers;
       for (int c = 0; c < 4; ++c) headers << model->headerData(c, Qt::Horizontal).toString();
       QCOMPARE(headers, (QStringList{u("名称"), u("大小"), u("类型"), u("修改日期")}));
@@ -65,7 +67,8 @@ class SaveDialogTest : public QObject {
       QCOMPARE(dialog->labelText(QFileDialog::Accept), u("保存"));
       QCOMPARE(dialog->labelText(QFileDialog::Reject), u("取消"));
       // No side-bar entry named by Qt's translations ("Computer").
-      for (const QUrl& place : dialog->sidebarUrls()) QVERIFY2(place.isLocalFile() && !place.path().isEmpty(), qPrintable(place.toString()));
+      for (const QUrl& place : dialog->sidebarUrls())
+        QVERIFY2(place.isLocalFile() && !place.path().isEmpty(), qPrintable(place.toString()));
       if (qEnvironmentVariableIsSet("CORVANTA_SAVE_DIALOG_SHOT") && locale.territory() == QLocale::Taiwan)
         dialog->grab().save(qEnvironmentVariable("CORVANTA_SAVE_DIALOG_SHOT"));
       dialog->reject();

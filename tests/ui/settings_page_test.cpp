@@ -49,10 +49,18 @@ class SettingsPageTest : public QObject {
   void pageControls() {
     testing::FakeWorld world;
     auto w = world.makeWindow();
-    struct Case { const char* group; const char* title; QStringList boxes; };
+    struct Case {
+      const char* group;
+      const char* title;
+      QStringList boxes;
+    };
     const Case cases[] = {
-        {"F分组框2", "软件风格", {"F选择框_窗口置顶", "F选择框_标准风格", "F选择框_蓝色风格", "F选择框_绿色风格", "F选择框_银色风格"}},
-        {"F分组框3", "挑码面版排列方式", {"F选择框_挑码结果只显示号码", "F选择框_挑码面版排列2号码", "F选择框_挑码面版排列1生肖"}},
+        {"F分组框2",
+         "软件风格",
+         {"F选择框_窗口置顶", "F选择框_标准风格", "F选择框_蓝色风格", "F选择框_绿色风格", "F选择框_银色风格"}},
+        {"F分组框3",
+         "挑码面版排列方式",
+         {"F选择框_挑码结果只显示号码", "F选择框_挑码面版排列2号码", "F选择框_挑码面版排列1生肖"}},
         {"F分组框4", "开奖记录、统计器", {"F选择框_统计时过滤括号内容", "F选择框_开奖记录显示详细项目"}},
     };
     for (const auto& c : cases) {
@@ -60,8 +68,10 @@ class SettingsPageTest : public QObject {
       QCOMPARE(g->title(), QString::fromUtf8(c.title));
       for (const auto& name : c.boxes) QCOMPARE(find<QCheckBox>(w.get(), name)->parentWidget(), g);
     }
-    QCOMPARE(box(w.get(), "F选择框_挑码面版排列2号码")->text(), QString::fromUtf8("挑码面版按号码（010203040506）排列"));
-    QCOMPARE(box(w.get(), "F选择框_挑码面版排列1生肖")->text(), QString::fromUtf8("挑码面版按生肖（鼠牛虎兔龙蛇）排列"));
+    QCOMPARE(box(w.get(), "F选择框_挑码面版排列2号码")->text(),
+             QString::fromUtf8("挑码面版按号码（010203040506）排列"));
+    QCOMPARE(box(w.get(), "F选择框_挑码面版排列1生肖")->text(),
+             QString::fromUtf8("挑码面版按生肖（鼠牛虎兔龙蛇）排列"));
     QCOMPARE(find<QPushButton>(w.get(), QStringLiteral("F按钮_保存"))->text(), QString::fromUtf8("保\u3000存"));
     QCOMPARE(find<QGroupBox>(w.get(), QStringLiteral("F分组框1"))->title(), QString::fromUtf8("软件信息"));
     // The version --version prints, and the same day as the update's build number.
@@ -109,7 +119,13 @@ class SettingsPageTest : public QObject {
   }
 
   void startUpWithOddValues() {
-    struct Case { const char* ini; bool onTop; int skin; const char* styles; bool zodiac; };
+    struct Case {
+      const char* ini;
+      bool onTop;
+      int skin;
+      const char* styles;
+      bool zodiac;
+    };
     const Case cases[] = {
         // Only exactly 真 is true; an unknown style leaves the boxes as they were.
         {"[软件设置参数]\r\n置顶=TRUE\r\n风格=紫色\r\n排列=生肖 \r\n", false, 0, "F选择框_标准风格", true},
@@ -202,11 +218,15 @@ class SettingsPageTest : public QObject {
   void styleClicksCycle() {
     testing::FakeWorld world;
     auto w = world.makeWindow();
-    struct Step { const char* click; const char* checked; int skin; };
+    struct Step {
+      const char* click;
+      const char* checked;
+      int skin;
+    };
     const Step steps[] = {
-        {"F选择框_蓝色风格", "F选择框_蓝色风格", 1},   // another style: that one
+        {"F选择框_蓝色风格", "F选择框_蓝色风格", 1},  // another style: that one
         {"F选择框_绿色风格", "F选择框_绿色风格", 2},
-        {"F选择框_绿色风格", "F选择框_银色风格", 3},   // the style in use: the next
+        {"F选择框_绿色风格", "F选择框_银色风格", 3},  // the style in use: the next
         {"F选择框_银色风格", "F选择框_标准风格", 0},
         {"F选择框_标准风格", "F选择框_蓝色风格", 1},
         {"F选择框_标准风格", "F选择框_标准风格", 0},

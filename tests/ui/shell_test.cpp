@@ -3,11 +3,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <functional>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "helpers/FakePlatform.h"
@@ -54,7 +54,13 @@ class ShellTest : public QObject {
     auto w = world.makeWindow();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    struct Case { int k; int tab; const char* title; int left; const char* focus; };
+    struct Case {
+      int k;
+      int tab;
+      const char* title;
+      int left;
+      const char* focus;
+    };
     const Case cases[] = {{2, 1, "统计器", 96, "T编辑框_统计内容框"},
                           {5, 4, "备忘录", 246, "D编辑框"},
                           {8, 7, "软件设置", 396, "F分组框1"},
@@ -85,7 +91,10 @@ class ShellTest : public QObject {
       if (back) QTest::keyClick(target, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
       else QTest::keyClick(target, Qt::Key_Tab, Qt::ControlModifier);
     };
-    struct Step { bool back; int k; };
+    struct Step {
+      bool back;
+      int k;
+    };
     // From 首页: back wraps to 帮助, on to 首页, then forward through 分析预测,
     // 开奖直播 and 开奖记录 (each page's first visit does its work).
     const Step steps[] = {{true, 9}, {false, 1}, {false, 2}, {false, 3}, {false, 4}, {false, 5}, {false, 6}};
@@ -131,7 +140,11 @@ class ShellTest : public QObject {
     w->show();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
     auto* records = w->recordsPage();
-    struct Case { int from; bool back; bool query; };
+    struct Case {
+      int from;
+      bool back;
+      bool query;
+    };
     for (const Case c : {Case{5, false, false}, Case{7, true, false}, Case{5, false, true}, Case{7, true, true}}) {
       if (c.query) {
         w->selectPage(6);
@@ -146,7 +159,9 @@ class ShellTest : public QObject {
       QVERIFY(w->navButton(6)->isSelected());
       QWidget* expected = c.query ? static_cast<QWidget*>(records->queryGrid()) : records->recordsGrid();
       QVERIFY2(w->focusWidget() == expected,
-               qPrintable(QStringLiteral("from page %1: focus on %2").arg(c.from).arg(w->focusWidget() ? w->focusWidget()->objectName() : QStringLiteral("nothing"))));
+               qPrintable(QStringLiteral("from page %1: focus on %2")
+                              .arg(c.from)
+                              .arg(w->focusWidget() ? w->focusWidget()->objectName() : QStringLiteral("nothing"))));
     }
   }
 
@@ -156,7 +171,11 @@ class ShellTest : public QObject {
     auto w = world.makeWindow();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    struct Case { int page; const char* what; std::function<QWidget*()> control; };
+    struct Case {
+      int page;
+      const char* what;
+      std::function<QWidget*()> control;
+    };
     const Case cases[] = {
         {6, "records grid", [&] { return static_cast<QWidget*>(w->recordsPage()->recordsGrid()); }},
         {6, "query grid", [&] { return static_cast<QWidget*>(w->recordsPage()->queryGrid()); }},
@@ -241,7 +260,8 @@ class ShellTest : public QObject {
     auto w = world.makeWindow();
     w->context().settings.write("网站", "地址", "http://127.0.0.1:9/");
     w->startUp();
-    QCOMPARE(w->boardPage()->homeBrowser()->currentUrl().toString(), QStringLiteral("http://127.0.0.1:9/soft/soft.htm"));
+    QCOMPARE(w->boardPage()->homeBrowser()->currentUrl().toString(),
+             QStringLiteral("http://127.0.0.1:9/soft/soft.htm"));
   }
 
   // The home page's address is taken at start-up; its view is made and loaded
@@ -390,9 +410,14 @@ class ShellTest : public QObject {
   // there, so a window could not even be made, and no file is written.
   void helpAndVersionAnswerWithoutAWindow() {
     testing::TempDir home;
-    struct Case { const char* option; const char* starts; };
-    const Case cases[] = {{"--help", "usage: corvanta"}, {"-h", "usage: corvanta"},
-                          {"--version", "corvanta " CORVANTA_VERSION "\n"}, {"-V", "corvanta " CORVANTA_VERSION "\n"}};
+    struct Case {
+      const char* option;
+      const char* starts;
+    };
+    const Case cases[] = {{"--help", "usage: corvanta"},
+                          {"-h", "usage: corvanta"},
+                          {"--version", "corvanta " CORVANTA_VERSION "\n"},
+                          {"-V", "corvanta " CORVANTA_VERSION "\n"}};
     for (const auto& c : cases) {
       QProcess p;
       QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -413,7 +438,10 @@ class ShellTest : public QObject {
   // their values, are let through to the window.
   void unknownOptionsAreRefusedWithoutADisplay() {
     testing::TempDir home;
-    struct Case { QStringList args; const char* says; };
+    struct Case {
+      QStringList args;
+      const char* says;
+    };
     const Case refused[] = {{{"--bogus"}, "unknown option '--bogus'"},
                             {{"-platform", "offscreen", "-x"}, "unknown option '-x'"},
                             {{"--style=fusion", "-"}, "unknown option '-'"},

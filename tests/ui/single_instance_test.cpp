@@ -141,7 +141,7 @@ class SingleInstanceTest : public QObject {
       };
       ui::HandOverProcesses handOver(*old, starter);
       QVERIFY(handOver.startDetached(QStringLiteral("corvanta")));
-      QThread::msleep(exitMs);  // the old copy ends slowly
+      QThread::msleep(exitMs);                       // the old copy ends slowly
       if (exitMs > 0) QCOMPARE(claimed.load(), -1);  // still waiting for the old copy
       old.reset();
       QTRY_VERIFY_WITH_TIMEOUT(claimed.load() != -1, 10000);

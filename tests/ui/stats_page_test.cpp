@@ -273,8 +273,9 @@ class StatsPageTest : public QObject {
     const QString oddChars = u8("01\u00A0红单\u2028鼠\u2029 (05)\t");
     QString manyLines;
     for (int i = 0; i < 100; ++i) manyLines += oddChars + QString::number(i) + u'\n';
-    const QString cases[] = {QString(), u8("01 红单"), oddChars, oddChars + u'\n' + oddChars + u'\n',
-                             QString(40000, u'(') + u8("05"), manyLines, u8("\n\n")};
+    const QString cases[] = {
+        QString(), u8("01 红单"), oddChars, oddChars + u'\n' + oddChars + u'\n', QString(40000, u'(') + u8("05"),
+        manyLines, u8("\n\n")};
     for (const QString& text : cases) {
       box.setPlainText(text);
       QCOMPARE(ui::plainTextOf(&box), box.toPlainText());
@@ -308,7 +309,8 @@ class StatsPageTest : public QObject {
         {"one endless word", QString(), 0, 0, longWord},
         {"surrogate pairs", QString(), 0, 0, repeated(u8("\U00020000"), 5000)},
         {"every break and long lines", QString(), 0, 0,
-         u8("a\r") + longLine + u8("\n\u2029") + longWord + u8("\r\n\r\nb") + QChar(0xFDD0) + u8("c\u00A0d\u2028e\n\r")},
+         u8("a\r") + longLine + u8("\n\u2029") + longWord + u8("\r\n\r\nb") + QChar(0xFDD0) +
+             u8("c\u00A0d\u2028e\n\r")},
         {"many lines then a long one", QString(), 0, 0, manyLines + longWord + u8("\n") + manyLines},
         {"into the middle of a line", u8("xxxyyy"), 3, 3, longLine + u8("\n") + longWord},
         {"over a selection", u8("xxxyyy\nzz"), 2, 8, longWord + u8("\r\n") + longLine},
@@ -489,7 +491,8 @@ class StatsPageTest : public QObject {
     page->runStatistics();
     const QString previous = page->result()->toPlainText();
     QString big;
-    while (static_cast<std::size_t>(big.size()) < ui::StatsPage::kBackgroundChars * 4) big += u8("(2018001期) 07 红单 鼠\n");
+    while (static_cast<std::size_t>(big.size()) < ui::StatsPage::kBackgroundChars * 4)
+      big += u8("(2018001期) 07 红单 鼠\n");
     page->input()->setPlainText(big);
     for (const char* copyButton : {"T按钮_复制统计结果", "T按钮_复制统计结果到备忘录"}) {
       world.clipboard.value = u8("剪贴板");

@@ -133,7 +133,8 @@ class TableYearTest : public QObject {
       QCOMPARE(w->boardPage()->ball(slot)->showsKilled(), tame);
     }
     // The tips, the attributes page and the counter use the same table.
-    QCOMPARE(tipOf(w.get(), "T按钮_鸡"), text::utf8(board::findTip(text::gbk("T按钮_鸡"), model::numberTable(2025))->text));
+    QCOMPARE(tipOf(w.get(), "T按钮_鸡"),
+             text::utf8(board::findTip(text::gbk("T按钮_鸡"), model::numberTable(2025))->text));
     QVERIFY(tipOf(w.get(), "T按钮_鸡").find("鸡： 09 21 33 45 ") != std::string::npos);
     QCOMPARE(ui::toGbkText(w->attributesPage()->text()->toPlainText()), model::referenceText(model::numberTable(2025)));
     w->statsPage()->input()->setPlainText(QString::fromUtf8("鸡"));
@@ -203,8 +204,9 @@ class TableYearTest : public QObject {
     }
     QVERIFY(!page->messageLabel()->isHidden());
     QCOMPARE(page->messageLabel()->text(),
-             QString::fromUtf8("号码表换成2025年（蛇年）号码表：勾选的条件按新表杀码，杀掉 05 09 12 17 21 24 29 33 36 41 45 48，"
-                               "放回 06 10 16 18 22 28 30 34 40 42 46"));
+             QString::fromUtf8(
+                 "号码表换成2025年（蛇年）号码表：勾选的条件按新表杀码，杀掉 05 09 12 17 21 24 29 33 36 41 45 48，"
+                 "放回 06 10 16 18 22 28 30 34 40 42 46"));
     // The copy agrees with the ticked box: none of the new year's domestic animals is left.
     world.questions.answers = {QMessageBox::No};
     page->copyButton()->click();
@@ -239,8 +241,9 @@ class TableYearTest : public QObject {
     for (const char* table : {"current", "2018"}) {
       testing::FakeWorld world;
       const bool y2018 = QLatin1String(table) == QLatin1String("2018");
-      auto w = startedOn(world, {2026, 12, 14, 9, 0, 0},
-                         y2018 ? "[软件设置参数]\r\n号码表年份=2018\r\n排列=生肖\r\n" : "[软件设置参数]\r\n排列=生肖\r\n");
+      auto w =
+          startedOn(world, {2026, 12, 14, 9, 0, 0},
+                    y2018 ? "[软件设置参数]\r\n号码表年份=2018\r\n排列=生肖\r\n" : "[软件设置参数]\r\n排列=生肖\r\n");
       w->show();
       box(w.get(), "A选择框_家畜")->click();
       world.questions.answers = {QMessageBox::Yes};
@@ -251,7 +254,8 @@ class TableYearTest : public QObject {
         const std::pair<int, const char*> pages[] = {{1, "board"}, {5, "copy"}, {7, "attributes"}};
         for (const auto& [page, name] : pages) {
           w->selectPage(page);
-          save(w.get(), QStringLiteral("table-%1-%2-%3").arg(QLatin1String(name), QLatin1String(skins[skin]), QLatin1String(table)));
+          save(w.get(), QStringLiteral("table-%1-%2-%3")
+                            .arg(QLatin1String(name), QLatin1String(skins[skin]), QLatin1String(table)));
         }
       }
     }

@@ -147,7 +147,11 @@ class UpdatePageTest : public QObject {
 
  private slots:
   void noOfferForTheSameVersionOrABadVersionText() {
-    struct Case { const char* name; std::string body; int status; };
+    struct Case {
+      const char* name;
+      std::string body;
+      int status;
+    };
     const Case cases[] = {
         {"same version", "20180216 A@B.", 200},
         {"path in the version", "9e9/../x A@B.", 200},
@@ -255,9 +259,10 @@ class UpdatePageTest : public QObject {
       QCOMPARE(w.world.questions.asked.size(), 1);
       QCOMPARE(w.world.questions.asked[0].icon, QMessageBox::Warning);
       QCOMPARE(w.world.questions.asked[0].text,
-               downloadChanged ? u("更新没有完成！@_@ 下载的更新文件已被改动或损坏。原来的程序没有改变，下载的更新文件已删除。")
-                               : u("更新没有完成！@_@ 无法替换程序文件 ") + program +
-                                     u("（没有权限：文件或文件夹可能被锁定或为只读）。原来的程序没有改变，下载的更新文件已删除。"));
+               downloadChanged
+                   ? u("更新没有完成！@_@ 下载的更新文件已被改动或损坏。原来的程序没有改变，下载的更新文件已删除。")
+                   : u("更新没有完成！@_@ 无法替换程序文件 ") + program +
+                         u("（没有权限：文件或文件夹可能被锁定或为只读）。原来的程序没有改变，下载的更新文件已删除。"));
     }
   }
 
@@ -310,7 +315,7 @@ class UpdatePageTest : public QObject {
     QCOMPARE(w.window->pageTabs()->currentIndex(), 0);
     QVERIFY(w.navigationEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(site.closed, 1, 5000);  // the program hung up
-    QVERIFY(site.sent < 32 * 1024 * 1024);  // the socket buffers hold a few MiB at most
+    QVERIFY(site.sent < 32 * 1024 * 1024);            // the socket buffers hold a few MiB at most
   }
 
   // A download that trickles in (a byte every 100 ms, never idle long enough

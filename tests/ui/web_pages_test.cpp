@@ -32,7 +32,8 @@ struct LiveView {
 LiveView viewOf(ui::LivePage* page) {
   LiveView v;
   for (int k = 1; k <= 4; ++k)
-    if (!find<ui::Browser>(page, u("B超文本浏览框") + QString::number(k))->isHidden()) v.visibleBrowsers += QString::number(k);
+    if (!find<ui::Browser>(page, u("B超文本浏览框") + QString::number(k))->isHidden())
+      v.visibleBrowsers += QString::number(k);
   if (find<QPushButton>(page, u("B按钮_现场直播"))->isEnabled()) v.enabledButtons += 's';
   if (find<QPushButton>(page, u("B按钮_停止直播"))->isEnabled()) v.enabledButtons += 't';
   if (find<QPushButton>(page, u("B按钮_设置开奖网址"))->isEnabled()) v.enabledButtons += 'e';
@@ -49,7 +50,9 @@ char* toString(const LiveView& v) {
 
 namespace QTest {
 template <>
-char* toString(const LiveView& v) { return ::toString(v); }
+char* toString(const LiveView& v) {
+  return ::toString(v);
+}
 }  // namespace QTest
 
 class WebPagesTest : public QObject {
@@ -69,7 +72,11 @@ class WebPagesTest : public QObject {
     const auto kids = page->children();
     QVERIFY(kids.indexOf(page->mainBrowser()) > kids.indexOf(page->channel(3)));
 
-    struct Step { const char* what; void (ui::LivePage::*action)(); LiveView after; };
+    struct Step {
+      const char* what;
+      void (ui::LivePage::*action)();
+      LiveView after;
+    };
     const Step steps[] = {
         {"start", &ui::LivePage::startLiveDraw, live},
         {"stop", &ui::LivePage::stopLiveDraw, {"1234", "ste", false}},
@@ -200,10 +207,28 @@ class WebPagesTest : public QObject {
     // The four sections in order, the eight pages in order inside the usage help,
     // the five query forms, and the history headed by product name and build date.
     qsizetype at = 0;
-    for (const char* heading : {"★★★★★ 软件简介 ★★★★★", "★★★★★ 软件声明 ★★★★★", "★★★★★ 使用帮助 ★★★★★", "1. 挑码",
-                                "2. 统计器", "3. 分析预测", "4. 开奖直播", "5. 备忘录", "6. 开奖记录", "p106", "p518",
-                                "08", "018", "118", "0108", "1988", "2014", "7. 号码属性", "8. 软件设置",
-                                "★★★★★ 更新记录 ★★★★★", "Corvanta2018 build 20180216", "Corvanta2017 build"}) {
+    for (const char* heading : {"★★★★★ 软件简介 ★★★★★",
+                                "★★★★★ 软件声明 ★★★★★",
+                                "★★★★★ 使用帮助 ★★★★★",
+                                "1. 挑码",
+                                "2. 统计器",
+                                "3. 分析预测",
+                                "4. 开奖直播",
+                                "5. 备忘录",
+                                "6. 开奖记录",
+                                "p106",
+                                "p518",
+                                "08",
+                                "018",
+                                "118",
+                                "0108",
+                                "1988",
+                                "2014",
+                                "7. 号码属性",
+                                "8. 软件设置",
+                                "★★★★★ 更新记录 ★★★★★",
+                                "Corvanta2018 build 20180216",
+                                "Corvanta2017 build"}) {
       const auto next = text.indexOf(u(heading), at);
       QVERIFY2(next >= 0, heading);
       at = next;

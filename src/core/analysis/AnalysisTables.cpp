@@ -34,7 +34,8 @@ std::string csvField(const std::string& utf8) {
 }  // namespace
 
 const std::vector<std::string>& tableNames() {
-  static const std::vector<std::string> names{"frequency", "hotcold", "gaps", "trend", "distributions", "tests", "pairs"};
+  static const std::vector<std::string> names{"frequency",     "hotcold", "gaps", "trend",
+                                              "distributions", "tests",   "pairs"};
   return names;
 }
 
@@ -69,8 +70,8 @@ std::string rangeFileName(const Analysis& a, std::size_t requested, std::size_t 
 }
 
 std::string rangeFileName(const Analysis& a, std::size_t requested, std::size_t history, Scope scope) {
-  std::string s = (wholeHistory(a.drawCount(), requested, history) ? gbk("全部") : gbk("最近")) + std::to_string(a.drawCount()) +
-                  gbk("期");
+  std::string s = (wholeHistory(a.drawCount(), requested, history) ? gbk("全部") : gbk("最近")) +
+                  std::to_string(a.drawCount()) + gbk("期");
   if (a.drawCount() > 0) s += "_" + a.draws.front().period + "-" + a.draws.back().period;
   return s + gbk(scope == Scope::Special ? "_特码" : "_全部七码");
 }
@@ -129,8 +130,8 @@ Table buildTable(const Analysis& a, TableId id) {
         // A number no draw of the range could hold has no gaps.
         if (s.possible == 0) t.rows.push_back({text::twoDigits(n), number(s.count), "-", "-", "-"});
         else
-          t.rows.push_back({text::twoDigits(n), number(s.count), number(s.currentGap), number(s.longestGap),
-                            decimal(s.averageGap)});
+          t.rows.push_back(
+              {text::twoDigits(n), number(s.count), number(s.currentGap), number(s.longestGap), decimal(s.averageGap)});
       }
       break;
     case TableId::Trend: {
@@ -274,20 +275,23 @@ void writeTrend(std::string& out, const Analysis& a, Cell cell, char sep, std::s
 
 std::string trendTabText(const Analysis& a, std::string_view eol) {
   std::string out;
-  writeTrend(out, a, [](const std::string& s) { return s; }, '\t', eol);
+  writeTrend(
+      out, a, [](const std::string& s) { return s; }, '\t', eol);
   return out;
 }
 
 std::string trendTabTextUtf8(const Analysis& a, std::string_view eol) {
   std::string out;
-  writeTrend(out, a, [](const std::string& s) { return text::utf8(s); }, '\t', eol);
+  writeTrend(
+      out, a, [](const std::string& s) { return text::utf8(s); }, '\t', eol);
   return out;
 }
 
 std::string trendCsvText(const Analysis& a, const std::string& title) {
   std::string out = "\xEF\xBB\xBF";
   if (!title.empty()) out += csvField(text::utf8(title)) + "\r\n";
-  writeTrend(out, a, [](const std::string& s) { return csvField(text::utf8(s)); }, ',', "\r\n");
+  writeTrend(
+      out, a, [](const std::string& s) { return csvField(text::utf8(s)); }, ',', "\r\n");
   return out;
 }
 

@@ -15,9 +15,9 @@ namespace corvanta::analysis {
 enum class TableId { Frequency, HotCold, Gaps, Trend, Distributions, Tests, Pairs };
 
 struct Table {
-  std::string title;                            // GBK
-  std::vector<std::string> header;              // GBK
-  std::vector<std::vector<std::string>> rows;   // GBK
+  std::string title;                           // GBK
+  std::vector<std::string> header;             // GBK
+  std::vector<std::vector<std::string>> rows;  // GBK
 };
 
 // The command-line names of the tables: frequency, hotcold, gaps, trend,

@@ -21,7 +21,6 @@ namespace {
 
 using text::gbk;
 
-
 NumberSet upTo(int top) { return ((NumberSet{1} << top) - 1) << 1; }
 
 // A distribution over whole counts from `offset` on.
@@ -136,7 +135,9 @@ class CountDistribution {
     std::sort(groups_.begin(), groups_.end());
     PmfCache own;
     PmfCache& cache = pmfs ? *pmfs : own;
-    auto pmf = [&](std::size_t g) -> const Pmf& { return cachedBinomialPmf(groups_[g].first, groups_[g].second, cache); };
+    auto pmf = [&](std::size_t g) -> const Pmf& {
+      return cachedBinomialPmf(groups_[g].first, groups_[g].second, cache);
+    };
     rest_ = pmf(0);
     for (std::size_t g = 1; g + 1 < groups_.size(); ++g) rest_ = convolve(rest_, pmf(g));
     const Pmf& largest = pmf(groups_.size() - 1);
@@ -158,8 +159,12 @@ class CountDistribution {
     if (groups_.size() == 1) {
       const auto [n, q] = groups_[0];
       const boost::math::binomial_distribution<double> dist(n, q);
-      return {k < 0 ? 0 : k >= n ? 1 : boost::math::cdf(dist, k),
-              k <= 0 ? 1 : k > n ? 0 : boost::math::cdf(boost::math::complement(dist, k - 1))};
+      return {k < 0    ? 0
+              : k >= n ? 1
+                       : boost::math::cdf(dist, k),
+              k <= 0  ? 1
+              : k > n ? 0
+                      : boost::math::cdf(boost::math::complement(dist, k - 1))};
     }
     const int w = static_cast<int>(atMost_.size());
     double lower = 0, upper = 0;
@@ -360,7 +365,7 @@ void backtestFilters(std::span<const Draw> range, const std::vector<bool>& ticke
     out.holmFlagged += f.holmP < kSignificanceLevel;
     out.smallestHolm = std::min(out.smallestHolm, f.holmP);
   }
-  out.verdict = out.tested == 0 ? Verdict::TooFewDraws
+  out.verdict = out.tested == 0       ? Verdict::TooFewDraws
                 : out.holmFlagged > 0 ? Verdict::Inconsistent
                                       : Verdict::Consistent;
   markTicked(out, ticked);
@@ -397,8 +402,9 @@ std::string boardSentence(const Backtest& b) {
     s += gbk("：落中的次数少于号码个数能解释的范围，这样挑码在这段记录中反而常把特码杀掉。");
   }
   if (t.pValue < kSignificanceLevel)
-    s += gbk("不过即使开奖完全公平，也约有二十分之一的机会得出这样的结果；这只说明过去，每期开奖互不相关，"
-             "过去的结果不会改变下一期。");
+    s +=
+        gbk("不过即使开奖完全公平，也约有二十分之一的机会得出这样的结果；这只说明过去，每期开奖互不相关，"
+            "过去的结果不会改变下一期。");
   return s;
 }
 
@@ -410,8 +416,9 @@ std::string filtersSentence(const Backtest& b) {
                   std::to_string(expectedAlone) + gbk("项）会这样，所以要合起来看。按Holm方法把") +
                   std::to_string(b.tested) + gbk("项合起来校正后，");
   if (b.verdict == Verdict::Consistent) {
-    s += gbk("没有一项与号码个数所预期的不同：没有哪个过滤项显示出比它的号码个数更好或更差的杀码效果。"
-             "公平的开奖至少有95%的记录会得到这样的结论。");
+    s +=
+        gbk("没有一项与号码个数所预期的不同：没有哪个过滤项显示出比它的号码个数更好或更差的杀码效果。"
+            "公平的开奖至少有95%的记录会得到这样的结论。");
     if (b.draws < kShortRange)
       s += gbk("不过这段范围只有") + std::to_string(b.draws) + gbk("期，范围较短时，真实存在的差异也可能看不出来。");
     return s;
@@ -426,8 +433,9 @@ std::string backtestNote(const Backtest& b) {
   std::string s = gbk("只看特码。期望期数把每一期的机会加起来：号码个数除以那一期能开出的号码个数");
   if (b.mixedRanges || b.smallestTop < kNumbers)
     s += gbk("（这段记录中有的期只开01至") + text::twoDigits(b.smallestTop) + gbk("，更大的号码不计入那一期）");
-  s += gbk("。p值是双侧的精确检验（各期机会相同时为二项分布，否则把各号码范围的二项分布合起来），"
-           "校正p值按Holm方法把所有过滤项合起来。过滤项按挑码面板现在杀的号码计算");
+  s +=
+      gbk("。p值是双侧的精确检验（各期机会相同时为二项分布，否则把各号码范围的二项分布合起来），"
+          "校正p值按Holm方法把所有过滤项合起来。过滤项按挑码面板现在杀的号码计算");
   // The zodiac and element filters kill the numbers of the table in use for
   // every draw of the range, whatever year the draw was in.
   if (b.tableYear != model::kTableYear)

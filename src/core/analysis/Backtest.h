@@ -116,9 +116,9 @@ struct Backtest {
   int tableYear = model::kTableYear;  // the number table the filters killed by
   BoardBacktest board;
   std::vector<FilterBacktest> filters;  // in board::killFilters() order
-  int tested = 0;        // filters whose count can vary
-  int flagged = 0;       // p under kSignificanceLevel alone
-  int holmFlagged = 0;   // adjusted p under kSignificanceLevel
+  int tested = 0;                       // filters whose count can vary
+  int flagged = 0;                      // p under kSignificanceLevel alone
+  int holmFlagged = 0;                  // adjusted p under kSignificanceLevel
   double smallestHolm = 1;
   Verdict verdict = Verdict::TooFewDraws;  // the page's: Inconsistent when any filter is after Holm
 };

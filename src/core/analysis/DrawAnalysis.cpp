@@ -38,8 +38,9 @@ const ClassIndex& classIndex() {
     ix.names[static_cast<int>(Attribute::Size)] = {gbk("小"), gbk("大")};
     for (int n = 1; n <= kNumbers; ++n) {
       const auto& a = model::attributes(n);
-      const std::array<int, kAttributes> cls{a.zodiac, static_cast<int>(a.wave), static_cast<int>(a.fiveElement),
-                                             a.head, a.tail, a.isOdd ? 0 : 1, a.isBig ? 1 : 0};
+      const std::array<int, kAttributes> cls{
+          a.zodiac,        static_cast<int>(a.wave), static_cast<int>(a.fiveElement), a.head, a.tail,
+          a.isOdd ? 0 : 1, a.isBig ? 1 : 0};
       for (int k = 0; k < kAttributes; ++k) ix.of[k][n] = static_cast<std::uint8_t>(cls[k]);
     }
     for (int k = 0; k < kAttributes; ++k) {
@@ -212,7 +213,10 @@ std::vector<Draw> parseDraws(const records::DrawRecordStore& store, std::size_t*
 
 void assignNumberRanges(std::vector<Draw>& draws) {
   // Stretches of equal running maximum, oldest first.
-  struct Stretch { std::size_t first, count; int top; };
+  struct Stretch {
+    std::size_t first, count;
+    int top;
+  };
   std::vector<Stretch> stretches;
   int running = 0;
   for (std::size_t i = 0; i < draws.size(); ++i) {
@@ -348,15 +352,16 @@ std::string verdictSentence(const ChiSquaredResult& r, std::size_t draws) {
                  "但这并不证明开奖一定公平。") +
              shortRange + gbk("每期开奖互不相关，过去的冷热不会改变下一期的结果。");
     case Verdict::Inconsistent:
-      return gbk("在5%的显著性水平下，这一项与公平的随机开奖不相符：出现次数的偏差大于通常的随机起伏。"
-                 "不过，即使开奖完全公平，单独一项检验也约有二十分之一的机会得出这样的结果，"
-                 "本页同时做了多项检验，请以综合结论为准；"
-                 "而且每期开奖互不相关，过去的开奖不会改变下一期的结果。");
-    case Verdict::TooFewDraws:
-      break;
+      return gbk(
+          "在5%的显著性水平下，这一项与公平的随机开奖不相符：出现次数的偏差大于通常的随机起伏。"
+          "不过，即使开奖完全公平，单独一项检验也约有二十分之一的机会得出这样的结果，"
+          "本页同时做了多项检验，请以综合结论为准；"
+          "而且每期开奖互不相关，过去的开奖不会改变下一期的结果。");
+    case Verdict::TooFewDraws: break;
   }
-  return gbk("期数太少（有的期望次数不足5次），卡方检验在这里不可靠，看不出开奖是否公平，请选择更多的期数。"
-             "每期开奖互不相关，过去的开奖不会改变下一期的结果。");
+  return gbk(
+      "期数太少（有的期望次数不足5次），卡方检验在这里不可靠，看不出开奖是否公平，请选择更多的期数。"
+      "每期开奖互不相关，过去的开奖不会改变下一期的结果。");
 }
 
 double Analysis::expectedPairCount(int first, int second) const {
@@ -385,8 +390,9 @@ std::string overallSentence(const Analysis& a) {
     return gbk("综合结论：期数太少，各项检验都不可靠，看不出开奖是否公平，请选择更多的期数。");
   std::string s = gbk("综合结论（按Holm方法把") + std::to_string(o.tested) + gbk("项检验合起来看）：");
   if (o.verdict == Verdict::Consistent) {
-    s += gbk("这段记录没有显示开奖不公平的迹象。单看各项时，即使开奖完全公平，也常有某一项碰巧p值小于0.05，"
-             "所以要合起来判断：公平的开奖约有95%的记录会得到这样的结论。");
+    s +=
+        gbk("这段记录没有显示开奖不公平的迹象。单看各项时，即使开奖完全公平，也常有某一项碰巧p值小于0.05，"
+            "所以要合起来判断：公平的开奖约有95%的记录会得到这样的结论。");
     if (a.drawCount() < kShortRange)
       s += gbk("不过这段范围只有") + std::to_string(a.drawCount()) +
            gbk("期，范围较短时，真实存在的差异也可能看不出来。");
@@ -581,7 +587,7 @@ void combineTests(Analysis& a) {
     if (significant(adjusted[i])) ++a.overall.rejected;
     a.overall.p = std::min(a.overall.p, adjusted[i]);
   }
-  a.overall.verdict = tested.empty()            ? Verdict::TooFewDraws
+  a.overall.verdict = tested.empty()           ? Verdict::TooFewDraws
                       : a.overall.rejected > 0 ? Verdict::Inconsistent
                                                : Verdict::Consistent;
 }
@@ -592,7 +598,8 @@ void listPairs(Analysis& a, const DrawPass& pass) {
   pairs.reserve(kNumbers * (kNumbers - 1) / 2);
   for (int p = 1; p <= kNumbers; ++p)
     for (int q = p + 1; q <= kNumbers; ++q) pairs.push_back({p, q, pass.pairCounts[p][q]});
-  std::stable_sort(pairs.begin(), pairs.end(), [](const PairCount& x, const PairCount& y) { return x.count > y.count; });
+  std::stable_sort(pairs.begin(), pairs.end(),
+                   [](const PairCount& x, const PairCount& y) { return x.count > y.count; });
   // Only pairs that came out together at all are listed.
   const auto together = static_cast<std::size_t>(
       std::count_if(pairs.begin(), pairs.end(), [](const PairCount& x) { return x.count > 0; }));

@@ -21,8 +21,8 @@ inline constexpr int kPerDraw = 7;  // six regular numbers and the special numbe
 
 // One draw of the history, parsed from its record line.
 struct Draw {
-  std::string period;  // 7 digits: year and period number
-  std::string date;    // yyyymmdd
+  std::string period;                            // 7 digits: year and period number
+  std::string date;                              // yyyymmdd
   std::array<std::uint8_t, kPerDraw> numbers{};  // six regular numbers in draw order, then the special
   // The highest number the draw could hold: 01..top were in the game (see parseDraws).
   int top = kNumbers;
@@ -69,11 +69,11 @@ enum class Scope { Special, AllSeven };
 // Gaps count only the draws that could hold the number (`possible`): a
 // number outside a draw's range is not missing from it.
 struct NumberStats {
-  int count = 0;        // draws of the range in which the number came out
-  int possible = 0;     // draws of the range whose number range holds it
-  double expected = 0;  // its expected count: the sum over those draws of the chance to draw it
-  int currentGap = 0;   // possible draws after its last appearance (all of them if never)
-  int longestGap = 0;   // longest run of possible draws without it, the runs at both ends included
+  int count = 0;          // draws of the range in which the number came out
+  int possible = 0;       // draws of the range whose number range holds it
+  double expected = 0;    // its expected count: the sum over those draws of the chance to draw it
+  int currentGap = 0;     // possible draws after its last appearance (all of them if never)
+  int longestGap = 0;     // longest run of possible draws without it, the runs at both ends included
   double averageGap = 0;  // mean length of those runs: (possible - count) / (count + 1)
 };
 
@@ -100,10 +100,10 @@ const std::string& attributeName(Attribute a);  // 生肖, 波色, 五行, 头�
 inline constexpr int kTrendColumns = kNumbers + 12 + 3 + 10;
 
 struct ClassCount {
-  std::string name;      // 鼠, 红波, 金, 0头, 0尾, 单, 小 ...
-  double size = 0;       // numbers in the class, averaged over the draws (zodiac and element change by year)
+  std::string name;  // 鼠, 红波, 金, 0头, 0尾, 单, 小 ...
+  double size = 0;   // numbers in the class, averaged over the draws (zodiac and element change by year)
   int observed = 0;
-  double expected = 0;   // the sum over the draws of numbers counted x class size / draw's range
+  double expected = 0;  // the sum over the draws of numbers counted x class size / draw's range
 };
 struct Distribution {
   Attribute attribute{};
@@ -127,8 +127,7 @@ struct ChiSquaredResult {
 // `scale` multiplies the statistic (see Analysis::varianceScale). The verdict is
 // TooFewDraws when an expected count is under 5, where the chi-squared
 // approximation does not hold; otherwise the test at the 5% level.
-ChiSquaredResult chiSquaredTest(std::span<const int> observed, std::span<const double> expected,
-                                double scale = 1.0);
+ChiSquaredResult chiSquaredTest(std::span<const int> observed, std::span<const double> expected, double scale = 1.0);
 // The same test when the class chances change from draw to draw: the
 // statistic is the squared distance of observed from expected in the metric
 // of their covariance (k x k, row-major), d' C^- d, on as many degrees of
@@ -150,7 +149,7 @@ const std::string& verdictName(Verdict v);  // 相符, 不相符, 样本不足
 struct FairnessTest {
   std::string subject;  // 49个号码, 生肖, 波色 ...
   ChiSquaredResult result;
-  double holmP = 1;     // p-value adjusted for the tests of the page together (Holm), 1 when not tested
+  double holmP = 1;  // p-value adjusted for the tests of the page together (Holm), 1 when not tested
 };
 
 // The verdict of the page over its tests together: Holm's method keeps the
@@ -181,8 +180,8 @@ inline constexpr std::size_t kPairListLength = 30;
 
 struct Analysis {
   Scope scope = Scope::Special;
-  std::vector<Draw> draws;   // the draws of the range, oldest first
-  int samples = 0;           // numbers counted: draws, or seven per draw
+  std::vector<Draw> draws;       // the draws of the range, oldest first
+  int samples = 0;               // numbers counted: draws, or seven per draw
   double expectedPerNumber = 0;  // of a number every draw could hold (01)
   // With all seven numbers a draw takes seven different numbers, so counts
   // vary less than independent picks would; the Pearson statistic is
@@ -198,10 +197,10 @@ struct Analysis {
   std::vector<Distribution> distributions;  // in Attribute order
   std::vector<FairnessTest> tests;          // the 49 numbers, then each distribution
   OverallVerdict overall;
-  std::vector<RangeSpan> spans;             // the number ranges of the draws, oldest first
-  std::vector<PairCount> pairs;             // most frequent first
+  std::vector<RangeSpan> spans;  // the number ranges of the draws, oldest first
+  std::vector<PairCount> pairs;  // most frequent first
   int pairsTiedBeyond = 0;
-  double expectedPerPair = 0;               // the sum over the draws of 7*6 / (top*(top-1))
+  double expectedPerPair = 0;                  // the sum over the draws of 7*6 / (top*(top-1))
   std::array<int, kNumbers + 1> drawsOfTop{};  // draws of the range by their number range
 
   // The expected count of a pair: the draws that could hold both, each 7*6 / (top*(top-1)).

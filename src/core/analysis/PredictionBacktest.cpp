@@ -237,20 +237,19 @@ PredictionBacktest predictionBacktest(std::span<const Draw> range) {
 std::string predictionBacktestSentence(const PredictionBacktest& b) {
   const std::string independent = gbk("每期开奖互不相关，过去的记录不会改变下一期的开奖。");
   if (b.draws.empty()) return gbk("没有开奖记录，无法回测。");
-  if (b.verdict == Verdict::TooFewDraws)
-    return gbk("这段记录中没有可以检验的预测项，无法回测。") + independent;
+  if (b.verdict == Verdict::TooFewDraws) return gbk("这段记录中没有可以检验的预测项，无法回测。") + independent;
   std::string s = gbk("在这") + std::to_string(b.draws.size()) + gbk("期中，按每期开奖日期给出的预测，五项共成立") +
                   std::to_string(b.heldParts()) + gbk("次；公平的开奖平均会成立") + decimal(b.expectedParts()) +
                   gbk("次。按Holm方法把五项合起来校正后，");
   if (b.verdict == Verdict::Consistent) {
     s += gbk("没有一项与公平开奖的预期不同：这些预测没有比碰运气更好，也没有更差。");
     if (b.draws.size() < kShortRange)
-      s += gbk("不过这段范围只有") + std::to_string(b.draws.size()) + gbk("期，范围较短时，真实存在的差异也可能看不出来。");
+      s += gbk("不过这段范围只有") + std::to_string(b.draws.size()) +
+           gbk("期，范围较短时，真实存在的差异也可能看不出来。");
     return s + independent;
   }
   const std::string better = partsList(b, true), worse = partsList(b, false);
-  if (!better.empty())
-    s += better + gbk("成立的次数多于公平开奖能解释的范围，在这段记录中比碰运气好");
+  if (!better.empty()) s += better + gbk("成立的次数多于公平开奖能解释的范围，在这段记录中比碰运气好");
   if (!worse.empty())
     s += (better.empty() ? "" : gbk("；")) + worse + gbk("成立的次数少于公平开奖能解释的范围，在这段记录中比碰运气差");
   s += gbk("（最小校正p值") + pText(b.smallestHolm) +
@@ -266,8 +265,9 @@ std::string predictionBacktestNote(const PredictionBacktest& b) {
       "除以能开出的号码个数");
   if (b.mixedRanges || b.smallestTop < kNumbers)
     s += gbk("（这段记录中有的期只开01至") + text::twoDigits(b.smallestTop) + gbk("）");
-  s += gbk("。p值是双侧的精确检验（各期机会不同时把各期合起来计算），校正p值按Holm方法把五项合起来。"
-           "走势图的带子是公平开奖在每一点上有95%的机会落在其中的范围。");
+  s +=
+      gbk("。p值是双侧的精确检验（各期机会不同时把各期合起来计算），校正p值按Holm方法把五项合起来。"
+          "走势图的带子是公平开奖在每一点上有95%的机会落在其中的范围。");
   return s;
 }
 
@@ -285,7 +285,7 @@ Table predictionPartTable(const PredictionBacktest& b) {
   const double expected = b.expectedParts();
   t.rows.push_back({gbk("五项合计"), std::to_string(b.heldParts()), decimal(expected),
                     expected > 0 ? decimal(b.heldParts() / expected) : std::string("-"), "-", "-",
-                    b.verdict == Verdict::TooFewDraws ? std::string("-")
+                    b.verdict == Verdict::TooFewDraws  ? std::string("-")
                     : b.verdict == Verdict::Consistent ? gbk("与机会相符")
                                                        : gbk("与机会不符")});
   return t;
@@ -294,8 +294,8 @@ Table predictionPartTable(const PredictionBacktest& b) {
 const std::vector<std::string>& predictionDrawHeader() {
   static const std::vector<std::string> header = [] {
     std::vector<std::string> h;
-    for (const char* c : {"期号", "日期", "特码", "特肖", "预测单双", "预测大小", "杀头", "杀尾", "杀肖", "成立项数",
-                          "期望项数"})
+    for (const char* c :
+         {"期号", "日期", "特码", "特肖", "预测单双", "预测大小", "杀头", "杀尾", "杀肖", "成立项数", "期望项数"})
       h.push_back(gbk(c));
     return h;
   }();
@@ -341,9 +341,9 @@ std::string predictionBacktestCsv(const PredictionBacktest& b, const std::string
 std::string predictionBacktestReport(const PredictionBacktest& b, const std::string& title) {
   const std::string eol = "\r\n";
   const Table parts = predictionPartTable(b), draws = predictionDrawTable(b);
-  return gbk("预测回测：") + title + eol + predictionBacktestNote(b) + eol + eol + gbk("【") + parts.title +
-         gbk("】") + eol + tabText(parts) + predictionBacktestSentence(b) + eol + eol + gbk("【") + draws.title +
-         gbk("】") + eol + tabText(draws);
+  return gbk("预测回测：") + title + eol + predictionBacktestNote(b) + eol + eol + gbk("【") + parts.title + gbk("】") +
+         eol + tabText(parts) + predictionBacktestSentence(b) + eol + eol + gbk("【") + draws.title + gbk("】") + eol +
+         tabText(draws);
 }
 
 }  // namespace corvanta::analysis

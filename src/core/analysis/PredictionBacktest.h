@@ -74,13 +74,13 @@ struct PredictionPartTest {
 inline constexpr double kBandZ = 1.959963984540054;
 
 struct PredictionBacktest {
-  std::vector<Draw> draws;           // the range, oldest first
-  std::vector<PredictedDraw> rows;   // one per draw
+  std::vector<Draw> draws;          // the range, oldest first
+  std::vector<PredictedDraw> rows;  // one per draw
   std::array<PredictionPartTest, kPredictionParts> parts{};
-  bool mixedRanges = false;          // the draws had different number ranges
+  bool mixedRanges = false;  // the draws had different number ranges
   int smallestTop = kNumbers;
-  int tested = 0;                    // parts whose count can vary
-  int flagged = 0;                   // of them, different from chance after Holm
+  int tested = 0;   // parts whose count can vary
+  int flagged = 0;  // of them, different from chance after Holm
   double smallestHolm = 1;
   Verdict verdict = Verdict::TooFewDraws;
   // After each draw: the parts held so far minus their fair expectation so

@@ -15,7 +15,7 @@ namespace {
 using text::gbk;
 
 struct Row {
-  const char* name;     // after "A选择框_"
+  const char* name;  // after "A选择框_"
   const char* caption;
   const char* className;
   std::vector<int> slots;
@@ -30,6 +30,8 @@ struct Group {
 // The form's table, written once here. Captions that differ from the class name
 // are the digit the box adds to its group's caption.
 const std::vector<Group>& form() {
+  // The boxes as they stand in their groups, a few to a line.
+  // clang-format off
   static const std::vector<Group> g{
       {"A分组框2", "杀大小尾、尾数",
        {{"小尾", "小尾", "小尾", {}}, {"大尾", "大尾", "大尾", {}},
@@ -100,6 +102,7 @@ const std::vector<Group>& form() {
         {"7余3", "7余3", "7余3", {}}, {"7余2", "7余2", "7余2", {}}, {"7余1", "7余1", "7余1", {}},
         {"7余0", "7余0", "7余0", {}}}},
   };
+  // clang-format on
   return g;
 }
 

@@ -14,7 +14,9 @@
 
 #include "board/NumberBoard.h"
 
-namespace corvanta::model { class NumberTable; }
+namespace corvanta::model {
+class NumberTable;
+}
 
 namespace corvanta::board {
 
@@ -25,10 +27,10 @@ struct FilterGroup {
 };
 
 struct KillFilter {
-  std::string control;      // check box name, "A选择框_红波" (GBK)
-  std::string caption;      // check box caption (GBK)
-  std::string className;    // the NumberClass it kills (GBK)
-  int group = 0;            // index into filterGroups()
+  std::string control;           // check box name, "A选择框_红波" (GBK)
+  std::string caption;           // check box caption (GBK)
+  std::string className;         // the NumberClass it kills (GBK)
+  int group = 0;                 // index into filterGroups()
   std::vector<int> markedSlots;  // zodiac slots it marks, ascending; empty for most
   std::vector<int> members;      // the numbers it kills: its class in the filter's table, ascending
 };

@@ -10,7 +10,9 @@
 #include <functional>
 #include <string>
 
-namespace corvanta::model { class NumberTable; }
+namespace corvanta::model {
+class NumberTable;
+}
 
 namespace corvanta::board {
 

@@ -43,10 +43,8 @@ void applyPastedNumbers(NumberBoard& board, std::string_view gbkText, PasteMode 
   const BallState onFound = mode == PasteMode::Kill ? BallState::Killed : BallState::Live;
   const BallState onMissing = mode == PasteMode::Kill ? BallState::Live : BallState::Killed;
   for (int n = 1; n <= 49; ++n) {
-    if (found[n])
-      board.setBallState(n, onFound);
-    else if (!cumulative)
-      board.setBallState(n, onMissing);
+    if (found[n]) board.setBallState(n, onFound);
+    else if (!cumulative) board.setBallState(n, onMissing);
   }
 }
 

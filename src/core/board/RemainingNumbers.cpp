@@ -29,7 +29,8 @@ CopyFormat copyFormat(bool numbersOnly, bool zodiacArrangement) {
 
 std::string slotText(const NumberBoard& board, int slot) {
   std::string s;
-  for (int n : model::numbersOfSlot(slot)) s += board.ballState(n) == BallState::Live ? text::twoDigits(n) + " " : "   ";
+  for (int n : model::numbersOfSlot(slot))
+    s += board.ballState(n) == BallState::Live ? text::twoDigits(n) + " " : "   ";
   return s;
 }
 

@@ -7,7 +7,9 @@
 #include "board/NumberBoard.h"
 #include "text/DateTime.h"
 
-namespace corvanta::model { class NumberTable; }
+namespace corvanta::model {
+class NumberTable;
+}
 
 namespace corvanta::board {
 

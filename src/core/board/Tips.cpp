@@ -19,12 +19,12 @@ using text::gbk;
 // "(" starts (the label's first character is column 0; a Chinese character or
 // full-width sign takes two columns, which in GBK is exactly its byte length).
 enum class Form {
-  CountAtColumn,       // label：numbers<fillers>(n码)
-  WaveCountAtColumn,   // label： numbers<fillers>(n码)
-  NumberElement,       // label： numbers   (n码)（每年一变）
-  ZodiacElement,       // label：animals（固定不变）
-  ZodiacHalf,          // label：animals
-  Animal,              // label： 01 13 25 37 49 (each number after a space, one space at the end)
+  CountAtColumn,      // label：numbers<fillers>(n码)
+  WaveCountAtColumn,  // label： numbers<fillers>(n码)
+  NumberElement,      // label： numbers   (n码)（每年一变）
+  ZodiacElement,      // label：animals（固定不变）
+  ZodiacHalf,         // label：animals
+  Animal,             // label： 01 13 25 37 49 (each number after a space, one space at the end)
 };
 
 struct Style {
@@ -44,14 +44,13 @@ Style styleOf(const model::NumberClass& cls) {
     return m;
   }();
   static const std::string sumF = gbk("合数类"), headF = gbk("头数（门数）类"), waveF = gbk("波色类"),
-                           elemF = gbk("五行类"), zodF = gbk("生肖类"), numberMark = gbk("号"),
-                           head0 = gbk("0头"), sum10 = gbk("10合");
+                           elemF = gbk("五行类"), zodF = gbk("生肖类"), numberMark = gbk("号"), head0 = gbk("0头"),
+                           sum10 = gbk("10合");
   if (auto it = columns.find(cls.family); it != columns.end()) return {Form::CountAtColumn, it->second};
   if (cls.family == sumF) return {Form::CountAtColumn, cls.name < sum10 ? 22 : 21};
   if (cls.family == headF) return {Form::CountAtColumn, cls.name == head0 ? 45 : 44};
   if (cls.family == waveF) return {Form::WaveCountAtColumn, 60};
-  if (cls.family == elemF)
-    return {cls.name.ends_with(numberMark) ? Form::NumberElement : Form::ZodiacElement};
+  if (cls.family == elemF) return {cls.name.ends_with(numberMark) ? Form::NumberElement : Form::ZodiacElement};
   if (cls.family == zodF) {
     for (model::Animal a = 0; a < 12; ++a)
       if (cls.name == model::animalName(a)) return {Form::Animal};
@@ -66,8 +65,7 @@ std::string labelOf(const model::NumberClass& cls) {
   static const std::map<std::string, std::string> doors = [] {
     std::map<std::string, std::string> m;
     const char* d[] = {"一", "二", "三", "四", "五"};
-    for (int k = 0; k <= 4; ++k)
-      m[gbk(std::to_string(k) + "头")] = gbk(std::to_string(k) + "头（" + d[k] + "门）");
+    for (int k = 0; k <= 4; ++k) m[gbk(std::to_string(k) + "头")] = gbk(std::to_string(k) + "头（" + d[k] + "门）");
     return m;
   }();
   auto it = doors.find(cls.name);
@@ -102,31 +100,31 @@ struct Hint {
 };
 
 const Hint kHints[] = {
-      {"G编辑框_数据",
-       "此处可以查询往期平码、特码、期数、日期、年份：<br>"
-       "<br>"
-       "<br>"
-       "(1).查询平码：输入四位数数据，即可查询落球序6个平码开某号的数据。<br>"
-       "              如‘p106’表示查询第1个平码是开06号的往期数据；<br>"
-       "                ‘p518’表示查询第5个平码是开18号的往期数据；<br>"
-       "              注：p为小写字母，p1为第1平码，p2为第2平码，以此类推。<br>"
-       "<br>"
-       "(2).查询特码：输入两位数特码，如‘08’；<br>"
-       "<br>"
-       "(3).查询期数：输入三位数期数，如‘018、118’；<br>"
-       "<br>"
-       "(4).查询日期：输入四位数日期，如1月8日输入‘0108’；<br>"
-       "<br>"
-       "(5).查询年份：输入四位数年份，如‘1988、2014’。<br>"
-       "<br>"},
-      {"G选择框_加入统计",
-       "查询平码或特码同时显示下一期时，<br>"
-       "才会把所查询到下一期相对应的数据加入统计（加入统计前会把统计数据清空）。<br>"
-       "查询完毕后，请到【统计器】查看。"},
-      {"F选择框_开奖记录显示详细项目",
-       "开奖记录增加显示项目：总和、特头、特尾、特合、特单双、特大小、特波色、特合单双、特合大小、特尾大小、家野。"},
-      {"F选择框_统计时过滤括号内容",
-       "统计时，支持过滤括号内容。支持14种括号类型：【】（）〔〕()[]{}<>《》〖〗〈〉［］｛｝「」『』。"},
+    {"G编辑框_数据",
+     "此处可以查询往期平码、特码、期数、日期、年份：<br>"
+     "<br>"
+     "<br>"
+     "(1).查询平码：输入四位数数据，即可查询落球序6个平码开某号的数据。<br>"
+     "              如‘p106’表示查询第1个平码是开06号的往期数据；<br>"
+     "                ‘p518’表示查询第5个平码是开18号的往期数据；<br>"
+     "              注：p为小写字母，p1为第1平码，p2为第2平码，以此类推。<br>"
+     "<br>"
+     "(2).查询特码：输入两位数特码，如‘08’；<br>"
+     "<br>"
+     "(3).查询期数：输入三位数期数，如‘018、118’；<br>"
+     "<br>"
+     "(4).查询日期：输入四位数日期，如1月8日输入‘0108’；<br>"
+     "<br>"
+     "(5).查询年份：输入四位数年份，如‘1988、2014’。<br>"
+     "<br>"},
+    {"G选择框_加入统计",
+     "查询平码或特码同时显示下一期时，<br>"
+     "才会把所查询到下一期相对应的数据加入统计（加入统计前会把统计数据清空）。<br>"
+     "查询完毕后，请到【统计器】查看。"},
+    {"F选择框_开奖记录显示详细项目",
+     "开奖记录增加显示项目：总和、特头、特尾、特合、特单双、特大小、特波色、特合单双、特合大小、特尾大小、家野。"},
+    {"F选择框_统计时过滤括号内容",
+     "统计时，支持过滤括号内容。支持14种括号类型：【】（）〔〕()[]{}<>《》〖〗〈〉［］｛｝「」『』。"},
 };
 
 // The statistics page's class buttons, in button order: the button's caption and
@@ -137,7 +135,7 @@ std::vector<std::pair<std::string, std::string>> statsButtons() {
   auto same = [&v](const std::string& name) { v.emplace_back(name, name); };
   for (const char* a : {"鼠", "牛", "虎", "兔", "龙", "蛇", "马", "羊", "猴", "鸡", "狗", "猪"}) same(a);
   for (const char* w : {"红波", "绿波", "蓝波"}) same(w);  // named T按钮_红波 etc.
-  for (const char* c : {"红单", "绿单", "蓝单", "红双", "绿双", "蓝双", "单", "大", "双", "小",
+  for (const char* c : {"红单", "绿单", "蓝单", "红双", "绿双", "蓝双", "单",   "大",   "双",   "小",
                         "大单", "小单", "大双", "小双", "合单", "合双", "大尾", "小尾", "合大", "合小"})
     same(c);
   for (int k = 1; k <= 13; ++k)
@@ -173,8 +171,8 @@ Tables buildTables(const model::NumberTable& table) {
     const auto* cls = table.findClass(gbkClass);
     if (!cls) throw std::logic_error("tip for a class that does not exist");
     const Form form = styleOf(*cls).form;
-    const bool byTable = form == Form::NumberElement || form == Form::ZodiacElement || form == Form::ZodiacHalf ||
-                         form == Form::Animal;
+    const bool byTable =
+        form == Form::NumberElement || form == Form::ZodiacElement || form == Form::ZodiacHalf || form == Form::Animal;
     return tipBody((byTable ? heading : std::string()) + classTipContent(*cls, table)) + tipFooter();
   };
   for (const auto& f : killFilters(table)) add(f.control, classTip(f.className));
@@ -204,32 +202,22 @@ std::string tipBody(std::string_view gbkContent) {
   return "<font color=#0000FF>" + std::string(gbkContent) + "</font>";
 }
 
-std::string classTipContent(const model::NumberClass& cls) {
-  return classTipContent(cls, model::standardTable());
-}
+std::string classTipContent(const model::NumberClass& cls) { return classTipContent(cls, model::standardTable()); }
 
 std::string classTipContent(const model::NumberClass& cls, const model::NumberTable& table) {
   static const std::string colon = gbk("："), yearly = gbk("（每年一变）"), fixed = gbk("（固定不变）");
   const Style st = styleOf(cls);
   std::string s = labelOf(cls) + colon;
   switch (st.form) {
-    case Form::WaveCountAtColumn:
-      s += ' ';
-      [[fallthrough]];
+    case Form::WaveCountAtColumn: s += ' '; [[fallthrough]];
     case Form::CountAtColumn:
       s += numberList(cls.members);
       padTo(s, st.column);
       s += countText(cls.members);
       break;
-    case Form::NumberElement:
-      s += ' ' + numberList(cls.members) + "   " + countText(cls.members) + yearly;
-      break;
-    case Form::ZodiacElement:
-      s += animalList(cls.members, table) + fixed;
-      break;
-    case Form::ZodiacHalf:
-      s += animalList(cls.members, table);
-      break;
+    case Form::NumberElement: s += ' ' + numberList(cls.members) + "   " + countText(cls.members) + yearly; break;
+    case Form::ZodiacElement: s += animalList(cls.members, table) + fixed; break;
+    case Form::ZodiacHalf: s += animalList(cls.members, table); break;
     case Form::Animal:
       for (int n : cls.members) s += ' ' + text::twoDigits(n);
       s += ' ';

@@ -29,7 +29,7 @@ inline constexpr long long kMemoFontSizeDefault = 12;
 
 // The memo's look, kept in section 备忘录参数.
 struct MemoFont {
-  std::string face;  // GBK; empty before the first choice
+  std::string face;                       // GBK; empty before the first choice
   long long size = kMemoFontSizeDefault;  // points
   bool bold = false, italic = false, strikeOut = false, underline = false;
   std::uint32_t colour = 0;  // R + 256 G + 65536 B; black when missing or out of range

@@ -27,17 +27,19 @@ constexpr std::array<int, 17> kRed{1, 2, 7, 8, 12, 13, 18, 19, 23, 24, 29, 30, 3
 constexpr std::array<int, 16> kBlue{3, 4, 9, 10, 14, 15, 20, 25, 26, 31, 36, 37, 41, 42, 47, 48};
 
 // The thirty nayin pairs of a sexagenary cycle that starts in 1984.
-constexpr std::array<Element, 30> kNayin{
-    Element::Metal, Element::Fire,  Element::Wood,  Element::Earth, Element::Metal, Element::Fire,
-    Element::Water, Element::Earth, Element::Metal, Element::Wood,  Element::Water, Element::Earth,
-    Element::Fire,  Element::Wood,  Element::Water, Element::Metal, Element::Fire,  Element::Wood,
-    Element::Earth, Element::Metal, Element::Fire,  Element::Water, Element::Earth, Element::Metal,
-    Element::Wood,  Element::Water, Element::Earth, Element::Fire,  Element::Wood,  Element::Water};
+constexpr std::array<Element, 30> kNayin{Element::Metal, Element::Fire,  Element::Wood,  Element::Earth,
+                                         Element::Metal, Element::Fire,  Element::Water, Element::Earth,
+                                         Element::Metal, Element::Wood,  Element::Water, Element::Earth,
+                                         Element::Fire,  Element::Wood,  Element::Water, Element::Metal,
+                                         Element::Fire,  Element::Wood,  Element::Earth, Element::Metal,
+                                         Element::Fire,  Element::Water, Element::Earth, Element::Metal,
+                                         Element::Wood,  Element::Water, Element::Earth, Element::Fire,
+                                         Element::Wood,  Element::Water};
 
 // Element of each animal in cycle order.
-constexpr std::array<Element, 12> kAnimalElement{
-    Element::Water, Element::Earth, Element::Wood, Element::Wood,  Element::Earth, Element::Fire,
-    Element::Fire,  Element::Earth, Element::Metal, Element::Metal, Element::Earth, Element::Water};
+constexpr std::array<Element, 12> kAnimalElement{Element::Water, Element::Earth, Element::Wood,  Element::Wood,
+                                                 Element::Earth, Element::Fire,  Element::Fire,  Element::Earth,
+                                                 Element::Metal, Element::Metal, Element::Earth, Element::Water};
 
 using AttributeTable = std::array<NumberAttributes, kNumbers + 1>;
 
@@ -182,13 +184,11 @@ std::vector<NumberClass> buildCatalogue(const AttributeTable& table) {
   for (auto e : allElements())
     add(elemF, elementName(e) + gbk("号"), numbersWhere([e](auto& a) { return a.fiveElement == e; }));
   for (auto e : allElements())
-    add(elemF, elementName(e) + gbk("肖"),
-        numbersWhere([e](auto& a) { return animalElement(a.zodiac) == e; }));
+    add(elemF, elementName(e) + gbk("肖"), numbersWhere([e](auto& a) { return animalElement(a.zodiac) == e; }));
   const auto zodF = fam("生肖类");
   for (int k = 1; k <= kSlots; ++k)
     add(zodF, text::twoDigits(k) + gbk("肖"), numbersWhere([k](auto& a) { return a.zodiacSlot == k; }));
-  for (Animal an = 0; an < 12; ++an)
-    add(zodF, animalName(an), numbersWhere([an](auto& a) { return a.zodiac == an; }));
+  for (Animal an = 0; an < 12; ++an) add(zodF, animalName(an), numbersWhere([an](auto& a) { return a.zodiac == an; }));
   for (const auto& h : kHalves) {
     add(zodF, gbk(h.first), numbersWhere([&h](auto& a) { return inHalf(h, a.zodiac); }));
     add(zodF, gbk(h.second), numbersWhere([&h](auto& a) { return !inHalf(h, a.zodiac); }));
@@ -201,10 +201,8 @@ std::vector<NumberClass> buildCatalogue(const AttributeTable& table) {
     add(headF, std::to_string(k) + gbk("头"), numbersWhere([k](auto& a) { return a.head == k; }));
   const auto halfHeadF = fam("半头类");
   for (int k = 0; k <= 4; ++k) {
-    add(halfHeadF, std::to_string(k) + gbk("头单"),
-        numbersWhere([k](auto& a) { return a.head == k && a.isOdd; }));
-    add(halfHeadF, std::to_string(k) + gbk("头双"),
-        numbersWhere([k](auto& a) { return a.head == k && !a.isOdd; }));
+    add(halfHeadF, std::to_string(k) + gbk("头单"), numbersWhere([k](auto& a) { return a.head == k && a.isOdd; }));
+    add(halfHeadF, std::to_string(k) + gbk("头双"), numbersWhere([k](auto& a) { return a.head == k && !a.isOdd; }));
   }
   const auto waveF = fam("波色类");
   for (auto w : {Wave::Red, Wave::Blue, Wave::Green})
@@ -219,7 +217,11 @@ std::vector<NumberClass> buildCatalogue(const AttributeTable& table) {
   add(halfOddF, gbk("小双"), numbersWhere([](auto& a) { return !a.isBig && !a.isOdd; }));
   add(halfOddF, gbk("大单"), numbersWhere([](auto& a) { return a.isBig && a.isOdd; }));
   add(halfOddF, gbk("大双"), numbersWhere([](auto& a) { return a.isBig && !a.isOdd; }));
-  struct Mod { const char* family; int m; int NumberAttributes::*field; };
+  struct Mod {
+    const char* family;
+    int m;
+    int NumberAttributes::*field;
+  };
   for (const Mod& md : {Mod{"模三类", 3, &NumberAttributes::mod3}, Mod{"模四类", 4, &NumberAttributes::mod4},
                         Mod{"模六类", 6, &NumberAttributes::mod6}, Mod{"模七类", 7, &NumberAttributes::mod7}}) {
     const auto f = fam(md.family);
@@ -227,7 +229,13 @@ std::vector<NumberClass> buildCatalogue(const AttributeTable& table) {
       add(f, std::to_string(md.m) + gbk("余") + std::to_string(k),
           numbersWhere([&md, k](auto& a) { return a.*md.field == k; }));
   }
-  struct Pair { const char* family; const char* yes; const char* no; bool NumberAttributes::*flag; bool yesFirst; };
+  struct Pair {
+    const char* family;
+    const char* yes;
+    const char* no;
+    bool NumberAttributes::*flag;
+    bool yesFirst;
+  };
   for (const Pair& p : {Pair{"单双类", "单", "双", &NumberAttributes::isOdd, true},
                         Pair{"合单双", "合单", "合双", &NumberAttributes::isSumOdd, true},
                         Pair{"大小类", "大", "小", &NumberAttributes::isBig, false},
@@ -259,9 +267,18 @@ std::vector<NumberClass> buildCatalogue(const AttributeTable& table) {
   add(codeF, gbk("前落码"), range({{1, 8}, {17, 24}, {33, 40}}));
   add(codeF, gbk("后落码"), range({{9, 16}, {25, 32}, {41, 49}}));
   auto grid = [](int n) { return std::pair{(n - 1) / 7, (n - 1) % 7}; };
-  auto outer = [&](int n) { auto [r, col] = grid(n); return r == 0 || r == 6 || col == 0 || col == 6; };
-  auto upper = [&](int n) { auto [r, col] = grid(n); return r <= 2 || (r == 3 && col >= 3); };
-  auto left = [&](int n) { auto [r, col] = grid(n); return r <= 2 ? col <= 3 : col <= 2; };
+  auto outer = [&](int n) {
+    auto [r, col] = grid(n);
+    return r == 0 || r == 6 || col == 0 || col == 6;
+  };
+  auto upper = [&](int n) {
+    auto [r, col] = grid(n);
+    return r <= 2 || (r == 3 && col >= 3);
+  };
+  auto left = [&](int n) {
+    auto [r, col] = grid(n);
+    return r <= 2 ? col <= 3 : col <= 2;
+  };
   auto where = [](auto pred) {
     std::vector<int> v;
     for (int n = 1; n <= kNumbers; ++n)
@@ -289,7 +306,8 @@ std::vector<const NumberClass*> classesOfFamily(std::string_view gbkFamily) {
   return standardTable().classesOfFamily(gbkFamily);
 }
 
-NumberTable::NumberTable(int year) : year_(year), attributes_(buildTable(year)), catalogue_(buildCatalogue(attributes_)) {}
+NumberTable::NumberTable(int year)
+    : year_(year), attributes_(buildTable(year)), catalogue_(buildCatalogue(attributes_)) {}
 
 const NumberAttributes& NumberTable::attributes(int n) const {
   if (n < 1 || n > kNumbers) throw std::out_of_range("number outside 1..49");

@@ -37,9 +37,9 @@ struct NumberAttributes {
 const NumberAttributes& attributes(int n);  // n in 1..49
 
 // Names (GBK) of the enumerations.
-const std::string& waveName(Wave w);         // 红 蓝 绿
-const std::string& elementName(Element e);   // 金 木 水 火 土
-const std::string& animalName(Animal a);     // 鼠 .. 猪
+const std::string& waveName(Wave w);        // 红 蓝 绿
+const std::string& elementName(Element e);  // 金 木 水 火 土
+const std::string& animalName(Animal a);    // 鼠 .. 猪
 std::vector<Element> allElements();
 
 // Zodiac order of the table year: slot k holds the animal of year 2018 - k + 1.
@@ -60,8 +60,8 @@ Element elementOfNumberInLunarYear(int n, int lunarYear);
 Element animalElement(Animal a);
 
 struct NumberClass {
-  std::string name;    // exact display name, e.g. "红波", "东　码"
-  std::string family;  // its ClassFamily, e.g. "波色类"
+  std::string name;          // exact display name, e.g. "红波", "东　码"
+  std::string family;        // its ClassFamily, e.g. "波色类"
   std::vector<int> members;  // ascending
 };
 
@@ -95,7 +95,7 @@ class NumberTable {
 
   int year() const { return year_; }
   const NumberAttributes& attributes(int n) const;  // n in 1..49
-  Animal animalOfSlot(int slot) const;               // slot in 1..12
+  Animal animalOfSlot(int slot) const;              // slot in 1..12
   int slotOfAnimal(Animal a) const;
   Animal zodiacOf(int n) const { return attributes(n).zodiac; }
   Element elementOf(int n) const { return attributes(n).fiveElement; }

@@ -21,7 +21,6 @@ std::string classLine(const std::string& label, const NumberClass& c) {
   return classLine(label, numberList(c.members));
 }
 
-
 struct Block {
   std::vector<std::string> lines;
   std::vector<int> counts;  // member count per line, when the block carries counts

@@ -23,7 +23,7 @@ struct LunarDate {
   int cycleYear = 1;  // 1..60 in the sexagenary cycle, 1 = 甲子
   int month = 1;      // 1..12
   bool leapMonth = false;
-  int day = 1;        // 1..30
+  int day = 1;  // 1..30
   bool operator==(const LunarDate&) const = default;
 };
 

@@ -74,8 +74,8 @@ std::string predictionText(const Prediction& p, const std::string& gbkTitle, con
     slots += text::twoDigits(p.zodiacSlots[i]) + ' ';
   }
   const text::LocalDateTime date{p.year, p.month, p.day, 0, 0, 0};
-  return "\r\n" + gbkTitle + "\r\n" + gbkSiteLine + kTime + text::dateText(date) + kParity + p.parity + kSize +
-         p.size + kHeads + heads + kTails + tails + kSlots + slots + kEnd;
+  return "\r\n" + gbkTitle + "\r\n" + gbkSiteLine + kTime + text::dateText(date) + kParity + p.parity + kSize + p.size +
+         kHeads + heads + kTails + tails + kSlots + slots + kEnd;
 }
 
 }  // namespace corvanta::predict

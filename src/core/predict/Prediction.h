@@ -16,16 +16,16 @@ struct SeedRule {
 // The eleven seeds in the order they are computed: parity, size, three heads,
 // three tails, three zodiac slots.
 inline constexpr std::array<SeedRule, 11> kSeedRules{{{63, 159},
-                                                     {1, 1089},
-                                                     {200, 368},
-                                                     {314, 339},
-                                                     {15, 372},
-                                                     {83, 407},
-                                                     {177, 438},
-                                                     {67, 128},
-                                                     {302, 395},
-                                                     {19, 79},
-                                                     {99, 414}}};
+                                                      {1, 1089},
+                                                      {200, 368},
+                                                      {314, 339},
+                                                      {15, 372},
+                                                      {83, 407},
+                                                      {177, 438},
+                                                      {67, 128},
+                                                      {302, 395},
+                                                      {19, 79},
+                                                      {99, 414}}};
 
 // The double-precision product y x m x d (y x m first).
 double dateProduct(int year, int month, int day);

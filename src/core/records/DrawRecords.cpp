@@ -186,7 +186,8 @@ LoadedRecords loadRecordLines(const DrawRecordStore& lines) {
     const auto kind = followsKind(s[i - 1], s[i], ok);
     if (ok) continue;
     ++r.orderBreakCount;
-    if (r.orderBreaks.size() < kReportedLines) r.orderBreaks.push_back({wholeLine[i], std::string(periodKey(s[i])), kind});
+    if (r.orderBreaks.size() < kReportedLines)
+      r.orderBreaks.push_back({wholeLine[i], std::string(periodKey(s[i])), kind});
     if (i + 1 < s.size() && !follows(s[i], s[i + 1]) && follows(s[i - 1], s[i + 1])) ++i;
   }
   return loaded;
@@ -235,9 +236,7 @@ std::string_view regularNumber(std::string_view line, int k) {
 }
 std::string_view specialNumber(std::string_view line) { return bytesAt(line, 36, 37); }
 std::string_view specialZodiac(std::string_view line) { return bytesAt(line, 39, 40); }
-std::string_view specialElement(std::string_view line) {
-  return line.size() < 2 ? line : line.substr(line.size() - 2);
-}
+std::string_view specialElement(std::string_view line) { return line.size() < 2 ? line : line.substr(line.size() - 2); }
 
 int numberValue(std::string_view field) {
   int v = 0;

@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
-namespace corvanta::settings { class SettingsFile; }
+namespace corvanta::settings {
+class SettingsFile;
+}
 
 namespace corvanta::records {
 
@@ -41,6 +43,7 @@ class DrawRecordStore {
     const_iterator& operator++() { return ++i_, *this; }
     bool operator!=(const const_iterator& o) const { return i_ != o.i_; }
     bool operator==(const const_iterator& o) const { return i_ == o.i_; }
+
    private:
     const DrawRecordStore* s_;
     std::size_t i_;
@@ -101,12 +104,12 @@ struct OrderBreak {
   Kind kind = Kind::Backwards;
 };
 struct RecordFileReport {
-  std::size_t draws = 0;                  // whole draw lines, kept
-  std::size_t brokenLines = 0;            // non-empty lines that are not whole draw lines
-  std::vector<std::size_t> firstBroken;   // the 1-based numbers of the first few of them
-  bool endsTorn = false;                  // the text's last line is one of them: the file ends early
-  std::vector<OrderBreak> orderBreaks;    // the first few lines out of the history's order
-  std::size_t orderBreakCount = 0;        // all of them
+  std::size_t draws = 0;                 // whole draw lines, kept
+  std::size_t brokenLines = 0;           // non-empty lines that are not whole draw lines
+  std::vector<std::size_t> firstBroken;  // the 1-based numbers of the first few of them
+  bool endsTorn = false;                 // the text's last line is one of them: the file ends early
+  std::vector<OrderBreak> orderBreaks;   // the first few lines out of the history's order
+  std::size_t orderBreakCount = 0;       // all of them
   bool complete() const { return brokenLines == 0; }
   bool inOrder() const { return orderBreakCount == 0; }
 };
@@ -134,16 +137,16 @@ bool isDamagedRecordFile(std::string_view fileBytes, std::string_view key);
 
 // Field accessors. Positions are bytes of the GBK line; a field that runs past
 // the end of the line is cut there, one that starts beyond it is empty.
-std::string_view periodKey(std::string_view line);          // bytes 1-7
-std::string_view periodNumber(std::string_view line);       // bytes 5-7
-std::string_view drawDate(std::string_view line);           // bytes 9-16
-std::string_view dateYear(std::string_view line);           // bytes 9-12
-std::string_view dateMonthDay(std::string_view line);       // bytes 13-16
+std::string_view periodKey(std::string_view line);                  // bytes 1-7
+std::string_view periodNumber(std::string_view line);               // bytes 5-7
+std::string_view drawDate(std::string_view line);                   // bytes 9-16
+std::string_view dateYear(std::string_view line);                   // bytes 9-12
+std::string_view dateMonthDay(std::string_view line);               // bytes 13-16
 std::string_view regularNumbersInDrawOrder(std::string_view line);  // bytes 18-34
 std::string_view regularNumber(std::string_view line, int k);       // k = 1..6
-std::string_view specialNumber(std::string_view line);      // bytes 36-37
-std::string_view specialZodiac(std::string_view line);      // bytes 39-40
-std::string_view specialElement(std::string_view line);     // the last two bytes
+std::string_view specialNumber(std::string_view line);              // bytes 36-37
+std::string_view specialZodiac(std::string_view line);              // bytes 39-40
+std::string_view specialElement(std::string_view line);             // the last two bytes
 
 // The leading decimal value of a field ("08" -> 8); no digits give 0.
 int numberValue(std::string_view field);

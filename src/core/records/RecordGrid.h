@@ -14,8 +14,8 @@
 namespace corvanta::records {
 
 inline constexpr int kColumns = 19;
-inline constexpr int kBasicColumns = 8;    // columns 0..7, without SpecialDetails
-inline constexpr int kPictureColumn = 5;   // the special number's ball
+inline constexpr int kBasicColumns = 8;   // columns 0..7, without SpecialDetails
+inline constexpr int kPictureColumn = 5;  // the special number's ball
 inline constexpr int kNoColour = -1;
 
 struct ColumnSpec {

@@ -54,7 +54,9 @@ std::string feedLine(const RecordQuery& q, std::string_view nextLine) {
   else return {};
   const int v = numberValue(number);
   if (v == 0) return {};
-  auto digit = [&](std::size_t i) { return i < number.size() && number[i] >= '0' && number[i] <= '9' ? number[i] - '0' : 0; };
+  auto digit = [&](std::size_t i) {
+    return i < number.size() && number[i] >= '0' && number[i] <= '9' ? number[i] - '0' : 0;
+  };
   const int t = digit(1), s = digit(0) + digit(1);
   std::string line(number);
   line += ' ';

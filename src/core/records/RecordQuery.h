@@ -13,8 +13,8 @@ enum class QueryKind { None, Special, Period, Position, Year, MonthDay };
 
 struct RecordQuery {
   QueryKind kind = QueryKind::None;
-  int position = 0;     // 1..6 for a position query
-  std::string value;    // the bytes a field must equal
+  int position = 0;   // 1..6 for a position query
+  std::string value;  // the bytes a field must equal
 };
 
 // The query text as typed (GBK, no trimming): 2 bytes a special number,
@@ -42,9 +42,9 @@ struct QueryRow {
 struct QueryResult {
   std::vector<QueryRow> rows;
   std::vector<std::string> feedLines;  // each ends in CR LF
-  bool clearFeedInput = false;  // the feed box was ticked when the query began
-  QueryOptions optionsAfter;    // the check boxes as the query leaves them
-  bool greenOddRows = false;    // alternating green/white instead of all white
+  bool clearFeedInput = false;         // the feed box was ticked when the query began
+  QueryOptions optionsAfter;           // the check boxes as the query leaves them
+  bool greenOddRows = false;           // alternating green/white instead of all white
 };
 
 QueryResult runRecordQuery(const DrawRecordStore& store, std::string_view text, QueryOptions options);

@@ -47,8 +47,8 @@ enum class StoreOutcome {
 // is replaced.
 // A download holding fewer draws than the record file is stored only with
 // `allowShrink` (the user agreed to it).
-StoreOutcome storeDownloadedRecords(const std::filesystem::path& dir, std::string_view body,
-                                    std::string_view key, bool allowShrink = false);
+StoreOutcome storeDownloadedRecords(const std::filesystem::path& dir, std::string_view body, std::string_view key,
+                                    bool allowShrink = false);
 
 enum class RestoreOutcome { Restored, NoBackup, Damaged, WriteFailed };
 

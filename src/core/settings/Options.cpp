@@ -1,7 +1,7 @@
 #include "settings/Options.h"
 
-#include "predict/LunarDate.h"
 #include "model/NumberModel.h"
+#include "predict/LunarDate.h"
 #include "text/Gbk.h"
 
 namespace corvanta::settings {
@@ -49,9 +49,12 @@ SettingsFile::Entry flag(const char* section, const char* key, bool on) {
 }  // namespace
 
 bool writeDefaults(const SettingsFile& file) {
-  std::vector<SettingsFile::Entry> entries{
-      flag(kMain, "置顶", true), entry(kMain, "风格", text::gbk(styles()[0].value)), entry(kMain, "排列", text::gbk("号码")),
-      flag(kMain, "显示", false), flag(kRecords, "开奖记录显示详细项目", false), flag(kStats, "统计时过滤括号内容", true)};
+  std::vector<SettingsFile::Entry> entries{flag(kMain, "置顶", true),
+                                           entry(kMain, "风格", text::gbk(styles()[0].value)),
+                                           entry(kMain, "排列", text::gbk("号码")),
+                                           flag(kMain, "显示", false),
+                                           flag(kRecords, "开奖记录显示详细项目", false),
+                                           flag(kStats, "统计时过滤括号内容", true)};
   if (!file.read(kMain, kTableYearKey).empty())
     entries.push_back(entry(kMain, kTableYearKey, tableYearValue(kDefaultTableYear)));
   return file.writeSettings(entries);

@@ -46,11 +46,11 @@ struct PageOptions {
   bool keepOnTop = true;
   // Which style box is ticked; none can only happen before the first click.
   std::optional<int> style = 0;
-  bool zodiacArrangement = false;  // F选择框_挑码面版排列1生肖
-  bool numberArrangement = true;   // F选择框_挑码面版排列2号码
-  bool numbersOnly = false;        // F选择框_挑码结果只显示号码
-  bool detailColumns = false;      // F选择框_开奖记录显示详细项目
-  bool filterBrackets = true;      // F选择框_统计时过滤括号内容
+  bool zodiacArrangement = false;                 // F选择框_挑码面版排列1生肖
+  bool numberArrangement = true;                  // F选择框_挑码面版排列2号码
+  bool numbersOnly = false;                       // F选择框_挑码结果只显示号码
+  bool detailColumns = false;                     // F选择框_开奖记录显示详细项目
+  bool filterBrackets = true;                     // F选择框_统计时过滤括号内容
   TableYearChoice tableYear = kDefaultTableYear;  // F选择框_号码表年份
 };
 
@@ -65,8 +65,8 @@ bool writeDefaults(const SettingsFile& file);
 // written only when one is ticked; the arrangement is written as 生肖 when that
 // box is ticked and then as 号码 when that one is (so 号码 wins if both are).
 // 号码表年份 is written when 2018 is chosen or the file already holds the key,
-// so the file of a user who never chose stays as it always was. All keys go in one write of the file; false when it could not be
-// written (the file is then as it was).
+// so the file of a user who never chose stays as it always was. All keys go in one write of the file; false when it
+// could not be written (the file is then as it was).
 bool savePageOptions(const SettingsFile& file, const PageOptions& options);
 
 // What start-up applies from an existing file.

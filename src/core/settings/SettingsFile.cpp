@@ -88,8 +88,7 @@ std::string SettingsFile::readSetting(std::string_view section, std::string_view
     const auto t = trim(line);
     std::string value(trim(t.substr(text::find(t, "=") + 1)));
     // A value wrapped in matching quotes is read without them.
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front())
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
       value = value.substr(1, value.size() - 2);
     if (value.size() > kMaxValueBytes) {
       std::size_t cut = 0;
@@ -106,8 +105,7 @@ namespace {
 
 // Puts `key`=`value` into the lines of a profile: the key's line is replaced,
 // or the entry is added at the end of its section, or a new section is added.
-void putEntry(std::vector<std::string>& ls, std::string_view section, std::string_view key,
-              std::string_view value) {
+void putEntry(std::vector<std::string>& ls, std::string_view section, std::string_view key, std::string_view value) {
   // A value is one line: a line break in it would end the entry there and
   // turn the rest into entries or sections of its own, so it is cut at the
   // first one.
@@ -144,8 +142,7 @@ void putEntry(std::vector<std::string>& ls, std::string_view section, std::strin
 
 }  // namespace
 
-bool SettingsFile::writeSetting(std::string_view section, std::string_view key,
-                                std::string_view value) const {
+bool SettingsFile::writeSetting(std::string_view section, std::string_view key, std::string_view value) const {
   return writeSettings({{std::string(section), std::string(key), std::string(value)}});
 }
 
@@ -169,8 +166,7 @@ std::string SettingsFile::read(std::string_view sectionUtf8, std::string_view ke
   return readSetting(text::gbk(sectionUtf8), text::gbk(keyUtf8));
 }
 
-bool SettingsFile::write(std::string_view sectionUtf8, std::string_view keyUtf8,
-                         std::string_view valueGbk) const {
+bool SettingsFile::write(std::string_view sectionUtf8, std::string_view keyUtf8, std::string_view valueGbk) const {
   return writeSetting(text::gbk(sectionUtf8), text::gbk(keyUtf8), valueGbk);
 }
 

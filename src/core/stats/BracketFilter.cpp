@@ -367,8 +367,9 @@ class PairFilter {
           // Half again as much room at a time, never more than all the
           // text's opening brackets (a cell of a million of them).
           if (opens_.size() == opens_.capacity())
-            opens_.reserve(std::max(opens_.size() + 1,
-                                    std::min(openCount_, std::max<std::size_t>(16, opens_.size() + opens_.size() / 2))));
+            opens_.reserve(
+                std::max(opens_.size() + 1,
+                         std::min(openCount_, std::max<std::size_t>(16, opens_.size() + opens_.size() / 2))));
           opens_.push_back(static_cast<std::uint32_t>(i));
         } else if (d[i] == c0 && (!wide || d[i + 1] == c1)) {
           const std::size_t end = i + (wide ? 2 : 1);
@@ -471,8 +472,8 @@ class PairFilter {
   // time (a deep nest closing), so the next one asked for is usually kept.
   Hash preOf(std::size_t i) {
     if (i >= preFrom_ && i < preTo_) return preKept_[i - preFrom_];
-    const auto it = std::upper_bound(marks_.begin(), marks_.end(), i,
-                                     [](std::size_t v, const Mark& m) { return v < m.index; });
+    const auto it =
+        std::upper_bound(marks_.begin(), marks_.end(), i, [](std::size_t v, const Mark& m) { return v < m.index; });
     const Mark& m = *(it - 1);
     Hash h = m.pre;
     std::size_t r = m.range, p = wPos_[m.index];
@@ -515,8 +516,7 @@ class PairFilter {
     });
     // The cell's own hash, needed only when W holds brackets and the text from
     // W's last one is short enough to be a tail (for W's tails).
-    const bool searchesW =
-        wHasOpen && wLen_ - wPos_.back() + cellLen <= (opens_.empty() ? maxTailLen_ : maxTail2Len_);
+    const bool searchesW = wHasOpen && wLen_ - wPos_.back() + cellLen <= (opens_.empty() ? maxTailLen_ : maxTail2Len_);
     Hash cellHash;
     bool hashed = false;
     if (searchesW) {
@@ -578,7 +578,7 @@ class PairFilter {
     // from W's hashes at its brackets.
     Hash h = cellHash;
     std::uint64_t pa = pw_.get(0, cellLen), pb = pw_.get(1, cellLen);  // B^(bytes hashed)
-    std::size_t walked = wLen_;  // W's bytes from here on are in h
+    std::size_t walked = wLen_;                                        // W's bytes from here on are in h
     std::size_t range = ranges_.size();
     std::size_t searchedFrom = wPos_.size();
     for (std::size_t i = wPos_.size(); i-- > 0;) {
@@ -814,10 +814,10 @@ class PairFilter {
   TailFilter tails_;
   std::uint32_t steps_ = 0;
   static constexpr std::size_t kAnyLen = std::numeric_limits<std::size_t>::max();
-  std::size_t maxTailLen_ = 0;   // the longest span taken so far
-  std::size_t maxTail2Len_ = 0;  // the longest one with two opening brackets or more
-  std::size_t openCount_;              // opening brackets of the pair in the whole text
-  std::vector<std::uint32_t> opens_;  // opening brackets of the cell being read
+  std::size_t maxTailLen_ = 0;                            // the longest span taken so far
+  std::size_t maxTail2Len_ = 0;                           // the longest one with two opening brackets or more
+  std::size_t openCount_;                                 // opening brackets of the pair in the whole text
+  std::vector<std::uint32_t> opens_;                      // opening brackets of the cell being read
   static constexpr std::size_t kTakeOverBrackets = 4096;  // see cutInCell
   // W: its bytes as ranges of the text, its length and hash, its opening
   // brackets (place in W; the hash of W before them at marks) and their births.
@@ -850,9 +850,20 @@ struct BracketPair {
 const std::vector<BracketPair>& bracketPairs() {
   static const std::vector<BracketPair> pairs = [] {
     std::vector<BracketPair> v;
-    for (auto [o, c] : {std::pair{"【", "】"}, {"（", "）"}, {"〔", "〕"}, {"(", ")"}, {"[", "]"}, {"{", "}"},
-                        {"<", ">"}, {"《", "》"}, {"〖", "〗"}, {"〈", "〉"}, {"［", "］"}, {"｛", "｝"},
-                        {"「", "」"}, {"『", "』"}})
+    for (auto [o, c] : {std::pair{"【", "】"},
+                        {"（", "）"},
+                        {"〔", "〕"},
+                        {"(", ")"},
+                        {"[", "]"},
+                        {"{", "}"},
+                        {"<", ">"},
+                        {"《", "》"},
+                        {"〖", "〗"},
+                        {"〈", "〉"},
+                        {"［", "］"},
+                        {"｛", "｝"},
+                        {"「", "」"},
+                        {"『", "』"}})
       v.push_back({text::gbk(o), text::gbk(c)});
     return v;
   }();

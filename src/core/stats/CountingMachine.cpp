@@ -1,8 +1,8 @@
 #include "stats/CountingMachine.h"
 
 #include <algorithm>
-#include <bit>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -49,7 +49,7 @@ struct CountingMachine::Simulation {
   const std::vector<std::size_t>& stepsAt;
   std::size_t width;
   const std::vector<std::uint64_t>& reacts;  // per symbol below 64, the stages whose texts it starts
-  std::uint64_t heldMask = 0;                 // the stages holding something back
+  std::uint64_t heldMask = 0;                // the stages holding something back
 
   void add(int counter) {
     for (auto& a : adds)
@@ -221,8 +221,13 @@ struct CountingMachine::Simulation {
 
 CountingMachine::CountingMachine(const CountingRule& rule, std::size_t budget, std::size_t* slotsLeft,
                                  std::size_t steps)
-    : rule_(rule), stageCount_(rule.stages.size() + 1), width_(static_cast<std::uint32_t>(rule.width)), budget_(budget),
-      stepsLeft_(steps), journalCap_(std::max(kMinJournal, budget)), slotsLeft_(slotsLeft) {
+    : rule_(rule),
+      stageCount_(rule.stages.size() + 1),
+      width_(static_cast<std::uint32_t>(rule.width)),
+      budget_(budget),
+      stepsLeft_(steps),
+      journalCap_(std::max(kMinJournal, budget)),
+      slotsLeft_(slotsLeft) {
   settles_ = std::all_of(rule.stages.begin(), rule.stages.end(),
                          [](const RuleStage& s) { return s.kind == RuleStage::Kind::Replace; });
   if (rule.stages.size() > kMaxStages) throw std::length_error("too many stages in one counting rule");
@@ -265,8 +270,7 @@ std::uint32_t CountingMachine::stateOf(const std::uint8_t* lens) {
   growStateIndex(index_, count);
   std::size_t i = h & (index_.size() - 1);
   for (; index_[i].first; i = (i + 1) & (index_.size() - 1)) {
-    if (index_[i].first == h &&
-        std::memcmp(&stateLens_[index_[i].second * stageCount_], lens, stageCount_) == 0)
+    if (index_[i].first == h && std::memcmp(&stateLens_[index_[i].second * stageCount_], lens, stageCount_) == 0)
       return index_[i].second;
   }
   const auto id = static_cast<std::uint32_t>(count);
@@ -389,8 +393,9 @@ bool CountingMachine::readWord(const std::uint8_t* symbols, std::size_t n, const
   }
 }
 
-[[gnu::noinline]] bool CountingMachine::readPastBudget(std::uint32_t at, const std::uint8_t* symbols, std::size_t p, std::size_t n,
-                                     const std::uint8_t* symbolOf, std::uint32_t times) {
+[[gnu::noinline]] bool CountingMachine::readPastBudget(std::uint32_t at, const std::uint8_t* symbols, std::size_t p,
+                                                       std::size_t n, const std::uint8_t* symbolOf,
+                                                       std::uint32_t times) {
   // If it gives up, what was counted from the last rest on is taken back: the
   // moves taken before this place by walking them again (giveUp finds that
   // rest), the others from the journal.
@@ -469,7 +474,9 @@ void CountingMachine::renew(std::size_t budget, std::size_t* slotsLeft, std::siz
 
 MachineProduct::MachineProduct(std::vector<CountingMachine*> parts, std::vector<const std::uint8_t*> symbolOf,
                                int textSymbols, std::size_t budget)
-    : parts_(std::move(parts)), symbolOf_(std::move(symbolOf)), width_(static_cast<std::uint32_t>(textSymbols)),
+    : parts_(std::move(parts)),
+      symbolOf_(std::move(symbolOf)),
+      width_(static_cast<std::uint32_t>(textSymbols)),
       budget_(budget) {
   stateOf(std::vector<std::uint32_t>(parts_.size(), 0));
 }
@@ -483,7 +490,8 @@ std::uint32_t MachineProduct::stateOf(const std::vector<std::uint32_t>& parts) {
   growStateIndex(index_, count);
   std::size_t i = h & (index_.size() - 1);
   for (; index_[i].first; i = (i + 1) & (index_.size() - 1))
-    if (index_[i].first == h && std::equal(parts.begin(), parts.end(), states_.begin() + static_cast<std::ptrdiff_t>(index_[i].second * k)))
+    if (index_[i].first == h &&
+        std::equal(parts.begin(), parts.end(), states_.begin() + static_cast<std::ptrdiff_t>(index_[i].second * k)))
       return index_[i].second;
   const auto id = static_cast<std::uint32_t>(states_.size() / std::max<std::size_t>(k, 1));
   index_[i] = {h, id};

@@ -124,7 +124,7 @@ class CountingMachine {
     std::uint32_t at;
   };
   Resumed readOffStates(std::uint32_t at, const std::uint8_t* symbols, std::size_t p, std::size_t n,
-                             const std::uint8_t* symbolOf, std::uint32_t times);
+                        const std::uint8_t* symbolOf, std::uint32_t times);
   // A move may make a new state: there must be room for one.
   bool outOfBudget() const { return budget_ == 0 || (slotsLeft_ && *slotsLeft_ < width_); }
 
@@ -156,12 +156,12 @@ class CountingMachine {
   std::vector<std::uint32_t> addsAt_;
   // Counts of moves: (counter, amount) pairs, each move's list ended by (-1, 0).
   std::vector<std::pair<int, int>> adds_;
-  std::vector<long long> pastBudget_;  // per counter, what was counted off the states made
-  std::vector<std::uint8_t> stateLens_;  // per state: what each stage holds back
+  std::vector<long long> pastBudget_;                           // per counter, what was counted off the states made
+  std::vector<std::uint8_t> stateLens_;                         // per state: what each stage holds back
   std::vector<std::pair<std::uint64_t, std::uint32_t>> index_;  // hash -> state, open addressing
-  std::size_t budget_;                   // moves it may still make
-  std::size_t stepsLeft_;                // steps off its states it may still run
-  std::size_t stepsRun_ = 0, readPast_ = 0;  // steps run, and symbols read, past its budget
+  std::size_t budget_;                                          // moves it may still make
+  std::size_t stepsLeft_;                                       // steps off its states it may still run
+  std::size_t stepsRun_ = 0, readPast_ = 0;                     // steps run, and symbols read, past its budget
   // A step more is allowed while the steps run stay a small share of what
   // was read past the budget: a text that mostly leaves the states (a giant
   // word of random tokens) gives up early, before it spends all its steps.
@@ -203,8 +203,8 @@ class CountingMachine {
   }
   // Gives up: takes back what was counted since the last rest.
   bool giveUp(const std::uint8_t* symbols, const std::uint8_t* symbolOf, std::uint32_t times);
-  std::size_t* slotsLeft_;               // places for moves the machines may still take, or null
-  bool settles_ = false;                 // a chain of Replace stages only (see Simulation::settle)
+  std::size_t* slotsLeft_;  // places for moves the machines may still take, or null
+  bool settles_ = false;    // a chain of Replace stages only (see Simulation::settle)
 };
 
 // Several machines read the same words as one machine whose state is the
@@ -242,7 +242,7 @@ class MachineProduct {
   std::vector<Move> moves_;
   // Per made move, the move of each machine: partMoves_[partsAt_[move] + k].
   std::vector<std::uint32_t> partsAt_, partMoves_;
-  std::vector<std::uint32_t> states_;      // per state, each machine's state (times its width)
+  std::vector<std::uint32_t> states_;  // per state, each machine's state (times its width)
   std::vector<std::pair<std::uint64_t, std::uint32_t>> index_;
 };
 

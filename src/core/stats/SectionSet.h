@@ -12,7 +12,7 @@ namespace corvanta::stats {
 class SectionSet {
  public:
   static constexpr std::size_t kRules = 1 + kClassSectionCount;  // the number section, then each class section
-  static constexpr std::size_t kNumbers = 0;                      // the number section's rule index
+  static constexpr std::size_t kNumbers = 0;                     // the number section's rule index
 
   static constexpr SectionSet none() { return SectionSet(0); }
   static constexpr SectionSet all() { return SectionSet(kRules == kBits ? ~Bits{0} : (Bits{1} << kRules) - 1); }

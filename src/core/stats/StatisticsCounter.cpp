@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
@@ -211,7 +211,8 @@ using Texts = std::vector<std::vector<std::uint8_t>>;
 SectionMachine classMachine(const ClassSection& s) {
   SectionMachine m;
   using K = RuleStage::Kind;
-  for (const auto& t : s.deleted) m.rule.stages.emplace_back(K::Delete, Texts{ruleText(m, t, s.fullWidth, nullptr)}, std::vector<int>{});
+  for (const auto& t : s.deleted)
+    m.rule.stages.emplace_back(K::Delete, Texts{ruleText(m, t, s.fullWidth, nullptr)}, std::vector<int>{});
   auto nameIndex = [&s](const std::string& t) {
     return static_cast<int>(std::find(s.names.begin(), s.names.end(), t) - s.names.begin());
   };
@@ -245,9 +246,9 @@ const Machines& machines() {
     a.numbers = numberMachine();
     for (const auto& s : classSections()) a.classes.push_back(classMachine(s));
     for (auto& m : a.classes)
-      m.countsOnly = m.rule.digitOf.empty() &&
-                     std::all_of(m.rule.stages.begin(), m.rule.stages.end(),
-                                 [](const RuleStage& st) { return st.kind == RuleStage::Kind::Count; });
+      m.countsOnly =
+          m.rule.digitOf.empty() && std::all_of(m.rule.stages.begin(), m.rule.stages.end(),
+                                                [](const RuleStage& st) { return st.kind == RuleStage::Kind::Count; });
     return a;
   }();
   return all;
@@ -504,12 +505,14 @@ class CountRun {
   // it, and what they did not read (the rest of that word, and every word
   // handed on after it) is counted word by word, from the words kept here.
   SectionSet partial_ = SectionSet::none();
-  std::vector<std::unique_ptr<CountingMachine>> gaveUp_ = std::vector<std::unique_ptr<CountingMachine>>(SectionSet::kRules);
+  std::vector<std::unique_ptr<CountingMachine>> gaveUp_ =
+      std::vector<std::unique_ptr<CountingMachine>>(SectionSet::kRules);
   std::vector<std::vector<WeighedWord>> left_ = std::vector<std::vector<WeighedWord>>(SectionSet::kRules);
   std::vector<std::size_t> leftSymbols_ = std::vector<std::size_t>(SectionSet::kRules);
-  std::size_t slotsLeft_ = 0;                  // places for moves the machines may still take, shared
+  std::size_t slotsLeft_ = 0;  // places for moves the machines may still take, shared
   std::unique_ptr<KeptMachines> kept_ = takeKeptMachines();
-  std::vector<std::unique_ptr<CountingMachine>> running_ = std::vector<std::unique_ptr<CountingMachine>>(SectionSet::kRules);
+  std::vector<std::unique_ptr<CountingMachine>> running_ =
+      std::vector<std::unique_ptr<CountingMachine>>(SectionSet::kRules);
   std::unique_ptr<MachineProduct> product_;   // of all machines, until it runs out of budget
   std::unique_ptr<MachineProduct> counters_;  // of the count-only machines, once the product of all gave up
 };

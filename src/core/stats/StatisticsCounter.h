@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace corvanta::model { class NumberTable; }
+namespace corvanta::model {
+class NumberTable;
+}
 
 namespace corvanta::stats {
 

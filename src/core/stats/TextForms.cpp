@@ -96,7 +96,8 @@ bool hasFullWidthForms(std::string_view s) {
       continue;
     }
     const auto b1 = static_cast<unsigned char>(s[i + 1]);
-    if ((b0 == 0xA3 && b1 >= 0xA1 && b1 <= 0xFE) || (b0 == 0xA1 && (b1 == 0xA1 || b1 == 0xAB || b1 == 0xEE || b1 == 0xEF)))
+    if ((b0 == 0xA3 && b1 >= 0xA1 && b1 <= 0xFE) ||
+        (b0 == 0xA1 && (b1 == 0xA1 || b1 == 0xAB || b1 == 0xEE || b1 == 0xEF)))
       return true;
     i += 2;
   }

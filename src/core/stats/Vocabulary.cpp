@@ -69,17 +69,25 @@ std::vector<std::string> concat(std::initializer_list<std::vector<std::string>> 
 std::vector<ClassSection> buildSections() {
   const auto halfWaves = gbkList({"红单", "红双", "蓝单", "蓝双", "绿单", "绿双"});
   std::vector<ClassSection> v;
-  v.push_back({gbk("生肖统计"), false, {}, {},
+  v.push_back({gbk("生肖统计"),
+               false,
+               {},
+               {},
                gbkList({"鼠", "牛", "虎", "兔", "龙", "蛇", "马", "羊", "猴", "鸡", "狗", "猪"})});
   v.push_back({gbk("五行统计"), false, {}, {}, gbkList({"金", "木", "水", "火", "土"})});
   v.push_back({gbk("尾数统计"), true, {}, {}, run(0, 9, "", "尾")});
   v.push_back({gbk("波色统计"), false, halfWaves, {}, gbkList({"红", "绿", "蓝"})});
   v.push_back({gbk("半波统计"), false, {}, {}, halfWaves});
-  v.push_back({gbk("单双统计"), false,
+  v.push_back({gbk("单双统计"),
+               false,
                concat({halfWaves, gbkList({"大单", "大双", "小单", "小双", "合单", "合双"}), run(0, 4, "", "头单"),
                        run(0, 4, "", "头双")}),
-               {}, gbkList({"单", "双"})});
-  v.push_back({gbk("大小统计"), false, gbkList({"大单", "大双", "小单", "小双", "大尾", "小尾", "合大", "合小"}), {},
+               {},
+               gbkList({"单", "双"})});
+  v.push_back({gbk("大小统计"),
+               false,
+               gbkList({"大单", "大双", "小单", "小双", "大尾", "小尾", "合大", "合小"}),
+               {},
                gbkList({"大", "小"})});
   v.push_back({gbk("半单双统计"), false, {}, {}, gbkList({"大单", "小单", "大双", "小双"})});
   v.push_back({gbk("尾数大小统计"), false, {}, {}, gbkList({"大尾", "小尾"})});

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace corvanta::model { class NumberTable; }
+namespace corvanta::model {
+class NumberTable;
+}
 
 namespace corvanta::stats {
 
@@ -30,7 +32,7 @@ struct ClassSection {
   // Counted and then deleted before the names are counted (only 合数统计 uses it:
   // "11合" must not be counted again as "1合").
   std::vector<std::string> countedThenDeleted;
-  std::vector<std::string> names;    // counted names, in display order
+  std::vector<std::string> names;  // counted names, in display order
 };
 
 // The twenty class sections, in report order.

@@ -312,8 +312,8 @@ struct TextSet {
 
 struct SectionPlan {
   const ClassSection* section;
-  CharMask mask;        // word characters of its deleted and counted texts
-  SymbolMask symbols;   // every symbol of those texts: the others separate
+  CharMask mask;       // word characters of its deleted and counted texts
+  SymbolMask symbols;  // every symbol of those texts: the others separate
   std::vector<SymbolText> deleted, countedThenDeleted, names;
   std::vector<int> early;  // per name: its place in countedThenDeleted, or -1
   TextSet earlySet;        // countedThenDeleted, counted together
@@ -561,13 +561,11 @@ void countByWords(const std::string& work, SectionSet wanted, WordCounts& out) {
   // Each word is read into symbols once, then counted by every section that
   // uses one of its characters (the full-width sections on the widened text).
   WordCountRun run(wanted, widened, out);
-  forEachWord(wide, numbersWanted ? &out.numbers : nullptr, [&](std::string_view w, long long times, CharMask mask) {
-    run.count(w, times, mask, true);
-  });
+  forEachWord(wide, numbersWanted ? &out.numbers : nullptr,
+              [&](std::string_view w, long long times, CharMask mask) { run.count(w, times, mask, true); });
   if (widened) {
-    forEachWord(work, nullptr, [&](std::string_view w, long long times, CharMask mask) {
-      run.count(w, times, mask, false);
-    });
+    forEachWord(work, nullptr,
+                [&](std::string_view w, long long times, CharMask mask) { run.count(w, times, mask, false); });
   }
 }
 

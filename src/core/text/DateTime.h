@@ -23,6 +23,7 @@ class FixedClock : public Clock {
   explicit FixedClock(LocalDateTime t = {}) : t_(t) {}
   LocalDateTime now() const override { return t_; }
   void set(LocalDateTime t) { t_ = t; }
+
  private:
   LocalDateTime t_;
 };

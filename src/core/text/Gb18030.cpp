@@ -32,8 +32,8 @@ std::string convert(const char* toName, const char* fromName, std::string_view i
     UErrorCode status = U_ZERO_ERROR;
     char* target = out.data();
     const char* source = in.data();
-    ucnv_convertEx(to.get(), from.get(), &target, out.data() + out.size(), &source, in.data() + in.size(),
-                   nullptr, nullptr, nullptr, nullptr, true, true, &status);
+    ucnv_convertEx(to.get(), from.get(), &target, out.data() + out.size(), &source, in.data() + in.size(), nullptr,
+                   nullptr, nullptr, nullptr, true, true, &status);
     if (status == U_BUFFER_OVERFLOW_ERROR) {
       out.assign(out.size() * 2, '\0');
       ucnv_reset(to.get());
@@ -98,7 +98,8 @@ const char16_t* gbkSingleBytesUtf16() {
       int32_t n = 0;
       UErrorCode status = U_ZERO_ERROR;
       u_strFromUTF8(buf, 4, &n, u.data(), static_cast<int32_t>(u.size()), &status);
-      s += U_SUCCESS(status) && n == 1 ? static_cast<char16_t>(buf[0]) : char16_t(kByteEscapeBase + static_cast<unsigned char>(b));
+      s += U_SUCCESS(status) && n == 1 ? static_cast<char16_t>(buf[0])
+                                       : char16_t(kByteEscapeBase + static_cast<unsigned char>(b));
     }
     return s;
   }();

@@ -47,8 +47,8 @@ std::string convert(UConverter* to, UConverter* from, std::string_view in) {
     const char* source = in.data();
     ucnv_reset(to);
     ucnv_reset(from);
-    ucnv_convertEx(to, from, &target, out.data() + out.size(), &source, in.data() + in.size(),
-                   nullptr, nullptr, nullptr, nullptr, true, true, &status);
+    ucnv_convertEx(to, from, &target, out.data() + out.size(), &source, in.data() + in.size(), nullptr, nullptr,
+                   nullptr, nullptr, true, true, &status);
     if (status == U_BUFFER_OVERFLOW_ERROR) {
       out.resize(out.size() * 2);
       continue;
@@ -88,15 +88,12 @@ std::size_t find(std::string_view hay, std::string_view needle, std::size_t from
   return std::string_view::npos;
 }
 
-bool contains(std::string_view hay, std::string_view needle) {
-  return find(hay, needle) != std::string_view::npos;
-}
+bool contains(std::string_view hay, std::string_view needle) { return find(hay, needle) != std::string_view::npos; }
 
 std::size_t count(std::string_view hay, std::string_view needle) {
   if (needle.empty()) return 0;
   std::size_t n = 0;
-  for (std::size_t pos = find(hay, needle); pos != std::string_view::npos;
-       pos = find(hay, needle, pos + needle.size()))
+  for (std::size_t pos = find(hay, needle); pos != std::string_view::npos; pos = find(hay, needle, pos + needle.size()))
     ++n;
   return n;
 }

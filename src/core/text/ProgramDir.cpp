@@ -2,17 +2,15 @@
 
 #include "text/Files.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
-#include <unistd.h>
 
 namespace corvanta::text {
 namespace fs = std::filesystem;
 
-fs::path packagedDataDir(const fs::path& executableDir) {
-  return executableDir.parent_path() / "share" / "corvanta";
-}
+fs::path packagedDataDir(const fs::path& executableDir) { return executableDir.parent_path() / "share" / "corvanta"; }
 
 bool isWritableDirectory(const fs::path& dir) {
   std::error_code ec;
@@ -31,7 +29,8 @@ ProgramDirChoice chooseProgramDir(const fs::path& executableDir, const fs::path&
   const bool packagedLayout = fs::is_directory(packaged / "site", ec);
   if (!packagedLayout && isWritableDirectory(executableDir)) {
     ProgramDirChoice c{executableDir, false, {}, {}};
-    if (fs::is_regular_file(executableDir / kBundledRecordsName, ec)) c.bundledRecords = executableDir / kBundledRecordsName;
+    if (fs::is_regular_file(executableDir / kBundledRecordsName, ec))
+      c.bundledRecords = executableDir / kBundledRecordsName;
     return c;
   }
   return {userDataDir, true, packagedLayout ? packaged : fs::path(), {}};
@@ -70,9 +69,10 @@ bool writeAll(int fd, std::string_view bytes) {
 }  // namespace
 
 bool seedPackagedRecords(const ProgramDirChoice& choice) {
-  const fs::path source = choice.installed ? (choice.packagedData.empty() ? fs::path()
-                                                                         : choice.packagedData / "site" / "soft" / "kaijiangjilu.txt")
-                                           : choice.bundledRecords;
+  const fs::path source =
+      choice.installed
+          ? (choice.packagedData.empty() ? fs::path() : choice.packagedData / "site" / "soft" / "kaijiangjilu.txt")
+          : choice.bundledRecords;
   if (source.empty()) return false;
   const fs::path target = choice.dir / "开奖记录.Quorr";
   std::error_code ec;

@@ -3,8 +3,8 @@
 // and its backups). Run from a folder it may write (a build folder, a copy on
 // a USB stick), it keeps them beside its executable. Installed, it keeps them
 // in the user's own data folder instead, made on the first start.
-#include <filesystem>
 #include <array>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -42,8 +42,7 @@ bool isWritableDirectory(const std::filesystem::path& dir);
 // layout; else `userDataDir`. An executable whose <prefix>/share/corvanta
 // exists counts as installed even when its folder is writable (root may write
 // /usr/bin, yet the program's files do not belong there). Creates nothing.
-ProgramDirChoice chooseProgramDir(const std::filesystem::path& executableDir,
-                                  const std::filesystem::path& userDataDir);
+ProgramDirChoice chooseProgramDir(const std::filesystem::path& executableDir, const std::filesystem::path& userDataDir);
 
 // Makes the chosen folder when it is missing (only the user may enter a new
 // data folder: the memo is private) and checks that files can be written in

@@ -81,9 +81,7 @@ ReleaseVerifier::ReleaseVerifier(std::string_view version) : state_(std::make_un
 
 ReleaseVerifier::~ReleaseVerifier() { sodium_memzero(state_.get(), sizeof(State)); }
 
-void ReleaseVerifier::add(std::string_view bytes) {
-  crypto_sign_update(&state_->sha, bytesOf(bytes), bytes.size());
-}
+void ReleaseVerifier::add(std::string_view bytes) { crypto_sign_update(&state_->sha, bytesOf(bytes), bytes.size()); }
 
 bool ReleaseVerifier::verify(std::string_view signature, std::string_view publicKeyHex) {
   static_assert(kSignatureBytes == crypto_sign_BYTES && kPublicKeyBytes == crypto_sign_PUBLICKEYBYTES &&

@@ -44,9 +44,18 @@ QValueAxis* countAxis(double top, const QString& title) {
   const double want = std::max(1.0, top * 1.1);
   double step = 1;
   for (double unit = 1;; unit *= 10) {
-    if (want / unit <= 6) { step = unit; break; }
-    if (want / (2 * unit) <= 6) { step = 2 * unit; break; }
-    if (want / (5 * unit) <= 6) { step = 5 * unit; break; }
+    if (want / unit <= 6) {
+      step = unit;
+      break;
+    }
+    if (want / (2 * unit) <= 6) {
+      step = 2 * unit;
+      break;
+    }
+    if (want / (5 * unit) <= 6) {
+      step = 5 * unit;
+      break;
+    }
   }
   const double high = std::ceil(want / step) * step;
   auto* y = new QValueAxis;

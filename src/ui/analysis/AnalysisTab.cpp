@@ -29,9 +29,7 @@ std::string AnalysisTableTab::tableCsv(const std::string& title) const {
   return analysis::csvText(analysis::buildTable(*analysis_, table_), title);
 }
 
-QString scopeName(analysis::Scope scope) {
-  return scope == analysis::Scope::Special ? u8("特码") : u8("全部七码");
-}
+QString scopeName(analysis::Scope scope) { return scope == analysis::Scope::Special ? u8("特码") : u8("全部七码"); }
 
 QTableView* tableView(QWidget* parent, const char* objectName, QAbstractItemModel* model, bool sortable) {
   auto* view = new QTableView(parent);

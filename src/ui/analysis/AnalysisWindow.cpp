@@ -39,7 +39,7 @@ using analysis::TableId;
 
 constexpr int kDefaultWidth = 1000, kDefaultHeight = 700;
 // The tabs' titles, by AnalysisWindow::Tab.
-const char* const kTabNames[AnalysisWindow::kTabCount] = {"冷热", "遗漏", "走势图", "属性分布",
+const char* const kTabNames[AnalysisWindow::kTabCount] = {"冷热", "遗漏", "走势图",   "属性分布",
                                                           "检验", "同出", "杀码回测", "预测回测"};
 // The entries of the range box (rangeChoices()) and the numbers box.
 constexpr int kLast100 = 3;
@@ -64,7 +64,9 @@ const std::array<std::size_t, 6>& AnalysisWindow::rangeChoices() {
 }
 
 AnalysisWindow::AnalysisWindow(AppContext& ctx, const records::DrawRecordStore& store, QWidget* parent)
-    : QWidget(parent, Qt::Window), ctx_(ctx), store_(store),
+    : QWidget(parent, Qt::Window),
+      ctx_(ctx),
+      store_(store),
       draws_(std::make_shared<const std::vector<analysis::Draw>>()),
       analysis_(std::make_shared<analysis::Analysis>()) {
   setObjectName(u8("走势分析窗口"));
@@ -153,8 +155,8 @@ AnalysisWindow::~AnalysisWindow() = default;
 void AnalysisWindow::buildTabs() {
   backtestTab_ = new BacktestTab(ctx_.tableInUse);
   predictionTab_ = new PredictionBacktestTab;
-  pages_ = {new FrequencyTab, new GapTab, new TrendTab, new DistributionTab, new TestTab, new PairTab,
-            backtestTab_,     predictionTab_};
+  pages_ = {new FrequencyTab, new GapTab,  new TrendTab, new DistributionTab,
+            new TestTab,      new PairTab, backtestTab_, predictionTab_};
   for (int tab = 0; tab < kTabCount; ++tab) {
     AnalysisTab* page = pages_[tab];
     page->addButtonRow(buttonRow(tab, page->picture() != nullptr));
@@ -423,11 +425,9 @@ bool AnalysisWindow::saveTableCsv(int tab, const QString& path) {
     return false;
   }
   // The file is written whole (temporary file, then renamed) by the worker too.
-  runTableJob(
-      [a = analysis_, title, file](TableJob& job) {
-        job.ok = text::writeFileAtomically(file, TrendTab::csvOf(*a, title));
-      },
-      [report](const TableJob& job) { report(job.ok); });
+  runTableJob([a = analysis_, title,
+               file](TableJob& job) { job.ok = text::writeFileAtomically(file, TrendTab::csvOf(*a, title)); },
+              [report](const TableJob& job) { report(job.ok); });
   return true;
 }
 
@@ -449,10 +449,11 @@ bool AnalysisWindow::saveChartPng(int tab, const QString& path) {
   const QString board = tab == kBacktestTab ? backtestTab_->boardLine() : QString();
   const QFontMetrics metrics(font());
   const int line = metrics.height() + 12;
-  const int width = std::max(body.width(), std::min(metrics.horizontalAdvance(title) + 16, std::max(body.width(), 1600)));
-  const QRect boardText = board.isEmpty() ? QRect()
-                                          : metrics.boundingRect(QRect(8, 0, width - 16, 100000),
-                                                                 Qt::AlignLeft | Qt::TextWordWrap, board);
+  const int width =
+      std::max(body.width(), std::min(metrics.horizontalAdvance(title) + 16, std::max(body.width(), 1600)));
+  const QRect boardText =
+      board.isEmpty() ? QRect()
+                      : metrics.boundingRect(QRect(8, 0, width - 16, 100000), Qt::AlignLeft | Qt::TextWordWrap, board);
   const int head = line + (board.isEmpty() ? 0 : boardText.height() + 8);
   QImage image(width, body.height() + head, QImage::Format_RGB32);
   image.fill(Qt::white);

@@ -142,9 +142,9 @@ class AnalysisWindow : public QWidget {
   std::size_t analysedRequested_ = 100, analysedHistory_ = 0;
   unsigned analysisRun_ = 0;  // each analysis asked for; a worker's result counts only if it is the latest
   int analysing_ = 0;         // workers analysing a long range
-  bool stale_ = true;  // the store changed while the window was hidden
-  bool placed_ = false;  // moved beside the main window on its first showing
-  bool preparing_ = false;  // a worker is building a table's text
+  bool stale_ = true;         // the store changed while the window was hidden
+  bool placed_ = false;       // moved beside the main window on its first showing
+  bool preparing_ = false;    // a worker is building a table's text
 
   QComboBox* range_;
   QComboBox* scope_;

@@ -40,7 +40,8 @@ int shownColumnWidth(const QWidget* view, std::size_t shown) {
   int width = kShownColumnWidths[shown];
   if (shown == kShownFilterColumn) {
     const QFontMetrics metrics(view->font());
-    for (const auto& f : board::killFilters()) width = std::max(width, metrics.horizontalAdvance(fromGbk(f.className)) + 16);
+    for (const auto& f : board::killFilters())
+      width = std::max(width, metrics.horizontalAdvance(fromGbk(f.className)) + 16);
   }
   return width;
 }

@@ -86,7 +86,8 @@ void DistributionTab::showAttribute(int attribute) {
   replaceChart(chart_, chart);
   // Bring the attribute's rows of the table into view.
   int first = 0;
-  for (int k = 0; k < attribute; ++k) first += static_cast<int>(a.distributions[static_cast<std::size_t>(k)].classes.size());
+  for (int k = 0; k < attribute; ++k)
+    first += static_cast<int>(a.distributions[static_cast<std::size_t>(k)].classes.size());
   view_->scrollTo(model_->index(first, 0), QAbstractItemView::PositionAtTop);
 }
 

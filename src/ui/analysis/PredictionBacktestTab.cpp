@@ -8,8 +8,8 @@
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
-#include <QPainter>
 #include <QLineSeries>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
@@ -124,7 +124,9 @@ class PredictionDrawModel : public QAbstractTableModel {
 };
 
 PredictionBacktestTab::PredictionBacktestTab(QWidget* parent)
-    : AnalysisTab(parent), analysis_(std::make_shared<analysis::Analysis>()), backtest_(std::make_shared<analysis::PredictionBacktest>()) {
+    : AnalysisTab(parent),
+      analysis_(std::make_shared<analysis::Analysis>()),
+      backtest_(std::make_shared<analysis::PredictionBacktest>()) {
   auto* l = new QVBoxLayout(this);
   sentence_ = new QLabel(this);
   sentence_->setObjectName(u8("预测回测_结论"));
@@ -177,8 +179,9 @@ PredictionBacktestTab::PredictionBacktestTab(QWidget* parent)
   note_->setWordWrap(true);
   note_->setStyleSheet(QStringLiteral("font-size:9pt;"));
   // Short here; the whole note is its tip and heads the report of corvanta-cli.
-  note_->setText(u8("只看特码，每期用那一期开奖日期的预测；杀肖按那一期所在农历年的号码表换成号码（01肖是那一年的生肖）。"
-                    "p值为双侧精确检验，校正p值按Holm方法把五项合起来。"));
+  note_->setText(
+      u8("只看特码，每期用那一期开奖日期的预测；杀肖按那一期所在农历年的号码表换成号码（01肖是那一年的生肖）。"
+         "p值为双侧精确检验，校正p值按Holm方法把五项合起来。"));
 
   l->addWidget(sentence_);
   l->addWidget(rows, 1);
@@ -233,8 +236,8 @@ void PredictionBacktestTab::buildChart() {
   QPen dashed(QColor(60, 60, 60));
   dashed.setStyle(Qt::DashLine);
   zero_->setPen(dashed);
-  band_ = newFairBandChart(QString(), u8("五项累计：成立减期望"), QColor(200, 210, 226, 140), QColor(150, 165, 190),
-                           zero_);
+  band_ =
+      newFairBandChart(QString(), u8("五项累计：成立减期望"), QColor(200, 210, 226, 140), QColor(150, 165, 190), zero_);
   QChart* chart = band_.chart;
   chart->legend()->markers(zero_).value(0)->setVisible(false);
   x_ = new QValueAxis;

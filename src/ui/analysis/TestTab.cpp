@@ -30,7 +30,8 @@ class FramedSelection : public QStyledItemDelegate {
     // The view has already filled a selected row in the selection colour: cover it with the cell's own background.
     const QColor own = index.data(Qt::BackgroundRole).value<QColor>();
     const bool alternate = o.features.testFlag(QStyleOptionViewItem::Alternate);
-    painter->fillRect(o.rect, own.isValid() ? own : o.palette.color(alternate ? QPalette::AlternateBase : QPalette::Base));
+    painter->fillRect(o.rect,
+                      own.isValid() ? own : o.palette.color(alternate ? QPalette::AlternateBase : QPalette::Base));
     QStyledItemDelegate::paint(painter, o, index);
     if (!selected) return;
     painter->save();
@@ -62,7 +63,8 @@ TestTab::TestTab(QWidget* parent) : AnalysisTableTab(analysis::TableId::Tests, p
   sentence_ = new QLabel(this);
   sentence_->setObjectName(u8("走势分析_检验结论"));
   sentence_->setWordWrap(true);
-  sentence_->setStyleSheet(QStringLiteral("font-size:11pt; padding:6px; background:#f4f7fb; border:1px solid #c8d0dc;"));
+  sentence_->setStyleSheet(
+      QStringLiteral("font-size:11pt; padding:6px; background:#f4f7fb; border:1px solid #c8d0dc;"));
   note_ = new QLabel(this);
   note_->setObjectName(u8("走势分析_检验说明"));
   note_->setWordWrap(true);
@@ -82,16 +84,16 @@ void TestTab::showAnalysis(const std::shared_ptr<const analysis::Analysis>& anal
   view_->setColumnHidden(kAdjustedColumn, false);
   view_->selectRow(0);
   showTestSentence(0);
-  overall_->setText(fromGbk(analysis::overallSentence(a)).toHtmlEscaped().prepend(u8("<b>")).replace(u8("："), u8("：</b>")));
+  overall_->setText(
+      fromGbk(analysis::overallSentence(a)).toHtmlEscaped().prepend(u8("<b>")).replace(u8("："), u8("：</b>")));
   overall_->setStyleSheet(verdictStyle(a.overall.verdict, 11, 6));
-  note_->setText(
-      u8("卡方检验把每一类的出现次数与公平开奖时的期望次数相比：p值是公平开奖下出现至少这么大偏差的机会，"
-         "p值不小于0.05即与公平开奖相符。期望次数把每一期自己的机会加起来：号码只算那一期能开出的，"
-         "生肖和五行按那一期所在农历年的号码表（特码用记录里自己的特肖和五行）。"
-         "合并校正p值按Holm方法把各项检验合起来，综合结论以它为准。") +
-      (a.scope == analysis::Scope::AllSeven
-           ? u8("全部七码时同一期的七个号码互不重复，卡方值已乘以48/42加以修正。")
-           : QString()));
+  note_->setText(u8("卡方检验把每一类的出现次数与公平开奖时的期望次数相比：p值是公平开奖下出现至少这么大偏差的机会，"
+                    "p值不小于0.05即与公平开奖相符。期望次数把每一期自己的机会加起来：号码只算那一期能开出的，"
+                    "生肖和五行按那一期所在农历年的号码表（特码用记录里自己的特肖和五行）。"
+                    "合并校正p值按Holm方法把各项检验合起来，综合结论以它为准。") +
+                 (a.scope == analysis::Scope::AllSeven
+                      ? u8("全部七码时同一期的七个号码互不重复，卡方值已乘以48/42加以修正。")
+                      : QString()));
 }
 
 void TestTab::showTestSentence(int row) {

@@ -1,8 +1,8 @@
 #include "ui/app/MainWindow.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLWidget>
 #include <QPainter>
@@ -10,8 +10,8 @@
 #include <QWindow>
 
 #include "board/Tips.h"
-#include "ui/analysis/AnalysisWindow.h"
 #include "settings/Options.h"
+#include "ui/analysis/AnalysisWindow.h"
 #include "ui/app/NavButton.h"
 #include "ui/app/Startup.h"
 #include "ui/app/WindowAccess.h"
@@ -50,8 +50,8 @@ const std::array<PageEntry, 9>& pageTable() {
 }
 
 const std::array<const char*, 10>& tabTitles() {
-  static const std::array<const char*, 10> t{"挑码", "统计器", "分析预测", "开奖直播", "备忘录",
-                                             "开奖记录", "号码属性", "软件设置", "帮助", "更新"};
+  static const std::array<const char*, 10> t{"挑码",     "统计器",   "分析预测", "开奖直播", "备忘录",
+                                             "开奖记录", "号码属性", "软件设置", "帮助",     "更新"};
   return t;
 }
 
@@ -116,8 +116,7 @@ MainWindow::MainWindow(Platform platform, QWidget* parent)
   connect(settings_, &SettingsPage::skinChosen, this, [this](int skin) { applySkin(this, skin); });
   connect(settings_, &SettingsPage::keepOnTopChosen, this, &MainWindow::setAlwaysOnTop);
   connect(settings_, &SettingsPage::arrangementChosen, board_, &BoardPage::useArrangement);
-  const QList<QWidget*> pages{board_, stats_, predict_, live_, memo_, records_,
-                              attributes_, settings_, help_, update_};
+  const QList<QWidget*> pages{board_, stats_, predict_, live_, memo_, records_, attributes_, settings_, help_, update_};
   for (int i = 0; i < pages.size(); ++i) tabs_->addTab(pages[i], u8(tabTitles()[i]));
   tabs_->setCurrentIndex(0);
   showTableInUse();
@@ -285,8 +284,8 @@ void MainWindow::refreshPageTitle() {
     if (nav_[k - 1]->isSelected()) showHover(k);
 }
 
-void MainWindow::loadPageOnce(const QString& marker, Browser* first, const QString& firstPath,
-                              Browser* second, const QString& secondPath) {
+void MainWindow::loadPageOnce(const QString& marker, Browser* first, const QString& firstPath, Browser* second,
+                              const QString& secondPath) {
   if (loadedPageMarks_.contains(marker)) return;
   first->navigate(ctx_.siteUrl(firstPath));
   second->navigate(ctx_.siteUrl(secondPath));
@@ -310,9 +309,7 @@ void MainWindow::selectPage(int k) {
       loadPageOnce(kLiveMark, live_->mainBrowser(), QStringLiteral("/#Corvanta"), live_->partnerBrowser(),
                    QStringLiteral("/soft/HeZuoHuoBan.htm#Corvanta"));
       break;
-    case 5:
-      records_->openRecordsPage();
-      break;
+    case 5: records_->openRecordsPage(); break;
     case 8:
       if (ctx_.platform.connectivity->hasInternetConnection(ctx_.siteBase())) {
         help_->showOnline();
@@ -324,8 +321,7 @@ void MainWindow::selectPage(int k) {
         help_->showOffline();
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -415,8 +411,7 @@ void MainWindow::bringToFront() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::KeyPress && watched->isWidgetType() &&
-      static_cast<QWidget*>(watched)->window() == this) {
+  if (e->type() == QEvent::KeyPress && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
     auto* key = static_cast<QKeyEvent*>(e);
     const bool ctrl = key->modifiers().testFlag(Qt::ControlModifier);
     if (ctrl && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {

@@ -39,7 +39,7 @@ struct PageEntry {
   int tab;
   const char* title;
   int labelLeft;
-  const char* focus;   // control that gets the focus, or nullptr
+  const char* focus;  // control that gets the focus, or nullptr
 };
 const std::array<PageEntry, 9>& pageTable();
 // The tab titles of the ten pages, in tab order.
@@ -69,8 +69,8 @@ class MainWindow : public QWidget, public MemoKeeper, public UserQuestions, publ
   // Asks about an unsaved memo; returns whether the window may close.
   bool requestClose();
   // Asks a question with the always-on-top state switched off around it.
-  QMessageBox::StandardButton ask(const QString& title, const QString& text,
-                                  QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) override;
+  QMessageBox::StandardButton ask(const QString& title, const QString& text, QMessageBox::StandardButtons buttons,
+                                  QMessageBox::Icon icon) override;
   // Shows the memo page, appends the text to the memo and saves it.
   void keepInMemo(const QString& text) override;
   // Start-up: registers the attribute tips of every control of the window

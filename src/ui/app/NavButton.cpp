@@ -6,8 +6,7 @@
 
 namespace corvanta::ui {
 
-NavButton::NavButton(int index, const QString& objectName, QWidget* parent)
-    : QAbstractButton(parent), index_(index) {
+NavButton::NavButton(int index, const QString& objectName, QWidget* parent) : QAbstractButton(parent), index_(index) {
   setObjectName(objectName);
   setMouseTracking(true);
   setCursor(Qt::PointingHandCursor);

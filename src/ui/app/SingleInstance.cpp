@@ -1,5 +1,10 @@
 #include "ui/app/SingleInstance.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -9,11 +14,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -122,7 +122,8 @@ SingleInstance::Attempt SingleInstance::tryTake() {
       lockError_ = errorText(error);
       return Attempt::Failed;
     }
-    struct stat held {}, there {};
+    struct stat held {
+    }, there{};
     if (::fstat(fd, &held) == 0 && ::stat(path.constData(), &there) == 0 && held.st_dev == there.st_dev &&
         held.st_ino == there.st_ino) {
       fd_ = fd;
@@ -163,8 +164,7 @@ bool SingleInstance::claim() {
         if (notice_) delete notice_.data();
         return true;
       }
-      case Attempt::Held:
-        break;
+      case Attempt::Held: break;
       case Attempt::NoLockHere:
         // Nothing can be written here, so nothing can be overwritten either;
         // still, a copy that answers is the one the user meant.
@@ -192,8 +192,8 @@ bool SingleInstance::keepWaiting(const QElapsedTimer& waited, qint64 waitingFor)
   const bool gui = qobject_cast<QApplication*>(QCoreApplication::instance()) &&
                    QThread::currentThread() == QCoreApplication::instance()->thread();
   if (gui && !notice_ && waited.elapsed() >= noticeDelayMs_) {
-    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Corvanta2018"), QString(),
-                                QMessageBox::NoButton);
+    auto* box =
+        new QMessageBox(QMessageBox::Information, QStringLiteral("Corvanta2018"), QString(), QMessageBox::NoButton);
     box->setObjectName(QString::fromUtf8(kWaitNoticeName));
     QPushButton* stop = box->addButton(u8("不再等待"), QMessageBox::RejectRole);
     connect(stop, &QPushButton::clicked, this, [this] { stoppedWaiting_ = true; });
@@ -237,8 +237,8 @@ void SingleInstance::stopAnswering() {
 
 void SingleInstance::handOverTo(qint64 successorPid) {
   if (fd_ < 0 || successorPid <= 0) return;
-  writeRecord(fd_, QByteArray::number(qint64(::getpid())) + '\n' + kSuccessorMark +
-                       QByteArray::number(successorPid) + '\n');
+  writeRecord(fd_,
+              QByteArray::number(qint64(::getpid())) + '\n' + kSuccessorMark + QByteArray::number(successorPid) + '\n');
   qCDebug(lcInstance) << ::getpid() << "hands the folder over to" << successorPid;
 }
 

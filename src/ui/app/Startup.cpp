@@ -18,11 +18,35 @@ namespace {
 // Qt's own options, accepted as QApplication reads them (with one dash or
 // two). Those in the first list take a value, as the next argument or after
 // '='; everything after --webEngineArgs is the web engine's.
-constexpr const char* kQtOptionsWithValue[] = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
-    "qwindowtitle", "session", "display", "geometry", "title", "name", "style", "stylesheet",
-    "qmljsdebugger", "font", "fn", "background", "bg", "foreground", "fg", "button", "btn",
-    "visual", "ncols", "cmap", "im", "inputstyle", "graphicssystem"};
+constexpr const char* kQtOptionsWithValue[] = {"platform",
+                                               "platformpluginpath",
+                                               "platformtheme",
+                                               "plugin",
+                                               "qwindowgeometry",
+                                               "qwindowicon",
+                                               "qwindowtitle",
+                                               "session",
+                                               "display",
+                                               "geometry",
+                                               "title",
+                                               "name",
+                                               "style",
+                                               "stylesheet",
+                                               "qmljsdebugger",
+                                               "font",
+                                               "fn",
+                                               "background",
+                                               "bg",
+                                               "foreground",
+                                               "fg",
+                                               "button",
+                                               "btn",
+                                               "visual",
+                                               "ncols",
+                                               "cmap",
+                                               "im",
+                                               "inputstyle",
+                                               "graphicssystem"};
 constexpr const char* kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"};
 
 enum class Known { No, Flag, WithValue, WithValueAttached };
@@ -82,8 +106,7 @@ std::optional<int> answerCommandLine(int argc, char** argv) {
         ++i;
         break;
       case Known::Flag:
-      case Known::WithValueAttached:
-        break;
+      case Known::WithValueAttached: break;
       case Known::No:
         if (a[0] == '-') {
           std::fprintf(stderr, "corvanta: unknown option '%s'\nTry 'corvanta --help' for more information.\n", a);

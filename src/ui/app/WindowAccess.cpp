@@ -118,16 +118,16 @@ std::vector<PageRules> windowAccessRules(MainWindow& window) {
                        {u8("图形按钮_最小化"), fixed(u8("最小化")), fixed(u8("把窗口缩到任务栏"))},
                        {u8("图形按钮_关闭"), fixed(u8("关闭")), fixed(u8("关闭程序"))},
                    }});
-  rules.push_back({u8("挑码页"),
-                   {
-                       {QStringLiteral("H\\d\\d"), ballName(table), fixed(u8("按下杀掉或恢复这个号码"))},
-                       {u8("肖\\d\\d"), zodiacName(), zodiacDescription()},
-                       {u8("A编辑框_杀码出码"), fixed(u8("杀码出码的号码")),
-                        fixed(u8("粘贴两位数的号码，选好杀码或出码后按确定"))},
-                       {u8("A超文本浏览框.*"), fixed(u8("首页网页")), {}},
-                   },
-                   // The balls and the zodiac buttons above them form one grid.
-                   u8("H\\d\\d|肖\\d\\d")});
+  rules.push_back(
+      {u8("挑码页"),
+       {
+           {QStringLiteral("H\\d\\d"), ballName(table), fixed(u8("按下杀掉或恢复这个号码"))},
+           {u8("肖\\d\\d"), zodiacName(), zodiacDescription()},
+           {u8("A编辑框_杀码出码"), fixed(u8("杀码出码的号码")), fixed(u8("粘贴两位数的号码，选好杀码或出码后按确定"))},
+           {u8("A超文本浏览框.*"), fixed(u8("首页网页")), {}},
+       },
+       // The balls and the zodiac buttons above them form one grid.
+       u8("H\\d\\d|肖\\d\\d")});
   rules.push_back({u8("统计器页"),
                    {
                        {u8("T编辑框_统计内容框"), fixed(u8("统计数据")), fixed(u8("输入或粘贴要统计的内容"))},
@@ -171,8 +171,8 @@ std::vector<PageRules> windowAccessRules(MainWindow& window) {
                        {u8("G编辑框_数据"), fixed(u8("查询数据")), {}},
                        {u8("G颜色选择器"), fixed(u8("字体颜色")), fixed(u8("选择开奖记录的字体颜色"))},
                    }});
-  rules.push_back({u8("号码属性页"),
-                   {{u8("E编辑框"), [&table](QWidget*) { return table.name(); }, fixed(u8("各号码的属性"))}}});
+  rules.push_back(
+      {u8("号码属性页"), {{u8("E编辑框"), [&table](QWidget*) { return table.name(); }, fixed(u8("各号码的属性"))}}});
   rules.push_back({u8("软件设置页"), {{u8("F分组框1"), fixed(u8("软件信息")), groupText()}}});
   rules.push_back({u8("帮助页"),
                    {

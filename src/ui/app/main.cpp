@@ -1,8 +1,8 @@
 // Program entry: the Qt application, the real platform seams, the main window.
+#include <unistd.h>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -57,8 +57,9 @@ int main(int argc, char** argv) {
   const std::filesystem::path exeDir = QCoreApplication::applicationDirPath().toStdString();
   std::error_code ec;
   if (real.platform.installed && !std::filesystem::exists(corvanta::text::packagedDataDir(exeDir), ec))
-    dataFolderNotice = QString::fromUtf8("软件所在的文件夹不能写入：\n%1\n\n设置、备忘录和开奖记录现保存在：\n%2\n\n"
-                                         "原文件夹中的文件不会被读取或改动；要继续使用它们，请让该文件夹可写后重新启动本软件。")
+    dataFolderNotice = QString::fromUtf8(
+                           "软件所在的文件夹不能写入：\n%1\n\n设置、备忘录和开奖记录现保存在：\n%2\n\n"
+                           "原文件夹中的文件不会被读取或改动；要继续使用它们，请让该文件夹可写后重新启动本软件。")
                            .arg(QString::fromStdString(exeDir.string()), real.platform.programDir);
   // The window is made on the event loop's first turns, the fonts and the
   // OpenGL driver it needs first looked up on a turn of their own, so no
@@ -67,8 +68,9 @@ int main(int argc, char** argv) {
   QTimer::singleShot(0, &app, [&real, &instance, dataFolderNotice] {
     auto* window = new corvanta::ui::MainWindow(real.platform);
     // A window already closed (ending) is not brought back.
-    QObject::connect(&instance, &corvanta::ui::SingleInstance::activationRequested, window,
-                     [window] { if (window->isVisible()) window->bringToFront(); });
+    QObject::connect(&instance, &corvanta::ui::SingleInstance::activationRequested, window, [window] {
+      if (window->isVisible()) window->bringToFront();
+    });
     window->setAttribute(Qt::WA_DeleteOnClose);
     // Shown with the settings' look, and started up once it has been painted.
     window->launch([window, dataFolderNotice] {

@@ -1,13 +1,13 @@
 #include "ui/base/Accessibility.h"
 
-#include <QAbstractButton>
 #include <QAbstractAxis>
-#include <QAbstractSeries>
-#include <QChart>
-#include <QChartView>
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSeries>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -151,7 +151,7 @@ std::vector<Item> itemsIn(QWidget* container, QWidget* root, QList<QWidget*>* co
   std::vector<Item> shown;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const bool hidden = std::any_of(items.begin() + std::ptrdiff_t(i) + 1, items.end(),
-                                     [&](const Item& above) { return above.place.contains(items[i].place); });
+                                    [&](const Item& above) { return above.place.contains(items[i].place); });
     if (!hidden) shown.push_back(std::move(items[i]));
     else if (covered) controlsOf(items[i], *covered);
   }
@@ -448,10 +448,22 @@ bool KeyboardAccess::moveInGrid(QWidget* from, int key) {
     const QPoint d = w->mapTo(window, w->rect().center()) - here;
     int along = 0, across = 0;
     switch (key) {
-      case Qt::Key_Left: along = -d.x(); across = d.y(); break;
-      case Qt::Key_Right: along = d.x(); across = d.y(); break;
-      case Qt::Key_Up: along = -d.y(); across = d.x(); break;
-      default: along = d.y(); across = d.x(); break;
+      case Qt::Key_Left:
+        along = -d.x();
+        across = d.y();
+        break;
+      case Qt::Key_Right:
+        along = d.x();
+        across = d.y();
+        break;
+      case Qt::Key_Up:
+        along = -d.y();
+        across = d.x();
+        break;
+      default:
+        along = d.y();
+        across = d.x();
+        break;
     }
     if (along <= 4) continue;
     // The next control straight on wins over a nearer one off to the side.
@@ -515,8 +527,8 @@ bool KeyboardAccess::eventFilter(QObject* watched, QEvent* event) {
       // A window opened from one looked after (the analysis window) is looked
       // after too, and remembers where the focus was when it opened.
       if (widget->isWindow() && widget != main_ && widget->windowType() == Qt::Window &&
-          !qobject_cast<QDialog*>(widget) && widget->parentWidget() &&
-          looksAfter(widget->parentWidget()->window()) && !looksAfter(widget)) {
+          !qobject_cast<QDialog*>(widget) && widget->parentWidget() && looksAfter(widget->parentWidget()->window()) &&
+          !looksAfter(widget)) {
         secondary_.push_back({widget, QApplication::focusWidget()});
         prepare(widget);
         refresh(widget);
@@ -562,10 +574,8 @@ bool KeyboardAccess::eventFilter(QObject* watched, QEvent* event) {
           looksAfter(widget->window()))
         showRing(QApplication::focusWidget());
       return false;
-    case QEvent::KeyPress:
-      break;
-    default:
-      return false;
+    case QEvent::KeyPress: break;
+    default: return false;
   }
 
   // Keys pressed in a window looked after, before the control with the focus sees them.
@@ -616,8 +626,7 @@ bool KeyboardAccess::eventFilter(QObject* watched, QEvent* event) {
       if (window == main_ || !plain) return false;
       window->close();
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -5,8 +5,7 @@
 namespace corvanta::ui {
 
 AppContext::AppContext(Platform p)
-    : platform(std::move(p)),
-      settings(std::filesystem::path(platform.programDir.toStdString()) / "Corvanta.ini") {}
+    : platform(std::move(p)), settings(std::filesystem::path(platform.programDir.toStdString()) / "Corvanta.ini") {}
 
 std::filesystem::path AppContext::file(const QString& name) const {
   return std::filesystem::path(platform.programDir.toStdString()) / name.toStdString();
@@ -14,7 +13,8 @@ std::filesystem::path AppContext::file(const QString& name) const {
 
 QUrl AppContext::siteBase() const {
   // The installed program's packaged copy of the site, else the loopback server.
-  const QUrl fallback = platform.defaultSite.isValid() ? platform.defaultSite : QUrl(QStringLiteral(CORVANTA_DEFAULT_SITE));
+  const QUrl fallback =
+      platform.defaultSite.isValid() ? platform.defaultSite : QUrl(QStringLiteral(CORVANTA_DEFAULT_SITE));
   const QString configured = fromGbk(settings.read("网站", "地址")).trimmed();
   if (configured.isEmpty()) return fallback;
   QUrl url(configured);

@@ -22,8 +22,8 @@ class AppContext {
   explicit AppContext(Platform platform);
 
   Platform platform;
-  settings::SettingsFile settings;  // Corvanta.ini in the program folder
-  LiveOptions options;              // the settings page's options, saved or not
+  settings::SettingsFile settings;           // Corvanta.ini in the program folder
+  LiveOptions options;                       // the settings page's options, saved or not
   TableInUse tableInUse{options, platform};  // the number table 号码表年份 gives today
 
   // A file in the program folder, by its UTF-8 name.

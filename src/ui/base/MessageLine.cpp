@@ -16,15 +16,17 @@ MessageLine::MessageLine(QLabel* label, QTimer* timer) : label_(label), timer_(t
   QObject::connect(timer_, &QTimer::timeout, label_, [this] { hide(); });
 }
 
-std::unique_ptr<MessageLine> MessageLine::createNotice(QWidget* page, const char* labelName,
-                                                     const char* timerName, const QRect& place, NoticeText text) {
+std::unique_ptr<MessageLine> MessageLine::createNotice(QWidget* page, const char* labelName, const char* timerName,
+                                                       const QRect& place, NoticeText text) {
   auto* label = new QLabel(page);
   label->setObjectName(QString::fromUtf8(labelName));
   label->setGeometry(place);
   label->setAlignment(Qt::AlignCenter);
-  label->setStyleSheet(QStringLiteral(
-      "QLabel{background:rgba(255,255,240,235);color:#b03000;border:2px solid #e0a030;border-radius:10px;"
-      "font-size:%1px;font-weight:bold;}").arg(text.pixelSize));
+  label->setStyleSheet(
+      QStringLiteral(
+          "QLabel{background:rgba(255,255,240,235);color:#b03000;border:2px solid #e0a030;border-radius:10px;"
+          "font-size:%1px;font-weight:bold;}")
+          .arg(text.pixelSize));
   label->setWordWrap(text.wrap);
   auto* timer = new QTimer(page);
   timer->setObjectName(QString::fromUtf8(timerName));
@@ -35,10 +37,8 @@ void MessageLine::show(const QString& text, int milliseconds) {
   label_->setText(text);
   label_->show();
   label_->raise();
-  if (milliseconds > 0)
-    timer_->start(milliseconds);
-  else
-    timer_->stop();
+  if (milliseconds > 0) timer_->start(milliseconds);
+  else timer_->stop();
 }
 
 void MessageLine::hide() {

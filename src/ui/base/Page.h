@@ -18,7 +18,9 @@ class Page : public QWidget {
   AppContext& ctx() const { return ctx_; }
   // Finds a control of this page by its objectName.
   template <typename T>
-  T* control(const QString& name) const { return findChild<T*>(name); }
+  T* control(const QString& name) const {
+    return findChild<T*>(name);
+  }
 
  private:
   AppContext& ctx_;

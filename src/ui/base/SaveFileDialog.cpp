@@ -72,14 +72,16 @@ QFileDialog* makeSaveFileDialog(QWidget* parent, const QString& title, const QSt
   dialog->setSidebarUrls(places);
   // Room for the whole date, "2026-12-14 18:44".
   if (auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView")))
-    list->header()->resizeSection(kModified, list->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00")) + 24);
+    list->header()->resizeSection(kModified,
+                                  list->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00")) + 24);
   return dialog;
 }
 
 QString askSaveFileName(QWidget* parent, const QString& title, const QString& suggested, const QString& filter) {
   QFileDialog* dialog = makeSaveFileDialog(parent, title, suggested, filter);
   QString chosen;
-  if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) chosen = dialog->selectedFiles().front();
+  if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
+    chosen = dialog->selectedFiles().front();
   delete dialog;
   return chosen;
 }

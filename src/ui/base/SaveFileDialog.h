@@ -18,8 +18,7 @@ class FileListLabels : public QIdentityProxyModel {
 };
 
 // A save dialog, not yet shown, with those labels.
-QFileDialog* makeSaveFileDialog(QWidget* parent, const QString& title, const QString& suggested,
-                                const QString& filter);
+QFileDialog* makeSaveFileDialog(QWidget* parent, const QString& title, const QString& suggested, const QString& filter);
 // Asks for a file to save to; empty when the user cancels.
 QString askSaveFileName(QWidget* parent, const QString& title, const QString& suggested, const QString& filter);
 

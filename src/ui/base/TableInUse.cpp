@@ -6,9 +6,10 @@
 namespace corvanta::ui {
 
 TableInUse::TableInUse(const LiveOptions& options, const Platform& platform) : options_(options), platform_(platform) {
-  connect(&options, &LiveOptions::changed, this, [this](const settings::PageOptions& before, const settings::PageOptions& now) {
-    if (before.tableYear != now.tableYear) refresh();
-  });
+  connect(&options, &LiveOptions::changed, this,
+          [this](const settings::PageOptions& before, const settings::PageOptions& now) {
+            if (before.tableYear != now.tableYear) refresh();
+          });
   refresh();
 }
 

@@ -13,8 +13,8 @@
 #include "ui/base/AppContext.h"
 #include "ui/base/Artwork.h"
 #include "ui/board/TipBalloon.h"
-#include "ui/settings/Skin.h"
 #include "ui/platform/Gbk.h"
+#include "ui/settings/Skin.h"
 #include "ui/web/Browser.h"
 
 namespace corvanta::ui {
@@ -93,7 +93,8 @@ BoardPage::BoardPage(AppContext& context) : Page(context, QStringLiteral("挑码
   // Another number table: the captions and the zodiac arrangement follow at
   // once; the cells keep their states (a switch kills or revives nothing).
   // Over the top of the filters, clear of the balls: what a change of table did to the ticked boxes.
-  message_ = MessageLine::createNotice(this, "A标签_提示", "A时钟", QRect(8, 238, 934, 40), {.pixelSize = 14, .wrap = true});
+  message_ =
+      MessageLine::createNotice(this, "A标签_提示", "A时钟", QRect(8, 238, 934, 40), {.pixelSize = 14, .wrap = true});
   connect(&ctx().tableInUse, &TableInUse::changed, this, &BoardPage::followTable);
 }
 
@@ -273,9 +274,7 @@ bool BoardPage::eventFilter(QObject* watched, QEvent* event) {
   return Page::eventFilter(watched, event);
 }
 
-void BoardPage::showBall(int n) {
-  balls_[n - 1]->setKilled(board_.ballState(n) == board::BallState::Killed);
-}
+void BoardPage::showBall(int n) { balls_[n - 1]->setKilled(board_.ballState(n) == board::BallState::Killed); }
 
 void BoardPage::showZodiac(int slot) {
   auto* b = zodiac_[slot - 1];

@@ -20,7 +20,9 @@
 #include "ui/base/Page.h"
 #include "ui/base/Requests.h"
 
-namespace corvanta::model { class NumberTable; }
+namespace corvanta::model {
+class NumberTable;
+}
 
 namespace corvanta::ui {
 
@@ -99,12 +101,12 @@ class BoardPage : public Page, public PastedNumbersTarget {
   // The 120 kill-filter boxes in form order, and their 13 group boxes.
   const std::vector<QCheckBox*>& filterBoxes() const { return filterBoxes_; }
   const std::vector<QGroupBox*>& filterGroupBoxes() const { return filterGroups_; }
-  QGroupBox* pasteGroup() const { return pasteGroup_; }        // A分组框16
-  QPlainTextEdit* pasteEdit() const { return pasteEdit_; }     // A编辑框_杀码出码
-  QRadioButton* killRadio() const { return killRadio_; }       // A单选框_杀码
-  QRadioButton* keepRadio() const { return keepRadio_; }       // A单选框_出码
-  QCheckBox* cumulativeBox() const { return cumulative_; }     // A选择框_累计
-  QLabel* messageLabel() const { return message_->label(); }   // A标签_提示
+  QGroupBox* pasteGroup() const { return pasteGroup_; }       // A分组框16
+  QPlainTextEdit* pasteEdit() const { return pasteEdit_; }    // A编辑框_杀码出码
+  QRadioButton* killRadio() const { return killRadio_; }      // A单选框_杀码
+  QRadioButton* keepRadio() const { return keepRadio_; }      // A单选框_出码
+  QCheckBox* cumulativeBox() const { return cumulative_; }    // A选择框_累计
+  QLabel* messageLabel() const { return message_->label(); }  // A标签_提示
 
   // The live numbers and the ticked kill filters, as 杀码回测 reads them.
   analysis::BoardChoice boardChoice() const;

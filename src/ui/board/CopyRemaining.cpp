@@ -22,8 +22,8 @@ void CopyRemaining::copyRemainingNumbers() {
   // The caption names the number table when it is not 2018's; the slot lines
   // carry that table's animals.
   const board::CopyHeader header{ctx_.tableInUse.caption(), toGbk(u8("官方网站：") + ctx_.siteBase().toString())};
-  last_ = board::remainingNumbersText(board_.board(), format, header, ctx_.platform.clock->now(),
-                                      ctx_.tableInUse.table());
+  last_ =
+      board::remainingNumbersText(board_.board(), format, header, ctx_.platform.clock->now(), ctx_.tableInUse.table());
   ctx_.platform.clipboard->setText(fromGbk(last_));
 
   const auto answer = questions_.ask(u8("提醒"), u8("挑码结果已经复制到剪贴板，是否保存到备忘录？"),

@@ -12,9 +12,7 @@
 
 namespace corvanta::ui {
 
-TipBalloon::TipBalloon(QObject* parent) : QObject(parent) {
-  setObjectName(QStringLiteral("A气球提示框1"));
-}
+TipBalloon::TipBalloon(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("A气球提示框1")); }
 
 namespace {
 // How long a tip stays while the pointer rests on its control.
@@ -40,7 +38,8 @@ QLabel* TipBalloon::shownTip() const { return window_ && window_->isVisible() ? 
 QRect TipBalloon::placeTip(const QWidget* target, const QPoint& globalPos, const QSize& size) {
   const QRect control(target->mapToGlobal(QPoint(0, 0)), target->size());
   const QScreen* screen = target->screen();
-  const QRect room = screen ? screen->availableGeometry() : QRect(control.topLeft() - QPoint(2000, 2000), QSize(4000, 4000));
+  const QRect room =
+      screen ? screen->availableGeometry() : QRect(control.topLeft() - QPoint(2000, 2000), QSize(4000, 4000));
   QRect tip(QPoint(globalPos.x(), control.top() - kGap - size.height()), size);
   if (tip.top() < room.top()) tip.moveTop(control.bottom() + 1 + kGap);
   if (tip.right() > room.right()) tip.moveRight(room.right());
@@ -109,8 +108,7 @@ bool TipBalloon::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::WindowDeactivate:
       if (shownFor_ && watched == shownFor_) hideTip();
       break;
-    default:
-      break;
+    default: break;
   }
   return QObject::eventFilter(watched, event);
 }
@@ -136,9 +134,10 @@ QString TipBalloon::renderHtml(const QString& tip) {
         } else {
           // A rule in its colour: a one-pixel table row of that colour spans the tip.
           const QString colour = m.captured(3).isEmpty() ? QStringLiteral("gray") : m.captured(3);
-          out += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" "
-                                "style=\"margin-top:4px; margin-bottom:4px;\"><tr><td bgcolor=\"%1\" "
-                                "height=\"1\" style=\"font-size:1px;\">&nbsp;</td></tr></table>")
+          out += QStringLiteral(
+                     "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" "
+                     "style=\"margin-top:4px; margin-bottom:4px;\"><tr><td bgcolor=\"%1\" "
+                     "height=\"1\" style=\"font-size:1px;\">&nbsp;</td></tr></table>")
                      .arg(colour.toHtmlEscaped());
         }
         i += m.capturedLength();
@@ -154,8 +153,8 @@ QString TipBalloon::renderHtml(const QString& tip) {
     }
     ++i;
   }
-  return QStringLiteral("<div style=\"white-space:pre; font-family:'WenQuanYi Zen Hei Mono', monospace;\">") +
-         out + QStringLiteral("</div>");
+  return QStringLiteral("<div style=\"white-space:pre; font-family:'WenQuanYi Zen Hei Mono', monospace;\">") + out +
+         QStringLiteral("</div>");
 }
 
 }  // namespace corvanta::ui

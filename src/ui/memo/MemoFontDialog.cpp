@@ -1,16 +1,16 @@
 #include "ui/memo/MemoFontDialog.h"
 
 #include <QColorDialog>
-#include <algorithm>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QValidator>
 #include <QLabel>
 #include <QLayout>
 #include <QListView>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <QValidator>
+#include <algorithm>
 
 #include "memo/Memo.h"
 #include "ui/platform/Gbk.h"
@@ -19,9 +19,10 @@ namespace corvanta::ui {
 namespace {
 
 void showColour(QPushButton* button, const QColor& c) {
-  button->setStyleSheet(QStringLiteral("QPushButton{border:1px solid #777;border-radius:3px;background:%1;"
-                                       "color:%2;padding:4px 16px;}")
-                            .arg(c.name(), c.lightness() < 128 ? QStringLiteral("#ffffff") : QStringLiteral("#000000")));
+  button->setStyleSheet(
+      QStringLiteral("QPushButton{border:1px solid #777;border-radius:3px;background:%1;"
+                     "color:%2;padding:4px 16px;}")
+          .arg(c.name(), c.lightness() < 128 ? QStringLiteral("#ffffff") : QStringLiteral("#000000")));
 }
 
 // The chooser's effects group (the one holding its strike-out and underline

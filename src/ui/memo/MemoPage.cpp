@@ -1,10 +1,10 @@
-#include "ui/base/Controls.h"
 #include "ui/memo/MemoPage.h"
+#include "ui/base/Controls.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCoreApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QTextDocument>
 #include <QTimer>
@@ -60,7 +60,7 @@ memo::MemoFont memoFontOf(const MemoLook& look) {
   memo::MemoFont f;
   f.face = toGbk(look.font.family());
   f.size = boundedPointSize(look.font.pointSize() > 0 ? look.font.pointSize()
-                                                     : static_cast<long long>(look.font.pointSizeF() + 0.5));
+                                                      : static_cast<long long>(look.font.pointSizeF() + 0.5));
   f.bold = look.font.bold();
   f.italic = look.font.italic();
   f.strikeOut = look.font.strikeOut();
@@ -79,14 +79,9 @@ QString plainOf(QString raw) {
       case 0x2028:
       case 0x2029:
       case 0xFDD0:
-      case 0xFDD1:
-        c = QLatin1Char('\n');
-        break;
-      case 0xA0:
-        c = QLatin1Char(' ');
-        break;
-      default:
-        break;
+      case 0xFDD1: c = QLatin1Char('\n'); break;
+      case 0xA0: c = QLatin1Char(' '); break;
+      default: break;
     }
   }
   return raw;
@@ -412,11 +407,10 @@ void MemoPage::onSaverDone() {
   if (job->outcome == SaveJob::Outcome::NeedsAnswer) {
     const auto title = u8("提醒");
     const auto question = u8(kBytesWillChange);
-    const auto answer = questions_ ? questions_->ask(title, question, QMessageBox::Yes | QMessageBox::No,
-                                                     QMessageBox::Warning)
-                                   : ctx().platform.questions->ask(window(), title, question,
-                                                                   QMessageBox::Yes | QMessageBox::No,
-                                                                   QMessageBox::Warning);
+    const auto answer = questions_
+                            ? questions_->ask(title, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning)
+                            : ctx().platform.questions->ask(window(), title, question,
+                                                            QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning);
     if (answer == QMessageBox::Yes) {
       job->confirmed = true;
       startSaver(job);
@@ -475,9 +469,7 @@ void MemoPage::chooseMemoFont() {
 
 void MemoPage::showMemoMessage(const QString& text) { message_->show(text); }
 
-MemoLook MemoPage::look() const {
-  return {editor_->font(), editor_->property("memoColour").value<QColor>()};
-}
+MemoLook MemoPage::look() const { return {editor_->font(), editor_->property("memoColour").value<QColor>()}; }
 
 void MemoPage::applyLook(const MemoLook& look) {
   editor_->setFont(look.font);

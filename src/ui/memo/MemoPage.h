@@ -140,10 +140,10 @@ class MemoPage : public Page {
   };
   std::shared_ptr<ReadResult> readResult_;
   QThread* saver_ = nullptr;
-  std::shared_ptr<SaveJob> saving_;  // the save saver_ works on
+  std::shared_ptr<SaveJob> saving_;       // the save saver_ works on
   std::optional<std::string> fillBytes_;  // the bytes of the text being loaded
-  QString fillText_;      // the loaded text being put into the box
-  qsizetype filled_ = 0;  // how much of it is in the box
+  QString fillText_;                      // the loaded text being put into the box
+  qsizetype filled_ = 0;                  // how much of it is in the box
 };
 
 }  // namespace corvanta::ui

@@ -18,8 +18,7 @@ class Questions {
  public:
   virtual ~Questions() = default;
   virtual QMessageBox::StandardButton ask(QWidget* parent, const QString& title, const QString& text,
-                                          QMessageBox::StandardButtons buttons,
-                                          QMessageBox::Icon icon) = 0;
+                                          QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) = 0;
 };
 
 class Clipboard {
@@ -74,6 +73,7 @@ struct RealPlatform {
   Platform platform;
   // Why the program's folder could not be made (the program cannot run), or empty.
   QString programDirError;
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
@@ -7,7 +8,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpSocket>
-#include <unistd.h>
 
 #include "text/ProgramDir.h"
 #include "ui/platform/PidStarter.h"
@@ -20,8 +20,7 @@ class SystemClock : public text::Clock {
  public:
   text::LocalDateTime now() const override {
     const QDateTime t = QDateTime::currentDateTime();
-    return {t.date().year(), t.date().month(), t.date().day(),
-            t.time().hour(), t.time().minute(), t.time().second()};
+    return {t.date().year(), t.date().month(), t.date().day(), t.time().hour(), t.time().minute(), t.time().second()};
   }
 };
 

@@ -1,5 +1,5 @@
-#include "ui/base/Controls.h"
 #include "ui/predict/PredictPage.h"
+#include "ui/base/Controls.h"
 
 #include <QCoreApplication>
 #include <QScrollBar>
@@ -19,7 +19,8 @@ const char* const kCopied = "分析结果已经复制到剪贴板。";
 constexpr int kHintMilliseconds = 5000;
 }  // namespace
 
-PredictPage::PredictPage(AppContext& context, MemoKeeper& memo) : Page(context, QStringLiteral("分析预测页")), memo_(memo) {
+PredictPage::PredictPage(AppContext& context, MemoKeeper& memo)
+    : Page(context, QStringLiteral("分析预测页")), memo_(memo) {
   auto* title = new QLabel(u8("开奖日期："), this);
   title->setObjectName(QStringLiteral("C标签1"));
   title->setGeometry(16, 20, 60, 32);
@@ -104,8 +105,7 @@ void PredictPage::runPrediction() {
   const auto prediction = predict::predictFor(d.year(), d.month(), d.day());
   QString site = ctx().siteBase().toString();
   while (site.endsWith(QLatin1Char('/'))) site.chop(1);
-  const std::string text =
-      predict::predictionText(prediction, kWindowCaption, predict::siteLine(toGbk(site)));
+  const std::string text = predict::predictionText(prediction, kWindowCaption, predict::siteLine(toGbk(site)));
   // Appended at the very end, after any earlier prediction, without a break of its own.
   QTextCursor end(result_->document());
   end.movePosition(QTextCursor::End);

@@ -12,9 +12,7 @@ int valueFromColour(const QColor& c) { return records::colourValue(c.red(), c.gr
 
 RecordTableModel::RecordTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-int RecordTableModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : grid_.rowCount() - 1;
-}
+int RecordTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : grid_.rowCount() - 1; }
 
 int RecordTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_; }
 
@@ -50,8 +48,7 @@ QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
       if (centred_) return int(Qt::AlignCenter);
       return {};
-    default:
-      return {};
+    default: return {};
   }
 }
 
@@ -123,8 +120,7 @@ void RecordTableModel::provision(std::size_t draws) {
 
 std::vector<int> RecordTableModel::fill(const records::DrawRecordStore& store, bool detailed) {
   std::vector<int> written = grid_.fill(store, detailed);
-  if (!written.empty())
-    emit dataChanged(index(written.front() - 1, 0), index(written.back() - 1, columns_ - 1));
+  if (!written.empty()) emit dataChanged(index(written.front() - 1, 0), index(written.back() - 1, columns_ - 1));
   return written;
 }
 

@@ -1,9 +1,9 @@
-#include "ui/base/Controls.h"
 #include "ui/records/RecordsPage.h"
+#include "ui/base/Controls.h"
 
-#include <QDir>
 #include <QColorDialog>
 #include <QCoreApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 
@@ -54,7 +54,8 @@ const char* const kRestoring = "正在恢复上一次备份的开奖记录，请
 const char* const kRestoreWriteFailed = "恢复失败！@_@ 无法写入开奖记录文件！";
 const char* const kRestored = "恢复到上一次备份成功！^_^";
 // A file cut short or with damaged lines: only its whole draws are shown.
-const char* const kTornEnd = "开奖记录文件不完整！@_@ 最后一行（第%1行）不是完整的开奖记录，没有显示；共读入%2期完整记录。";
+const char* const kTornEnd =
+    "开奖记录文件不完整！@_@ 最后一行（第%1行）不是完整的开奖记录，没有显示；共读入%2期完整记录。";
 const char* const kBrokenLines = "开奖记录文件有%1行已损坏！@_@ 这些行（第%2行）没有显示；共读入%3期完整记录。";
 const char* const kDamageAdvice = "请更新数据或恢复备份。";
 // A whole line whose period or date goes back or jumps by years: shown, but to be checked.
@@ -80,8 +81,8 @@ QPushButton* button(const char* name, const char* caption, QWidget* parent, QRec
 }
 
 void showSwatch(QPushButton* picker, int colour) {
-  picker->setStyleSheet(QStringLiteral("background-color:%1; border:1px solid #606060;")
-                            .arg(colourFromValue(colour).name()));
+  picker->setStyleSheet(
+      QStringLiteral("background-color:%1; border:1px solid #606060;").arg(colourFromValue(colour).name()));
 }
 
 }  // namespace
@@ -225,9 +226,7 @@ void RecordsPage::followDetailOption(bool detailed) {
   queryGrid_->records()->completeDetails(false);
 }
 
-void RecordsPage::showRecordsMessage(const QString& text, int milliseconds) {
-  messageLine_->show(text, milliseconds);
-}
+void RecordsPage::showRecordsMessage(const QString& text, int milliseconds) { messageLine_->show(text, milliseconds); }
 
 void RecordsPage::openRecordsPage() {
   const std::filesystem::path file = programDir() / records::kRecordFileName;
@@ -433,13 +432,12 @@ void RecordsPage::onRecordsFetched(const HttpClient::Result& result) {
   if (outcome == records::StoreOutcome::Shrinks) {
     // Fewer draws than the file holds: replaced only when the user says so.
     const auto shrink = records::downloadShrinksHistory(programDir(), body, passPhrase());
-    const auto answer = questions_.ask(
-        u8(kShrinkTitle),
-        u8(kShrinkQuestion)
-            .arg(qulonglong(shrink ? shrink->after : 0))
-            .arg(qulonglong(shrink ? shrink->before : 0))
-            .arg(qulonglong(shrink ? shrink->before - shrink->after : 0)),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::Question);
+    const auto answer = questions_.ask(u8(kShrinkTitle),
+                                       u8(kShrinkQuestion)
+                                           .arg(qulonglong(shrink ? shrink->after : 0))
+                                           .arg(qulonglong(shrink ? shrink->before : 0))
+                                           .arg(qulonglong(shrink ? shrink->before - shrink->after : 0)),
+                                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Question);
     if (answer != QMessageBox::Yes) {
       finishUpdate(u8(kShrinkDeclined));
       return;
@@ -450,8 +448,12 @@ void RecordsPage::onRecordsFetched(const HttpClient::Result& result) {
     case records::StoreOutcome::Refused: finishUpdate(u8(kFetchFailed)); return;
     case records::StoreOutcome::Torn: finishUpdate(u8(kIncomplete)); return;
     case records::StoreOutcome::Shrinks: finishUpdate(u8(kShrinkDeclined)); return;
-    case records::StoreOutcome::BackupFailed: finishUpdate(u8(kBackupFailed) + QDir::toNativeSeparators(ctx().platform.programDir)); return;
-    case records::StoreOutcome::WriteFailed: finishUpdate(u8(kWriteFailed) + QDir::toNativeSeparators(ctx().platform.programDir)); return;
+    case records::StoreOutcome::BackupFailed:
+      finishUpdate(u8(kBackupFailed) + QDir::toNativeSeparators(ctx().platform.programDir));
+      return;
+    case records::StoreOutcome::WriteFailed:
+      finishUpdate(u8(kWriteFailed) + QDir::toNativeSeparators(ctx().platform.programDir));
+      return;
     case records::StoreOutcome::Stored: break;
   }
   auto* model = recordsGrid_->records();
@@ -496,7 +498,8 @@ void RecordsPage::restoreDrawRecords() {
   if (!loadDrawRecords()) return;
   showStoredRecords();
   const QString warning = loadWarning();
-  showRecordsMessage(warning.isEmpty() ? u8(kRestored) : u8(kRestored) + warning, warning.isEmpty() ? 5000 : kWarningMs);
+  showRecordsMessage(warning.isEmpty() ? u8(kRestored) : u8(kRestored) + warning,
+                     warning.isEmpty() ? 5000 : kWarningMs);
 }
 
 void RecordsPage::focusGridInFront() {
@@ -523,15 +526,15 @@ void RecordsPage::runRecordQuery() {
   showRecordsMessage(u8(kQuerying));
   queryGrid_->setUpColumns();
 
-  const records::QueryResult result = records::runRecordQuery(
-      store_, toGbk(queryText_->text()), {showNextBox_->isChecked(), feedBox_->isChecked()});
+  const records::QueryResult result =
+      records::runRecordQuery(store_, toGbk(queryText_->text()), {showNextBox_->isChecked(), feedBox_->isChecked()});
   if (result.clearFeedInput) statistics_.clearInput();
   const bool detailed = detailOptionTicked();
   std::vector<records::GridRow> rows;
   rows.reserve(result.rows.size());
   for (const auto& row : result.rows)
-    rows.push_back(records::recordRow(store_[static_cast<std::size_t>(row.index)],
-                                      static_cast<int>(rows.size()) + 1, detailed, false));
+    rows.push_back(records::recordRow(store_[static_cast<std::size_t>(row.index)], static_cast<int>(rows.size()) + 1,
+                                      detailed, false));
   if (!rows.empty())
     model->setAlternatingColours(result.greenOddRows ? records::kGreen : records::kWhite, records::kWhite);
   model->appendRows(std::move(rows));

@@ -1,5 +1,5 @@
-#include "ui/base/Controls.h"
 #include "ui/settings/SettingsPage.h"
+#include "ui/base/Controls.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,8 +7,8 @@
 #include <QTimer>
 
 #include "ui/base/AppContext.h"
-#include "update/Update.h"
 #include "ui/platform/Gbk.h"
+#include "update/Update.h"
 
 namespace corvanta::ui {
 namespace {
@@ -59,9 +59,12 @@ SettingsPage::SettingsPage(AppContext& context) : Page(context, QStringLiteral("
   versionLabel->setGeometry(24, 36, 90, 28);
   // The version --version prints, then the same day as the build number the
   // update compares ("2018.2.16 build 20180216").
-  const auto latin1 = [](std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); };
+  const auto latin1 = [](std::string_view s) {
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+  };
   auto* version =
-      new QLabel(latin1(update::programVersion()) + QStringLiteral(" build ") + latin1(update::builtInVersion()), info_);
+      new QLabel(latin1(update::programVersion()) + QStringLiteral(" build ") + latin1(update::builtInVersion()),
+                 info_);
   version->setObjectName(QStringLiteral("F标签_软件版本"));
   version->setGeometry(114, 36, 300, 28);
   // Installed, the records come from the packaged copy of the site, the files
@@ -86,9 +89,9 @@ SettingsPage::SettingsPage(AppContext& context) : Page(context, QStringLiteral("
   about->setWordWrap(true);
 
   // Which number table the board, the tips, the attributes page, the counter
-  // and the backtest use (the current lunar year's unless 2018 is chosen): the two boxes always hold opposite values, the table follows
-  // a click at once (as every option, through the published options), and the
-  // save button keeps the choice.
+  // and the backtest use (the current lunar year's unless 2018 is chosen): the two boxes always hold opposite values,
+  // the table follows a click at once (as every option, through the published options), and the save button keeps the
+  // choice.
   auto* table = groupBox("F分组框5", "号码表年份", this, QRect(484, 360, 450, 110));
   tableStandard_ = checkBox("F选择框_号码表年份2018", "2018", table, 20, 30, 180);
   tableCurrent_ = checkBox("F选择框_号码表年份当前农历年", "当前农历年", table, 220, 30, 200);
@@ -181,7 +184,9 @@ void SettingsPage::restoreDefaultSettings(bool fromButton) {
   // Unlike the arrangement, the table follows the boxes at once: boxes that
   // say 2018 while the board shows another year's animals would mislead.
   tickTableYear(d.tableYear);
-  if (fromButton) showSettingsMessage(written ? u8("恢复成默认设置成功！＾_＾") : u8(kSaveFailed) + QDir::toNativeSeparators(ctx().platform.programDir));
+  if (fromButton)
+    showSettingsMessage(written ? u8("恢复成默认设置成功！＾_＾")
+                                : u8(kSaveFailed) + QDir::toNativeSeparators(ctx().platform.programDir));
 }
 
 void SettingsPage::showSettingsMessage(const QString& text) { message_->show(text); }

@@ -12,11 +12,11 @@ namespace corvanta::ui {
 namespace {
 
 struct Scheme {
-  const char* page;       // page and dialog background
-  const char* panel;      // group boxes
-  const char* edit;       // edit boxes and grids
+  const char* page;   // page and dialog background
+  const char* panel;  // group boxes
+  const char* edit;   // edit boxes and grids
   const char* border;
-  const char* accent;     // selections, headers, progress
+  const char* accent;  // selections, headers, progress
   const char* text;
   const char* buttonTop;  // button gradient
   const char* buttonBottom;
@@ -27,9 +27,12 @@ struct Scheme {
 
 // Blue, green and silver: one skin, three palettes.
 const Scheme kSchemes[] = {
-    {"#e4eef9", "#f3f8fe", "#ffffff", "#7fa6d3", "#2f6db3", "#12365e", "#fbfdff", "#cfe0f4", "#b7d2f0", "#eef5fd", "#6f9bd0"},
-    {"#e3f2e8", "#f3faf5", "#ffffff", "#83bd98", "#2e8553", "#16452a", "#fbfefc", "#cbe8d5", "#b1dcc0", "#edf7f0", "#6fb28a"},
-    {"#e9ebee", "#f6f7f8", "#ffffff", "#a5adb7", "#5f6b78", "#262c33", "#ffffff", "#d6dbe1", "#c3c9d1", "#f1f3f5", "#8e98a5"},
+    {"#e4eef9", "#f3f8fe", "#ffffff", "#7fa6d3", "#2f6db3", "#12365e", "#fbfdff", "#cfe0f4", "#b7d2f0", "#eef5fd",
+     "#6f9bd0"},
+    {"#e3f2e8", "#f3faf5", "#ffffff", "#83bd98", "#2e8553", "#16452a", "#fbfefc", "#cbe8d5", "#b1dcc0", "#edf7f0",
+     "#6fb28a"},
+    {"#e9ebee", "#f6f7f8", "#ffffff", "#a5adb7", "#5f6b78", "#262c33", "#ffffff", "#d6dbe1", "#c3c9d1", "#f1f3f5",
+     "#8e98a5"},
 };
 
 QString styleSheet(const Scheme& s) {

@@ -173,9 +173,9 @@ class StatsInputBox::Inserter {
 
   QTextCursor at_;
   QString text_;
-  qsizetype done_ = 0;       // how much of the text is in
-  qsizetype lineEnd_ = -1;   // the end of the long line being put in as pieces
-  bool inPieces_ = false;    // a piece of that line is in
+  qsizetype done_ = 0;      // how much of the text is in
+  qsizetype lineEnd_ = -1;  // the end of the long line being put in as pieces
+  bool inPieces_ = false;   // a piece of that line is in
 };
 
 StatsInputBox::StatsInputBox(QWidget* parent) : QPlainTextEdit(parent) {}
@@ -313,8 +313,7 @@ void StatsInputBox::keyPressEvent(QKeyEvent* e) {
     e->accept();
   };
   // A new line is a line of its own, also when typed in a piece of a long line.
-  if (e == QKeySequence::InsertParagraphSeparator &&
-      continuesLine(document()->findBlock(c.selectionStart()))) {
+  if (e == QKeySequence::InsertParagraphSeparator && continuesLine(document()->findBlock(c.selectionStart()))) {
     c.beginEditBlock();
     c.removeSelectedText();
     c.insertBlock(startingLine(c.blockFormat()));
@@ -326,14 +325,16 @@ void StatsInputBox::keyPressEvent(QKeyEvent* e) {
   // seam, which is no character of the text).
   if (!c.hasSelection() && e->key() == Qt::Key_Backspace && !(e->modifiers() & ~Qt::ShiftModifier) &&
       c.atBlockStart() && continuesLine(c.block())) {
-    while (c.atBlockStart() && continuesLine(c.block())) c.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+    while (c.atBlockStart() && continuesLine(c.block()))
+      c.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
     if (!c.atStart()) c.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
     c.removeSelectedText();
     done();
     return;
   }
   if (!c.hasSelection() && e == QKeySequence::Delete && c.atBlockEnd() && continuesLine(c.block().next())) {
-    while (c.atBlockEnd() && continuesLine(c.block().next())) c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    while (c.atBlockEnd() && continuesLine(c.block().next()))
+      c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
     if (!c.atEnd()) c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
     c.removeSelectedText();
     done();

@@ -135,8 +135,8 @@ StatsPage::StatsPage(AppContext& context, MemoKeeper& memo) : Page(context, QStr
           &StatsPage::runStatistics);
   connect(addButton(u8("T按钮_复制统计结果"), u8("复制统计结果"), {376, 510, 283, 56}), &QPushButton::clicked, this,
           &StatsPage::copyResultToClipboard);
-  connect(addButton(u8("T按钮_复制统计结果到备忘录"), u8("复制到备忘录"), {376, 576, 283, 56}),
-          &QPushButton::clicked, this, &StatsPage::copyResultToMemo);
+  connect(addButton(u8("T按钮_复制统计结果到备忘录"), u8("复制到备忘录"), {376, 576, 283, 56}), &QPushButton::clicked,
+          this, &StatsPage::copyResultToMemo);
   for (const char* big : {"T按钮_清空", "T按钮_统计", "T按钮_复制统计结果", "T按钮_复制统计结果到备忘录"})
     control<QPushButton>(u8(big))->setStyleSheet(QStringLiteral("font-size:18px; font-weight:bold;"));
   hint_->raise();
@@ -292,8 +292,7 @@ void StatsPage::dropCountingHint() {
 }
 
 std::string StatsPage::exportText() const {
-  return stats::statisticsExportText(ctx().tableInUse.caption(),
-                                     stats::siteLine(toGbk(ctx().siteBase().toString())),
+  return stats::statisticsExportText(ctx().tableInUse.caption(), stats::siteLine(toGbk(ctx().siteBase().toString())),
                                      toGbkText(result_->toPlainText()), ctx().platform.clock->now());
 }
 

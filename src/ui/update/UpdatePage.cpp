@@ -1,5 +1,5 @@
-#include "ui/base/Controls.h"
 #include "ui/update/UpdatePage.h"
+#include "ui/base/Controls.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>

@@ -10,7 +10,9 @@
 
 namespace corvanta::ui {
 namespace {
-QString sitePath(std::string_view path) { return QString::fromLatin1(path.data(), static_cast<qsizetype>(path.size())); }
+QString sitePath(std::string_view path) {
+  return QString::fromLatin1(path.data(), static_cast<qsizetype>(path.size()));
+}
 
 QString networkFailure() { return u8("下载更新失败！@_@ 请检查网络连接后重试。"); }
 QString badSignature() { return u8("更新文件校验失败！@_@ 下载的文件已删除，请稍后重试。"); }
@@ -96,9 +98,7 @@ Updater::~Updater() {
   }
 }
 
-std::filesystem::path Updater::downloadFile() const {
-  return ctx_.file(sitePath(update::kDownloadName));
-}
+std::filesystem::path Updater::downloadFile() const { return ctx_.file(sitePath(update::kDownloadName)); }
 
 void Updater::checkForUpdate() {
   if (checked_) return;
@@ -204,7 +204,8 @@ void Updater::startDownload() {
     const QByteArray block = signatureReply_->readAll();
     if (answerIsError(signatureReply_)) return;  // an error page is not a signature
     signatureFile_ += block;
-    if (signatureFile_.size() > static_cast<qsizetype>(update::kSignatureFileBytes)) refuse(signatureReply_, badSignature());
+    if (signatureFile_.size() > static_cast<qsizetype>(update::kSignatureFileBytes))
+      refuse(signatureReply_, badSignature());
   });
   connect(signatureReply_, &QNetworkReply::finished, this, &Updater::onSignatureFinished);
 }
@@ -222,7 +223,8 @@ void Updater::onSignatureFinished() {
     return;
   }
   signatureFile_ += reply->readAll();
-  pendingSignature_ = update::parseReleaseSignature(std::string_view(signatureFile_.constData(), signatureFile_.size()));
+  pendingSignature_ =
+      update::parseReleaseSignature(std::string_view(signatureFile_.constData(), signatureFile_.size()));
   if (!pendingSignature_) {
     fail(badSignature());
     return;
@@ -274,7 +276,8 @@ void Updater::onProgramData() {
     return;
   }
   verifier_->add(std::string_view(block.constData(), block.size()));
-  if (file_->write(block) != block.size()) refuse(reply_, u8("保存更新文件失败！@_@ 请检查软件所在的文件夹是否可以写入。"));
+  if (file_->write(block) != block.size())
+    refuse(reply_, u8("保存更新文件失败！@_@ 请检查软件所在的文件夹是否可以写入。"));
 }
 
 void Updater::onProgramFinished() {

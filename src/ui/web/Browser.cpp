@@ -137,8 +137,7 @@ bool Browser::eventFilter(QObject* watched, QEvent* e) {
     case QEvent::Wheel:
       if (idle_->isActive()) lastInput_ = clock_();
       break;
-    default:
-      break;
+    default: break;
   }
   return QWidget::eventFilter(watched, e);
 }
@@ -161,8 +160,7 @@ void Browser::showOfflinePage() {
   offline_ = true;
   if (view_) view_->setHtml(offlinePageHtml(requested_));
   const QString scheme = requested_.scheme();
-  if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || requested_.isLocalFile())
-    retry_->start();
+  if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || requested_.isLocalFile()) retry_->start();
 }
 
 void Browser::checkSiteAgain() {
@@ -188,8 +186,8 @@ void Browser::checkSiteAgain() {
     socket->abort();
     socket->deleteLater();
   });
-  socket->connectToHost(requested_.host(),
-                        static_cast<quint16>(requested_.port(requested_.scheme() == QLatin1String("https") ? 443 : 80)));
+  socket->connectToHost(requested_.host(), static_cast<quint16>(requested_.port(
+                                               requested_.scheme() == QLatin1String("https") ? 443 : 80)));
 }
 
 QString Browser::offlinePageHtml(const QUrl& url) {

@@ -1,5 +1,5 @@
-#include "ui/base/Controls.h"
 #include "ui/web/LivePage.h"
+#include "ui/base/Controls.h"
 
 #include "ui/platform/Gbk.h"
 #include "ui/web/Browser.h"

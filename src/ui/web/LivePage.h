@@ -21,8 +21,8 @@ class LivePage : public Page {
   Q_OBJECT
  public:
   explicit LivePage(AppContext& context);
-  Browser* mainBrowser() const { return main_; }        // B超文本浏览框4, the resting page
-  Browser* partnerBrowser() const { return partner_; }  // B超文本浏览框
+  Browser* mainBrowser() const { return main_; }                 // B超文本浏览框4, the resting page
+  Browser* partnerBrowser() const { return partner_; }           // B超文本浏览框
   Browser* channel(int k) const { return channels_.at(k - 1); }  // B超文本浏览框1..3
   // Start-up: the three stored live-draw addresses (values of 网址1..3).
   void setAddresses(const QStringList& addresses);

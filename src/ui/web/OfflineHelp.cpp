@@ -4,7 +4,6 @@ namespace corvanta::ui {
 
 QString portableHelpText();
 
-
 namespace {
 // The passages that differ for an installed program, and what it says instead.
 struct Passage {
@@ -12,8 +11,7 @@ struct Passage {
   const char* installed;
 };
 const Passage kInstalledPassages[] = {
-    {"　　◆ 从网站更新开奖记录，浏览和查询往期开奖数据，",
-     "　　◆ 浏览和查询随软件包安装的往期开奖数据，"},
+    {"　　◆ 从网站更新开奖记录，浏览和查询往期开奖数据，", "　　◆ 浏览和查询随软件包安装的往期开奖数据，"},
     {"　　◆ 在线检查新版本并自动更新。", "　　◆ 新版本随系统的软件包一起更新。"},
     {"软件的所有文件都放在软件所在的文件夹里：设置文件 Corvanta.ini、开奖记录 开奖记录.Quorr 及其备份 开奖记录.Quorr.bak、"
      "备忘录 备忘录.txt 及其按日期命名的备份。复制整个文件夹即可把软件连同数据一起带走，不需要安装，也不会改动系统的其他地方。",
@@ -33,7 +31,8 @@ const Passage kInstalledPassages[] = {
 QString offlineHelpText(bool installed) {
   QString text = portableHelpText();
   if (installed)
-    for (const auto& p : kInstalledPassages) text.replace(QString::fromUtf8(p.portable), QString::fromUtf8(p.installed));
+    for (const auto& p : kInstalledPassages)
+      text.replace(QString::fromUtf8(p.portable), QString::fromUtf8(p.installed));
   return text;
 }
 

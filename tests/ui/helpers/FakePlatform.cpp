@@ -7,8 +7,7 @@
 namespace corvanta::testing {
 
 QMessageBox::StandardButton ScriptedQuestions::ask(QWidget*, const QString& title, const QString& text,
-                                                   QMessageBox::StandardButtons buttons,
-                                                   QMessageBox::Icon icon) {
+                                                   QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) {
   asked.append({title, text, buttons, icon});
   if (answers.empty()) {
     QTest::qFail(qPrintable("unexpected question: " + text), __FILE__, __LINE__);

@@ -16,7 +16,11 @@ class ScriptedQuestions : public ui::Questions {
  public:
   // Answers are taken in order; with none left the test fails loudly.
   std::deque<QMessageBox::StandardButton> answers;
-  struct Asked { QString title, text; QMessageBox::StandardButtons buttons; QMessageBox::Icon icon; };
+  struct Asked {
+    QString title, text;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::Icon icon;
+  };
   QList<Asked> asked;
   QMessageBox::StandardButton ask(QWidget*, const QString& title, const QString& text,
                                   QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) override;
@@ -64,7 +68,7 @@ struct FakeWorld {
   FakeConnectivity connectivity;
   FakeProcesses processes;
   CountingBeeper beeper;
-  ui::Platform platform() ;
+  ui::Platform platform();
   // A new main window over the fakes (not started up, not shown).
   std::unique_ptr<ui::MainWindow> makeWindow();
 };

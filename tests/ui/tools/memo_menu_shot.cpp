@@ -1,12 +1,12 @@
 // corvanta-memo-menu-shot OUT.png [PROGRAM_DIR]
 // Starts the real window, shows the memo page with some text selected and its
 // right-click menu open, and saves a picture of the window with the menu on it.
+#include <unistd.h>
 #include <QApplication>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTimer>
-#include <unistd.h>
 
 #include "ui/app/MainWindow.h"
 #include "ui/memo/MemoPage.h"

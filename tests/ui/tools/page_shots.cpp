@@ -30,8 +30,8 @@
 #include "text/Files.h"
 #include "ui/analysis/AnalysisWindow.h"
 #include "ui/app/MainWindow.h"
-#include "ui/records/RecordsPage.h"
 #include "ui/records/RecordGridView.h"
+#include "ui/records/RecordsPage.h"
 #include "ui/settings/SettingsPage.h"
 
 using namespace corvanta;
@@ -65,7 +65,9 @@ struct World {
     }
   }
   template <typename T>
-  T* control(QWidget* root, const char* name) const { return find<T>(root, u(name)); }
+  T* control(QWidget* root, const char* name) const {
+    return find<T>(root, u(name));
+  }
   void useSkin(int skin) {
     QCheckBox* box = window->settingsPage()->styleBox(skin);
     if (!box->isChecked()) box->click();
@@ -122,7 +124,7 @@ void analysisPictures(const QString& dir) {
     const char* file;
     int range, scope;  // the entries of 走势分析_期数 and 走势分析_号码
   };
-  const Tab tabs[] = {{"冷热", "1-frequency", 3, 0},      {"遗漏", "2-gaps", 3, 0}, {"走势图", "3-trend", 3, 0},
+  const Tab tabs[] = {{"冷热", "1-frequency", 3, 0},         {"遗漏", "2-gaps", 3, 0},  {"走势图", "3-trend", 3, 0},
                       {"属性分布", "4-distributions", 5, 0}, {"检验", "5-tests", 5, 0}, {"同出", "6-pairs", 5, 1}};
   auto* tabWidget = w.control<QTabWidget>(a, "走势分析_页");
   for (int skin = 0; skin < 4; ++skin) {
@@ -168,10 +170,14 @@ void backtestPictures(const QString& dir) {
         a->resize(size);
         for (int range : {3, 5}) {
           w.control<QComboBox>(a, "走势分析_期数")->setCurrentIndex(range);
-        waitForAnalysis(a);
+          waitForAnalysis(a);
           waitForAnalysis(a);
           const QString which = range == 3 ? QStringLiteral("100") : QStringLiteral("all");
-          save(a, dir, QStringLiteral("analysis-%1-%2-7-backtest-%3-%4.png").arg(kSkins[skin]).arg(size.width()).arg(which, table));
+          save(a, dir,
+               QStringLiteral("analysis-%1-%2-7-backtest-%3-%4.png")
+                   .arg(kSkins[skin])
+                   .arg(size.width())
+                   .arg(which, table));
           if (skin == 0 && size.width() == 1000 && range == 5)  // the README's pictures
             save(a, dir, QStringLiteral("analysis-7-backtest-%1.png").arg(table));
         }
@@ -203,7 +209,8 @@ void predictionPictures(const QString& dir) {
         w.control<QComboBox>(a, "走势分析_期数")->setCurrentIndex(range);
         waitForAnalysis(a);
         const QString which = range == 3 ? QStringLiteral("100") : QStringLiteral("all");
-        save(a, dir, QStringLiteral("analysis-%1-%2-8-prediction-%3.png").arg(kSkins[skin]).arg(size.width()).arg(which));
+        save(a, dir,
+             QStringLiteral("analysis-%1-%2-8-prediction-%3.png").arg(kSkins[skin]).arg(size.width()).arg(which));
         if (skin == 0 && size.width() == 1000 && range == 5)  // the README's picture
           save(a, dir, "analysis-8-prediction.png");
       }

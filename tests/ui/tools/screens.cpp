@@ -8,20 +8,20 @@
 // skins: OUT_DIR/<skin>-<nn>-<what>.png. Last, with the site out of reach,
 // OUT_DIR/offline-home.png shows the program's own page in the home browser.
 // scripts/screenshots runs it under Xvfb while the bundled site is served.
+#include <unistd.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDateEdit>
 #include <QDir>
-#include <QMouseEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTimer>
 #include <functional>
-#include <unistd.h>
 #include <vector>
 
 #include "ui/app/Language.h"
@@ -126,7 +126,8 @@ int main(int argc, char** argv) {
   board->zodiacButton(3)->click();
   board->ball(41)->click();
   // A count on the statistics page and one prediction.
-  for (const char* b : {"T按钮_红波", "T按钮_红单", "T按钮5", "T按钮5", "T按钮_鼠", "T按钮_3余1", "T按钮_11合", "T按钮_统计"})
+  for (const char* b :
+       {"T按钮_红波", "T按钮_红单", "T按钮5", "T按钮5", "T按钮_鼠", "T按钮_3余1", "T按钮_11合", "T按钮_统计"})
     click(window, b);
   click(window, "C按钮_分析预测");
   MemoPage* memo = window.memoPage();
@@ -141,10 +142,14 @@ int main(int argc, char** argv) {
     auto page = [&, prefix](const char* name, int k, int wait) {
       shots.push_back({prefix + QString::fromLatin1(name), [&window, k] { window.selectPage(k); }, {}, {}, wait});
     };
-    shots.push_back({prefix + "00-skin", [&window, skin] {
+    shots.push_back({prefix + "00-skin",
+                     [&window, skin] {
                        QCheckBox* box = window.settingsPage()->styleBox(skin);
                        if (!box->isChecked()) box->click();
-                     }, {}, {}, 300});
+                     },
+                     {},
+                     {},
+                     300});
     page("01-board", 1, 800);
     shots.push_back({prefix + "02-board-paste-box",
                      [&window, board] {
@@ -158,31 +163,31 @@ int main(int argc, char** argv) {
                        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
                        QApplication::sendEvent(board->pasteEdit(), &in);
                      },
-                     {}, [board] {
+                     {},
+                     [board] {
                        QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
                        QApplication::sendEvent(board->pasteEdit(), &out);
                      }});
-    shots.push_back({prefix + "03-board-tip", [&window] {
+    shots.push_back({prefix + "03-board-tip",
+                     [&window] {
                        window.selectPage(1);
                        showTip(window, "A选择框_红波", QPoint(500, 487));
                      },
-                     [&window] { return withWindowOnTop(window, tipWindow(window)); }, [&window] { hideTip(window); }, 900});
-    shots.push_back({prefix + "02z-paste-box-close-up", [&window] { window.selectPage(1); },
-                     [&window] { return closeUp(&window, QRect(640, 335, 340, 95)); }, {}, 300});
+                     [&window] { return withWindowOnTop(window, tipWindow(window)); }, [&window] { hideTip(window); },
+                     900});
+    shots.push_back({prefix + "02z-paste-box-close-up",
+                     [&window] { window.selectPage(1); },
+                     [&window] { return closeUp(&window, QRect(640, 335, 340, 95)); },
+                     {},
+                     300});
     page("04-stats", 2, 500);
     page("05-predict", 3, firstWait);
-    shots.push_back({prefix + "06-predict-calendar",
-                     [&window] {
-                       openCalendar(window);
-                     },
+    shots.push_back({prefix + "06-predict-calendar", [&window] { openCalendar(window); },
                      [&window] { return withWindowOnTop(window, QApplication::activePopupWidget()); },
                      [] {
                        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
                      }});
-    shots.push_back({prefix + "06z-calendar-close-up",
-                     [&window] {
-                       openCalendar(window);
-                     },
+    shots.push_back({prefix + "06z-calendar-close-up", [&window] { openCalendar(window); },
                      [] { return closeUp(QApplication::activePopupWidget(), {}); },
                      [] {
                        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
@@ -197,25 +202,33 @@ int main(int argc, char** argv) {
                        click(window, "B按钮_现场直播");
                        window.livePage()->setAddresses(kept);
                      },
-                     {}, {}, 300});
+                     {},
+                     {},
+                     300});
     shots.push_back({prefix + "08-live-address-editor",
                      [&window] {
                        window.selectPage(4);
                        window.livePage()->openLiveAddressEditor();
                        window.livePage()->saveLiveAddresses();
                      },
-                     {}, [&window] { window.livePage()->closeLiveAddressEditor(); }});
-    shots.push_back({prefix + "09-memo", [&window, memo] {
+                     {},
+                     [&window] { window.livePage()->closeLiveAddressEditor(); }});
+    shots.push_back({prefix + "09-memo",
+                     [&window, memo] {
                        window.selectPage(5);
                        memo->showMemoMessage(u8s("保存备忘录内容到文件成功！＾_＾"));
-                     }, {}, {}, 500});
+                     },
+                     {},
+                     {},
+                     500});
     shots.push_back({prefix + "10-memo-font-dialog",
                      [&window, memo, &dialog] {
                        window.selectPage(5);
                        dialog = std::make_unique<MemoFontDialog>(&window, memo->look());
                        dialog->show();
                      },
-                     [&window, &dialog] { return withWindowOnTop(window, dialog.get()); }, [&dialog] { dialog.reset(); }});
+                     [&window, &dialog] { return withWindowOnTop(window, dialog.get()); },
+                     [&dialog] { dialog.reset(); }});
     shots.push_back({prefix + "11-colour-dialog",
                      [&window, &dialog] {
                        auto* d = new QColorDialog(QColor(0x1f, 0x5f, 0xc8), &window);
@@ -223,42 +236,59 @@ int main(int argc, char** argv) {
                        dialog.reset(d);
                        d->show();
                      },
-                     [&window, &dialog] { return withWindowOnTop(window, dialog.get()); }, [&dialog] { dialog.reset(); }});
+                     [&window, &dialog] { return withWindowOnTop(window, dialog.get()); },
+                     [&dialog] { dialog.reset(); }});
     page("12-records", 6, 1500);
-    shots.push_back({prefix + "13-records-tip", [&window] {
+    shots.push_back({prefix + "13-records-tip",
+                     [&window] {
                        window.selectPage(6);
                        showTip(window, "G编辑框_数据");
                      },
-                     [&window] { return withWindowOnTop(window, tipWindow(window)); }, [&window] { hideTip(window); }, 900});
-    shots.push_back({prefix + "12y-records-query-close-up", [&window] { window.selectPage(6); },
-                     [&window] { return closeUp(&window, QRect(30, 595, 465, 135)); }, {}, 300});
-    shots.push_back({prefix + "12z-records-font-close-up", [&window] { window.selectPage(6); },
-                     [&window] { return closeUp(&window, QRect(685, 595, 305, 135)); }, {}, 300});
+                     [&window] { return withWindowOnTop(window, tipWindow(window)); }, [&window] { hideTip(window); },
+                     900});
+    shots.push_back({prefix + "12y-records-query-close-up",
+                     [&window] { window.selectPage(6); },
+                     [&window] { return closeUp(&window, QRect(30, 595, 465, 135)); },
+                     {},
+                     300});
+    shots.push_back({prefix + "12z-records-font-close-up",
+                     [&window] { window.selectPage(6); },
+                     [&window] { return closeUp(&window, QRect(685, 595, 305, 135)); },
+                     {},
+                     300});
     page("14-attributes", 7, 400);
-    shots.push_back({prefix + "15-settings", [&window] {
+    shots.push_back({prefix + "15-settings",
+                     [&window] {
                        window.selectPage(8);
                        window.settingsPage()->showSettingsMessage(u8s("保存成功！＾_＾"));
-                     }, {}, {}, 400});
+                     },
+                     {},
+                     {},
+                     400});
     page("16-help", 9, firstWait);
     shots.push_back({prefix + "17-update", [&window] { window.pageTabs()->setCurrentIndex(9); }, {}, {}, 300});
-    shots.push_back({prefix + "18-question",
-                     [&window, &dialog] {
-                       window.selectPage(5);
-                       auto* box = new QMessageBox(QMessageBox::Question, u8s("提醒"), u8s("内容已经被修改，是否保存？"),
-                                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &window);
-                       dialog.reset(box);
-                       box->show();
-                     },
-                     [&window, &dialog] { return withWindowOnTop(window, dialog.get()); }, [&dialog] { dialog.reset(); }});
+    shots.push_back(
+        {prefix + "18-question",
+         [&window, &dialog] {
+           window.selectPage(5);
+           auto* box = new QMessageBox(QMessageBox::Question, u8s("提醒"), u8s("内容已经被修改，是否保存？"),
+                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &window);
+           dialog.reset(box);
+           box->show();
+         },
+         [&window, &dialog] { return withWindowOnTop(window, dialog.get()); }, [&dialog] { dialog.reset(); }});
   }
   // The site out of reach: the home browser shows the program's own page.
   shots.push_back({QStringLiteral("offline-home"),
                    [&window] {
                      window.settingsPage()->styleBox(0)->click();
                      window.selectPage(1);
-                     window.boardPage()->homeBrowser()->navigate(QUrl(QStringLiteral("http://127.0.0.1:9/soft/soft.htm")));
+                     window.boardPage()->homeBrowser()->navigate(
+                         QUrl(QStringLiteral("http://127.0.0.1:9/soft/soft.htm")));
                    },
-                   {}, {}, 3000});
+                   {},
+                   {},
+                   3000});
 
   std::size_t next = 0;
   std::function<void()> step = [&] {

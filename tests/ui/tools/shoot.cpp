@@ -4,12 +4,12 @@
 // the README and the docs are made with it. SCROLL_TO scrolls the page's first
 // plain-text box to the first line holding that text ("" for none). CLICKS is a
 // comma-separated list of button objectNames clicked in order after the switch.
+#include <unistd.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTimer>
-#include <unistd.h>
 
 #include "ui/app/MainWindow.h"
 

@@ -12,13 +12,13 @@
 // itself (SIGSTOP) once its window is gone, the successor started and the
 // lock still held, until it is sent SIGCONT: a hand-over stalled for as long
 // as the one who continues it likes.
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QThread>
 #include <QTimer>
 #include <csignal>
-#include <unistd.h>
 
 #include "ui/app/MainWindow.h"
 #include "ui/app/SingleInstance.h"
@@ -38,8 +38,9 @@ int main(int argc, char** argv) {
 
   const bool update = QFile::remove(dir.filePath(QStringLiteral("drill-update")));
   auto* window = new corvanta::ui::MainWindow(real.platform);
-  QObject::connect(&instance, &corvanta::ui::SingleInstance::activationRequested, window,
-                   [window] { if (window->isVisible()) window->bringToFront(); });
+  QObject::connect(&instance, &corvanta::ui::SingleInstance::activationRequested, window, [window] {
+    if (window->isVisible()) window->bringToFront();
+  });
   window->setAttribute(Qt::WA_DeleteOnClose);
   if (update) {
     QFile key(dir.filePath(QStringLiteral("drill-key.pub")));

@@ -51,8 +51,8 @@ std::vector<std::array<std::uint16_t, 2>> icuTraditionalToSimplified() {
     const int32_t n =
         ucnv_fromUChars(conv.get(), bytes, sizeof bytes, simplified.getBuffer(), simplified.length(), &status);
     if (U_FAILURE(status) || n != 2 || !text::isLeadByte(bytes[0])) continue;
-    const auto mapped = static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[0]) << 8 |
-                                                   static_cast<unsigned char>(bytes[1]));
+    const auto mapped =
+        static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[0]) << 8 | static_cast<unsigned char>(bytes[1]));
     if (mapped != code) pairs.push_back({code, mapped});
   }
   return pairs;
