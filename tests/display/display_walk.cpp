@@ -37,6 +37,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "helpers/FakePlatform.h"
@@ -270,6 +271,41 @@ QList<WId> managedStacking() {
   return out;
 }
 
+// What a command writes, or nothing when it does not finish in time.
+QString outputOf(const QString& program, const QStringList& arguments) {
+  QProcess p;
+  p.start(program, arguments);
+  if (!p.waitForFinished(5000)) return {};
+  return QString::fromLatin1(p.readAllStandardOutput());
+}
+
+// Where a window stands on the screen with the window manager's frame, as the
+// X server and the window manager tell it now. The widget's own
+// frameGeometry() can lag behind: on a busy machine a dialog mapped before the
+// window manager announced its frame (_NET_FRAME_EXTENTS) was still taken for
+// a window without a title bar seconds later.
+QRect frameOnScreen(const QWidget* w) {
+  if (onWayland() || !w->internalWinId()) return w->frameGeometry();
+  const QString id = QString::number(w->internalWinId());
+  const QString info = outputOf(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+  auto field = [&](const char* name) {
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(name))).match(info);
+    return m.hasMatch() ? std::optional<int>(m.captured(1).toInt()) : std::nullopt;
+  };
+  const auto x = field("Absolute upper-left X"), y = field("Absolute upper-left Y"), width = field("Width"),
+             height = field("Height");
+  if (!x || !y || !width || !height) return w->frameGeometry();
+  QRect client(*x, *y, *width, *height);
+  // "_NET_FRAME_EXTENTS = left, right, top, bottom"
+  const QString extents = outputOf(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("-notype"),
+                                                             QStringLiteral("_NET_FRAME_EXTENTS")});
+  const QStringList sides = extents.section(QLatin1Char('='), 1).split(QLatin1Char(','));
+  if (sides.size() != 4) return client;
+  return client.adjusted(-sides[0].trimmed().toInt(), -sides[2].trimmed().toInt(), sides[1].trimmed().toInt(),
+                         sides[3].trimmed().toInt());
+}
+
 // The visible top-level windows of the program, bottom to top. On X11 the
 // managed ones in the window manager's order; elsewhere the main window, then
 // secondary windows, then modal dialogs (the active one last). Popups and tips
@@ -474,7 +510,7 @@ class DisplayWalk : public QObject {
     expectScreenTrue(QStringLiteral("file dialog cancelled"));
     // The main window clicked where the analysis window leaves it visible.
     if (!onWayland()) {
-      const QRegion visible = QRegion(window_->geometry()) - QRegion(a->frameGeometry().adjusted(-4, -4, 4, 4));
+      const QRegion visible = QRegion(window_->geometry()) - QRegion(frameOnScreen(a).adjusted(-4, -4, 4, 4));
       QVERIFY(!visible.isEmpty());
       const QRect strip = *visible.begin();
       clickAt(strip.center());
@@ -690,7 +726,7 @@ QString DisplayWalk::failureOfStep(const QString& step) {
       QRegion region(QRect(QPoint(0, 0), w->size()));
       for (int j = i + 1; j < windows.size(); ++j) {
         // Windows above it: their frame, and the window manager's margin.
-        const QRect above = windows[j]->frameGeometry().adjusted(-6, -6, 6, 6);
+        const QRect above = frameOnScreen(windows[j]).adjusted(-6, -6, 6, 6);
         if (onWayland()) {
           if (!foundAt_.contains(windows[j])) continue;
           region -= QRegion(QRect(foundAt_[windows[j]] - QPoint(40, 40), windows[j]->size() + QSize(80, 80))
