@@ -1,6 +1,6 @@
 // corvanta-page-shots OUT_DIR
 // Pictures of the records page and the analysis window over the bundled draw
-// history, for the README and docs/: the window over the fake seams of the
+// history, for docs/ (the user guide and the design pages): the window over the fake seams of the
 // UI tests in a scratch program folder, with the real history file.
 //   OUT_DIR/records.png, records-details.png, records-query.png
 //   OUT_DIR/analysis-<tab>.png: every tab but 杀码回测, standard skin, 1000 x 700
@@ -138,7 +138,7 @@ void analysisPictures(const QString& dir) {
         selectTab(tabWidget, t.title);
         save(a, dir, QStringLiteral("analysis-%1-%2-%3.png").arg(kSkins[skin]).arg(size.width()).arg(t.file));
         if (skin != 0 || size.width() != 1000) continue;
-        // The standard skin at the default size is also the README's set.
+        // The standard skin at the default size is also the user guide's set.
         save(a, dir, QStringLiteral("analysis-%1.png").arg(t.file));
         if (QLatin1String(t.file) == QLatin1String("3-trend")) {  // the class columns at the grid's right end
           auto* across = w.control<QTableView>(a, "走势分析_走势表")->horizontalScrollBar();
@@ -178,7 +178,7 @@ void backtestPictures(const QString& dir) {
                    .arg(kSkins[skin])
                    .arg(size.width())
                    .arg(which, table));
-          if (skin == 0 && size.width() == 1000 && range == 5)  // the README's pictures
+          if (skin == 0 && size.width() == 1000 && range == 5)  // the user guide's pictures
             save(a, dir, QStringLiteral("analysis-7-backtest-%1.png").arg(table));
         }
       }
@@ -211,7 +211,7 @@ void predictionPictures(const QString& dir) {
         const QString which = range == 3 ? QStringLiteral("100") : QStringLiteral("all");
         save(a, dir,
              QStringLiteral("analysis-%1-%2-8-prediction-%3.png").arg(kSkins[skin]).arg(size.width()).arg(which));
-        if (skin == 0 && size.width() == 1000 && range == 5)  // the README's picture
+        if (skin == 0 && size.width() == 1000 && range == 5)  // the user guide's picture
           save(a, dir, "analysis-8-prediction.png");
       }
     }

@@ -15,7 +15,7 @@
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    fprintf(stderr, "usage: corvanta-shoot PAGE OUT.png [WAIT_MS] [PROGRAM_DIR] [SCROLL_TO]\n");
+    fprintf(stderr, "usage: corvanta-shoot PAGE OUT.png [WAIT_MS] [PROGRAM_DIR] [SCROLL_TO] [CLICKS]\n");
     return 2;
   }
   if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
