@@ -26,6 +26,7 @@
 #include <ctime>
 #include <functional>
 
+#include "UiSteps.h"
 #include "helpers/FakePlatform.h"
 #include "text/Files.h"
 #include "text/Gb18030.h"
@@ -37,15 +38,8 @@ namespace {
 
 using namespace corvanta;
 
-double threadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-void settle() {
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
+using bench::Heartbeat;
+using bench::settle;
 
 // `mb` MB of memo lines as the file holds them.
 std::string memoBytes(int mb) {
@@ -61,35 +55,6 @@ std::string memoBytes(int mb) {
   }
   return out;
 }
-
-// The longest gap of the window's thread between two beats of a 1 ms timer,
-// from start() to stop().
-struct Heartbeat {
-  QTimer timer;
-  QElapsedTimer beat;
-  double gap = 0, gapCpu = 0, beatCpu = 0;
-  Heartbeat() {
-    timer.setInterval(1);
-    QObject::connect(&timer, &QTimer::timeout, [this] { mark(); });
-  }
-  void mark() {
-    gap = std::max(gap, static_cast<double>(beat.nsecsElapsed()) / 1e6);
-    const double cpu = threadCpuMs();
-    gapCpu = std::max(gapCpu, cpu - beatCpu);
-    beatCpu = cpu;
-    beat.restart();
-  }
-  void start() {
-    gap = gapCpu = 0;
-    beatCpu = threadCpuMs();
-    beat.start();
-    timer.start();
-  }
-  void stop() {
-    mark();
-    timer.stop();
-  }
-};
 
 // Runs `act` from the event loop (as a click or a key would come) and lets
 // the loop run until `done()`; returns the wall time in ms.
@@ -130,10 +95,9 @@ struct PaintCounter : QObject {
   }
 };
 
-void report(benchmark::State& state, const char* name, double total, double longest, double longestCpu) {
+void report(benchmark::State& state, const char* name, double total, const Heartbeat& hb) {
   state.counters[name] = total / static_cast<double>(state.iterations());
-  state.counters["longest_ui_step_ms"] = longest;
-  state.counters["longest_ui_step_cpu_ms"] = longestCpu;
+  hb.report(state);
 }
 
 void typeKey(QWidget* box, Qt::Key key, const QString& text) {
@@ -149,21 +113,19 @@ void keyToPaint(benchmark::State& state) {
   PaintCounter painted;
   box->viewport()->installEventFilter(&painted);
   Heartbeat hb;
-  double longest = 0, longestCpu = 0, total = 0;
+  double total = 0;
   const qsizetype before = box->document()->characterCount();
   for (auto _ : state) {
     const int paints = painted.paints;
     const double ms = runUntil(
         hb, [&] { typeKey(box, Qt::Key_X, QStringLiteral("x")); }, [&] { return painted.paints > paints; });
     state.SetIterationTime(ms / 1e3);
-    longest = std::max(longest, hb.gap);
-    longestCpu = std::max(longestCpu, hb.gapCpu);
     total += ms;
     settle();
   }
   if (box->document()->characterCount() != before + state.iterations()) state.SkipWithError("keys were lost");
   if (!l.memo->isMemoModified()) state.SkipWithError("the typed memo is not marked modified");
-  report(state, "key_to_paint_ms", total, longest, longestCpu);
+  report(state, "key_to_paint_ms", total, hb);
 }
 
 void save(benchmark::State& state) {
@@ -172,7 +134,7 @@ void save(benchmark::State& state) {
   auto* button = l.w->findChild<QPushButton*>(ui::u8("D按钮_保存"));
   auto* message = l.w->findChild<QLabel*>(ui::u8("D标签_备忘录提示"));
   Heartbeat hb;
-  double longest = 0, longestCpu = 0, total = 0;
+  double total = 0;
   for (auto _ : state) {
     state.PauseTiming();
     typeKey(box, Qt::Key_X, QStringLiteral("x"));
@@ -182,19 +144,17 @@ void save(benchmark::State& state) {
     const double ms = runUntil(
         hb, [&] { button->click(); }, [&] { return !message->text().isEmpty() && !l.memo->isMemoModified(); });
     state.SetIterationTime(ms / 1e3);
-    longest = std::max(longest, hb.gap);
-    longestCpu = std::max(longestCpu, hb.gapCpu);
     total += ms;
   }
   const auto file = text::readFile(l.world.dir / "备忘录.txt");
   if (!file || *file != ui::toMemoText(box->toPlainText())) state.SkipWithError("the file is not the memo");
-  report(state, "save_ms", total, longest, longestCpu);
+  report(state, "save_ms", total, hb);
 }
 
 void closeWindow(benchmark::State& state) {
   const std::string bytes = memoBytes(static_cast<int>(state.range(0)));
   Heartbeat hb;
-  double longest = 0, longestCpu = 0, total = 0;
+  double total = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto l = std::make_unique<Loaded>(bytes);
@@ -212,8 +172,6 @@ void closeWindow(benchmark::State& state) {
         },
         [&] { return gone; });
     state.SetIterationTime(ms / 1e3);
-    longest = std::max(longest, hb.gap);
-    longestCpu = std::max(longestCpu, hb.gapCpu);
     total += ms;
     state.PauseTiming();
     const auto file = text::readFile(l->world.dir / "备忘录.txt");
@@ -221,13 +179,13 @@ void closeWindow(benchmark::State& state) {
     l.reset();
     state.ResumeTiming();
   }
-  report(state, "close_ms", total, longest, longestCpu);
+  report(state, "close_ms", total, hb);
 }
 
 void load(benchmark::State& state) {
   const std::string bytes = memoBytes(static_cast<int>(state.range(0)));
   Heartbeat hb;
-  double longest = 0, longestCpu = 0, total = 0;
+  double total = 0;
   for (auto _ : state) {
     state.PauseTiming();
     testing::FakeWorld world;
@@ -246,14 +204,12 @@ void load(benchmark::State& state) {
         },
         [&] { return started && !w->memoPage()->memoLoading(); });
     state.SetIterationTime(ms / 1e3);
-    longest = std::max(longest, hb.gap);
-    longestCpu = std::max(longestCpu, hb.gapCpu);
     total += ms;
     state.PauseTiming();
     w.reset();
     state.ResumeTiming();
   }
-  report(state, "load_ms", total, longest, longestCpu);
+  report(state, "load_ms", total, hb);
 }
 
 }  // namespace

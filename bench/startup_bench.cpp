@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "UiSteps.h"
 #include "helpers/FakePlatform.h"
 #include "settings/Options.h"
 #include "text/Gbk.h"
@@ -52,11 +53,7 @@ void prepareForTheWindow();
 
 namespace {
 
-double threadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+using bench::threadCpuMs;
 
 struct Figures {
   double made = 0, madeCpu = 0, firstPaint = -1, firstExpose = -1, finalPaint = -1, homeView = -1;

@@ -22,6 +22,7 @@
 #include <ctime>
 #include <utility>
 
+#include "UiSteps.h"
 #include "helpers/FakePlatform.h"
 #include "stats/HeapReuse.h"
 #include "support/StatsInputs.h"
@@ -32,15 +33,8 @@ namespace {
 
 using namespace corvanta;
 
-double threadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-void settle() {
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
+using bench::Heartbeat;
+using bench::settle;
 
 void pressToReport(benchmark::State& state, testing::StatsInput kind) {
   testing::FakeWorld world;
@@ -52,7 +46,8 @@ void pressToReport(benchmark::State& state, testing::StatsInput kind) {
   page->input()->setPlainText(ui::fromGbkText(testing::makeStatsInput(kind, bytes)));
   settle();
   auto* button = w->findChild<QPushButton*>(ui::u8("T按钮_统计"));
-  double longest = 0, longestCpu = 0, total = 0;
+  Heartbeat hb;
+  double total = 0;
   for (auto _ : state) {
     page->result()->clear();
     settle();
@@ -60,27 +55,10 @@ void pressToReport(benchmark::State& state, testing::StatsInput kind) {
     auto conn = QObject::connect(page->result(), &QPlainTextEdit::textChanged, [&] {
       if (!page->result()->toPlainText().isEmpty()) shown = true;
     });
-    QElapsedTimer beat;
-    double gap = 0, gapCpu = 0, beatCpu = threadCpuMs();
-    QTimer heartbeat;
-    heartbeat.setInterval(1);
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-      gap = std::max(gap, static_cast<double>(beat.nsecsElapsed()) / 1e6);
-      const double cpu = threadCpuMs();
-      gapCpu = std::max(gapCpu, cpu - beatCpu);
-      beatCpu = cpu;
-      beat.restart();
-    });
     QElapsedTimer clock;
     clock.start();
-    beat.start();
-    heartbeat.start();
-    QElapsedTimer step;
-    step.start();
-    const double clickCpu = threadCpuMs();
-    button->click();
-    gap = std::max(gap, static_cast<double>(step.nsecsElapsed()) / 1e6);
-    gapCpu = std::max(gapCpu, threadCpuMs() - clickCpu);
+    hb.start();
+    hb.step([&] { button->click(); });
     if (!shown) {
       QEventLoop loop;
       auto quit = QObject::connect(page->result(), &QPlainTextEdit::textChanged, &loop, [&] {
@@ -91,18 +69,13 @@ void pressToReport(benchmark::State& state, testing::StatsInput kind) {
     }
     page->result()->repaint();
     const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    gap = std::max(gap, static_cast<double>(beat.nsecsElapsed()) / 1e6);
-    gapCpu = std::max(gapCpu, threadCpuMs() - beatCpu);
-    heartbeat.stop();
+    hb.stop();
     QObject::disconnect(conn);
     state.SetIterationTime(ms / 1e3);
-    longest = std::max(longest, gap);
-    longestCpu = std::max(longestCpu, gapCpu);
     total += ms;
   }
   state.counters["press_to_report_ms"] = total / static_cast<double>(state.iterations());
-  state.counters["longest_ui_step_ms"] = longest;
-  state.counters["longest_ui_step_cpu_ms"] = longestCpu;
+  hb.report(state);
 }
 
 // The text a box holds after a paste of `text`: Qt starts a paragraph at
@@ -143,55 +116,34 @@ void pasteToPaint(benchmark::State& state, testing::StatsInput kind) {
   settle();
   QApplication::clipboard()->setText(text);
   const QString expected = pastedAsText(text);
-  double longest = 0, longestCpu = 0, total = 0;
+  Heartbeat hb;
+  double total = 0;
   for (auto _ : state) {
     box->clear();
     settle();
-    QElapsedTimer beat;
-    double gap = 0, gapCpu = 0, beatCpu = threadCpuMs();
-    QTimer heartbeat;
-    heartbeat.setInterval(1);
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-      gap = std::max(gap, static_cast<double>(beat.nsecsElapsed()) / 1e6);
-      const double cpu = threadCpuMs();
-      gapCpu = std::max(gapCpu, cpu - beatCpu);
-      beatCpu = cpu;
-      beat.restart();
-    });
     QElapsedTimer clock;
     clock.start();
-    beat.start();
-    heartbeat.start();
-    QElapsedTimer step;
-    step.start();
-    const double keyCpu = threadCpuMs();
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
-    QCoreApplication::sendEvent(box, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
-    QCoreApplication::sendEvent(box, &release);
-    gap = std::max(gap, static_cast<double>(step.nsecsElapsed()) / 1e6);
-    gapCpu = std::max(gapCpu, threadCpuMs() - keyCpu);
-    beat.restart();
-    beatCpu = threadCpuMs();
+    hb.start();
+    hb.step([&] {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+      QCoreApplication::sendEvent(box, &press);
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+      QCoreApplication::sendEvent(box, &release);
+    });
     settle();
     while (box->isPasting()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     settle();
     box->viewport()->repaint();
     const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    gap = std::max(gap, static_cast<double>(beat.nsecsElapsed()) / 1e6);
-    gapCpu = std::max(gapCpu, threadCpuMs() - beatCpu);
-    heartbeat.stop();
+    hb.stop();
     if (box->text() != expected) state.SkipWithError("the box does not hold the pasted text");
     box->undo();
     if (!box->text().isEmpty()) state.SkipWithError("one undo did not take the paste back");
     state.SetIterationTime(ms / 1e3);
-    longest = std::max(longest, gap);
-    longestCpu = std::max(longestCpu, gapCpu);
     total += ms;
   }
   state.counters["paste_to_paint_ms"] = total / static_cast<double>(state.iterations());
-  state.counters["longest_ui_step_ms"] = longest;
-  state.counters["longest_ui_step_cpu_ms"] = longestCpu;
+  hb.report(state);
 }
 
 }  // namespace
