@@ -11,6 +11,15 @@ using corvanta::ui::MessageLine;
 
 namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
+
+// A shown page with a message line on it.
+struct Page {
+  QWidget page;
+  QLabel* label = new QLabel(&page);
+  QTimer* timer = new QTimer(&page);
+  MessageLine line{label, timer};
+  Page() { page.show(); }
+};
 }  // namespace
 
 class MessageLineTest : public QObject {
@@ -28,35 +37,27 @@ class MessageLineTest : public QObject {
     QFETCH(QString, shown);
     QFETCH(QString, meant);
     QFETCH(bool, staysShown);
-    QWidget page;
-    auto* label = new QLabel(&page);
-    auto* timer = new QTimer(&page);
-    MessageLine line(label, timer);
-    page.show();
-    line.show(u("正在分析"), 60000);
-    line.show(shown, 60000);
-    line.hideIfShowing(meant);
-    QCOMPARE(label->isVisible(), staysShown);
-    QCOMPARE(timer->isActive(), staysShown);
-    QCOMPARE(label->text(), shown);
+    Page p;
+    p.line.show(u("正在分析"), 60000);
+    p.line.show(shown, 60000);
+    p.line.hideIfShowing(meant);
+    QCOMPARE(p.label->isVisible(), staysShown);
+    QCOMPARE(p.timer->isActive(), staysShown);
+    QCOMPARE(p.label->text(), shown);
   }
 
   // A message shown for 0 ms stays until the next one, which brings its own
   // time back; one shown for a time goes when its timer ticks.
   void keepsAMessageWithoutTimeUntilTheNext() {
-    QWidget page;
-    auto* label = new QLabel(&page);
-    auto* timer = new QTimer(&page);
-    MessageLine line(label, timer);
-    page.show();
-    line.show(u("更新中"), 5000);
-    line.show(u("正在导入"), 0);
-    QVERIFY(!timer->isActive());
+    Page p;
+    p.line.show(u("更新中"), 5000);
+    p.line.show(u("正在导入"), 0);
+    QVERIFY(!p.timer->isActive());
     QCoreApplication::processEvents();
-    QVERIFY(label->isVisible());
-    line.show(u("导入成功"), 1);
-    QVERIFY(timer->isActive());
-    QTRY_VERIFY(!label->isVisible());
+    QVERIFY(p.label->isVisible());
+    p.line.show(u("导入成功"), 1);
+    QVERIFY(p.timer->isActive());
+    QTRY_VERIFY(!p.label->isVisible());
   }
 };
 
