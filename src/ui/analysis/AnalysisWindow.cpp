@@ -476,4 +476,13 @@ bool AnalysisWindow::saveChartPng(int tab, const QString& path) {
   return ok;
 }
 
+access::PageRules AnalysisWindow::accessRules() {
+  using access::fixed;
+  return {u8("走势分析窗口"),
+          {
+              {u8("走势分析_期数"), fixed(u8("期数范围")), {}},
+              {u8("走势分析_号码"), fixed(u8("号码范围")), {}},
+          }};
+}
+
 }  // namespace corvanta::ui

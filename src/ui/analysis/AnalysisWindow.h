@@ -17,6 +17,7 @@
 #include "analysis/DrawAnalysis.h"
 #include "analysis/PredictionBacktest.h"
 #include "records/DrawRecords.h"
+#include "ui/base/Accessibility.h"
 
 class QComboBox;
 class QLabel;
@@ -33,6 +34,8 @@ class PredictionBacktestTab;
 class AnalysisWindow : public QWidget {
   Q_OBJECT
  public:
+  // Names of the window's controls for keyboard use and assistive technology.
+  static access::PageRules accessRules();
   // The settings section and keys of the window's size and tab.
   static constexpr const char* kSection = "走势分析窗口";
   static constexpr const char* kWidthKey = "宽度";

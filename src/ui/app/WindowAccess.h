@@ -1,8 +1,8 @@
 #pragma once
-// The window's rules for keyboard use and assistive technology: one table per
-// page (names and descriptions beyond what captions, labels and object names
-// give, the board's arrow-key grid, the boxes where Tab types a tab), handed
-// to the one engine in base/Accessibility that works out the rest.
+// The window's rules for keyboard use and assistive technology: those of its
+// own controls (the navigation and window buttons), each page's from
+// Page::accessRules() and the analysis window's, handed to the one engine in
+// base/Accessibility that works out the rest.
 #include <vector>
 
 #include "ui/base/Accessibility.h"

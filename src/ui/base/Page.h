@@ -5,6 +5,7 @@
 // window or another page.
 #include <QWidget>
 
+#include "ui/base/Accessibility.h"
 #include "ui/base/AppContext.h"
 
 namespace corvanta::ui {
@@ -13,6 +14,9 @@ class Page : public QWidget {
   Q_OBJECT
  public:
   Page(AppContext& context, const QString& objectName);
+  // What keyboard use and assistive technology need of this page beyond what
+  // captions, labels and object names give (see base/Accessibility.h).
+  virtual access::PageRules accessRules() const { return {objectName(), {}}; }
 
  protected:
   AppContext& ctx() const { return ctx_; }

@@ -1,5 +1,6 @@
 #include "ui/board/BoardPage.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
@@ -353,6 +354,56 @@ void BoardPage::arrange(board::Arrangement a) {
     zodiac_[slot - 1]->move(left, 10);
     for (int n : model::numbersOfSlot(slot)) balls_[n - 1]->move(left, board::ballTop(n));
   }
+}
+
+namespace {
+
+int twoDigitsAtEnd(const QString& name) { return name.right(2).toInt(); }
+
+// "07号 红波 龙 存活": the number (the ball's name ends in it), its wave, its
+// animal in the table in use, and whether the ball shows it Live or Killed
+// (the ball's "killed" property).
+access::Text ballName(const TableInUse& table) {
+  return [&table](QWidget* w) {
+    const QVariant killed = w->property("killed");
+    const int n = twoDigitsAtEnd(w->objectName());
+    if (!killed.isValid() || n < 1 || n > model::kNumbers) return QString();
+    const auto& t = table.table();
+    return QString::fromStdString(text::twoDigits(n)) + u8("号 ") + fromGbk(model::waveName(t.attributes(n).wave)) +
+           u8("波 ") + fromGbk(model::animalName(t.zodiacOf(n))) + (killed.toBool() ? u8(" 已杀") : u8(" 存活"));
+  };
+}
+
+access::Text zodiacName() {
+  return [](QWidget* w) {
+    auto* b = qobject_cast<QAbstractButton*>(w);
+    return b ? u8("生肖 ") + b->text() : QString();
+  };
+}
+
+access::Text zodiacDescription() {
+  return [](QWidget* w) {
+    QStringList numbers;
+    for (int n : model::numbersOfSlot(twoDigitsAtEnd(w->objectName())))
+      numbers << QString::fromStdString(text::twoDigits(n));
+    return u8("按下杀掉、再按恢复这些号码：") + numbers.join(QLatin1Char(' '));
+  };
+}
+
+}  // namespace
+
+access::PageRules BoardPage::accessRules() const {
+  using access::fixed;
+  return {objectName(),
+          {
+              {QStringLiteral("H\\d\\d"), ballName(ctx().tableInUse), fixed(u8("按下杀掉或恢复这个号码"))},
+              {u8("肖\\d\\d"), zodiacName(), zodiacDescription()},
+              {u8("A编辑框_杀码出码"), fixed(u8("杀码出码的号码")),
+               fixed(u8("粘贴两位数的号码，选好杀码或出码后按确定"))},
+              {u8("A超文本浏览框.*"), fixed(u8("首页网页")), {}},
+          },
+          // The balls and the zodiac buttons above them form one grid.
+          u8("H\\d\\d|肖\\d\\d")};
 }
 
 }  // namespace corvanta::ui

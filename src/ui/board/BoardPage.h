@@ -69,6 +69,9 @@ class WholeLinesEdit : public QPlainTextEdit {
 class BoardPage : public Page, public PastedNumbersTarget {
   Q_OBJECT
  public:
+  // Names and keyboard rules of this page's controls beyond what captions and
+  // labels give.
+  access::PageRules accessRules() const override;
   explicit BoardPage(AppContext& context);
 
   board::NumberBoard& board() { return board_; }

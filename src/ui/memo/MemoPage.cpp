@@ -514,4 +514,11 @@ void MemoPage::showSelectionOnBoard() {
   board_.keepPastedNumbers(selected);
 }
 
+access::PageRules MemoPage::accessRules() const {
+  return {objectName(),
+          {{u8("D编辑框"), access::fixed(u8("备忘录")), access::fixed(u8("自由记事，按保存写入文件"))}},
+          {},
+          {u8("D编辑框")}};
+}
+
 }  // namespace corvanta::ui

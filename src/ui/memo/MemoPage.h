@@ -29,6 +29,9 @@ struct MemoLook {
 class MemoPage : public Page {
   Q_OBJECT
  public:
+  // Names and keyboard rules of this page's controls beyond what captions and
+  // labels give.
+  access::PageRules accessRules() const override;
   // Asks the user for a font and colour; nothing when cancelled.
   using FontChooser = std::function<std::optional<MemoLook>(QWidget* parent, const MemoLook& current)>;
 

@@ -40,4 +40,10 @@ void AttributesPage::showReferenceText() {
   text_->setPlainText(fromGbkText(in.isStandard() ? model::referenceText() : model::referenceText(in.table())));
 }
 
+access::PageRules AttributesPage::accessRules() const {
+  const TableInUse& table = ctx().tableInUse;
+  return {objectName(),
+          {{u8("E编辑框"), [&table](QWidget*) { return table.name(); }, access::fixed(u8("各号码的属性"))}}};
+}
+
 }  // namespace corvanta::ui

@@ -2,6 +2,7 @@
 #include "ui/base/Controls.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTextCursor>
 
@@ -141,6 +142,24 @@ void PredictPage::showPredictionHint(const QString& text) {
   // Setting the period it already has leaves a running timer as it is, so a
   // second hint does not keep the line up longer than the first one's time.
   if (!(hintTimer_->isActive() && hintTimer_->interval() == kHintMilliseconds)) hintTimer_->start(kHintMilliseconds);
+}
+
+access::PageRules PredictPage::accessRules() const {
+  using access::fixed;
+  // The lunar date shown beside the date box, by its label's name.
+  const access::Text lunarDate = [this](QWidget*) {
+    auto* lunar = control<QLabel>(u8("C农历日期框_农历"));
+    return lunar ? u8("农历 ") + lunar->text() : QString();
+  };
+  return {objectName(),
+          {
+              {u8("C农历日期框_公历"), fixed(u8("开奖日期")), lunarDate},
+              {u8("C编辑框_分析结果"), fixed(u8("分析结果")), {}},
+              {u8("C按钮_前一天"), fixed(u8("前一天")), {}},
+              {u8("C按钮_后一天"), fixed(u8("后一天")), {}},
+              {u8("C超文本浏览框1.*"), fixed(u8("开奖日期网页")), {}},
+              {u8("C超文本浏览框2.*"), fixed(u8("分析预测网页")), {}},
+          }};
 }
 
 }  // namespace corvanta::ui

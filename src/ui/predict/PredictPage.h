@@ -16,6 +16,9 @@ class LunarDateEdit;
 class PredictPage : public Page {
   Q_OBJECT
  public:
+  // Names and keyboard rules of this page's controls beyond what captions and
+  // labels give.
+  access::PageRules accessRules() const override;
   // The copy to the memo goes through `memo`.
   PredictPage(AppContext& context, MemoKeeper& memo);
   Browser* browser1() const { return browser1_; }

@@ -554,4 +554,15 @@ void RecordsPage::runRecordQuery() {
   if (feedBox_->isChecked()) statistics_.runStatistics();
 }
 
+access::PageRules RecordsPage::accessRules() const {
+  using access::fixed;
+  return {objectName(),
+          {
+              {u8("G高级表格"), fixed(u8("开奖记录表")), {}},
+              {u8("G高级表格_查询"), fixed(u8("查询结果表")), {}},
+              {u8("G编辑框_数据"), fixed(u8("查询数据")), {}},
+              {u8("G颜色选择器"), fixed(u8("字体颜色")), fixed(u8("选择开奖记录的字体颜色"))},
+          }};
+}
+
 }  // namespace corvanta::ui

@@ -41,6 +41,9 @@ class FontSizeBox : public QSpinBox {
 class RecordsPage : public Page {
   Q_OBJECT
  public:
+  // Names and keyboard rules of this page's controls beyond what captions and
+  // labels give.
+  access::PageRules accessRules() const override;
   // The shrink question goes to `questions`; the query feeds `statistics`.
   RecordsPage(AppContext& context, UserQuestions& questions, StatisticsFeed& statistics);
   ~RecordsPage() override;

@@ -228,4 +228,14 @@ void SettingsPage::onNumberArrangementClicked(bool nowChecked) {
   emit arrangementChosen(nowChecked ? board::Arrangement::Number : board::Arrangement::Zodiac);
 }
 
+access::PageRules SettingsPage::accessRules() const {
+  // Everything the information box shows, as its description.
+  const access::Text groupText = [](QWidget* w) {
+    QStringList lines;
+    for (auto* label : w->findChildren<QLabel*>()) lines << label->text().simplified();
+    return lines.join(QLatin1Char(' '));
+  };
+  return {objectName(), {{u8("F分组框1"), access::fixed(u8("软件信息")), groupText}}};
+}
+
 }  // namespace corvanta::ui

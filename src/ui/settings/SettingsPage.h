@@ -22,6 +22,9 @@ namespace corvanta::ui {
 class SettingsPage : public Page {
   Q_OBJECT
  public:
+  // Names and keyboard rules of this page's controls beyond what captions and
+  // labels give.
+  access::PageRules accessRules() const override;
   explicit SettingsPage(AppContext& context);
   ~SettingsPage() override;
 

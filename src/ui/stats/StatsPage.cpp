@@ -1,8 +1,12 @@
 #include "ui/stats/StatsPage.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <array>
 #include <vector>
 
@@ -322,6 +326,53 @@ void StatsPage::copyResultToMemo() {
     return;
   }
   memo_.keepInMemo(fromGbkText(exportText()));
+}
+
+namespace {
+
+access::Text tokenDescription() {
+  return [](QWidget* w) {
+    auto* b = qobject_cast<QAbstractButton*>(w);
+    return b ? u8("在统计数据末尾加上“") + b->text() + u8("”") : QString();
+  };
+}
+
+// The sections of the statistics report now shown, by their headings.
+access::Text reportDescription() {
+  return [](QWidget* w) {
+    auto* box = qobject_cast<QPlainTextEdit*>(w);
+    if (!box || box->document()->isEmpty()) return u8("统计报告：还没有统计结果");
+    static const QRegularExpression heading(u8("【([^】]+)】"));
+    QStringList sections;
+    for (auto it = heading.globalMatch(box->toPlainText()); it.hasNext();) {
+      const QString s = it.next().captured(1);
+      if (!sections.contains(s)) sections << s;
+    }
+    return u8("统计报告，各部分：") + sections.join(u8("、"));
+  };
+}
+
+}  // namespace
+
+access::PageRules StatsPage::accessRules() const {
+  using access::fixed;
+  return {objectName(),
+          {
+              {u8("T编辑框_统计内容框"), fixed(u8("统计数据")), fixed(u8("输入或粘贴要统计的内容"))},
+              {u8("T编辑框_统计结果框"), fixed(u8("统计结果")), reportDescription()},
+              {u8("T编辑框_段数1"), fixed(u8("段数起")), fixed(u8("从这个号码起"))},
+              {u8("T编辑框_段数2"), fixed(u8("段数止")), fixed(u8("到这个号码止"))},
+              {u8("T按钮_段"), fixed(u8("段")), fixed(u8("把两个段数之间的号码加到统计数据"))},
+              {u8("T按钮_清空上"), fixed(u8("清空统计数据")), {}},
+              {u8("T按钮_清空下"), fixed(u8("清空统计结果")), {}},
+              {u8("T按钮_清空"), {}, fixed(u8("清空统计数据和统计结果"))},
+              {u8("T按钮_统计"), {}, fixed(u8("统计输入的数据"))},
+              {u8("T按钮_复制统计结果"), {}, fixed(u8("复制到剪贴板"))},
+              {u8("T按钮_复制统计结果到备忘录"), {}, fixed(u8("把统计结果加到备忘录并保存"))},
+              {u8("T按钮.+"), {}, tokenDescription()},
+          },
+          {},
+          {u8("T编辑框_统计内容框")}};
 }
 
 }  // namespace corvanta::ui

@@ -21,6 +21,9 @@ namespace corvanta::ui {
 class StatsPage : public Page, public StatisticsFeed {
   Q_OBJECT
  public:
+  // Names and keyboard rules of this page's controls beyond what captions and
+  // labels give.
+  access::PageRules accessRules() const override;
   // The export to the memo goes through `memo`.
   StatsPage(AppContext& context, MemoKeeper& memo);
   ~StatsPage() override;

@@ -191,4 +191,13 @@ void UpdatePage::swapPendingUpdate() {
   ctx().platform.processes->startDetached(running);
 }
 
+access::PageRules UpdatePage::accessRules() const {
+  using access::fixed;
+  return {objectName(),
+          {
+              {u8("Z编辑框_更新内容"), fixed(u8("更新内容")), {}},
+              {u8("Z进度条"), fixed(u8("下载进度")), {}},
+          }};
+}
+
 }  // namespace corvanta::ui

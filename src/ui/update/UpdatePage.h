@@ -19,6 +19,9 @@ class Updater;
 class UpdatePage : public Page {
   Q_OBJECT
  public:
+  // Names and keyboard rules of this page's controls beyond what captions and
+  // labels give.
+  access::PageRules accessRules() const override;
   // The timer, the navigation and the close are the window's, through `host`.
   UpdatePage(AppContext& context, UpdateHost& host);
   ~UpdatePage() override;

@@ -1,5 +1,6 @@
 #include "ui/web/HelpPage.h"
 
+#include "ui/platform/Gbk.h"
 #include "ui/web/Browser.h"
 #include "ui/web/OfflineHelp.h"
 
@@ -17,5 +18,14 @@ HelpPage::HelpPage(AppContext& context) : Page(context, QStringLiteral("帮助�
 
 void HelpPage::showOnline() { browser_->raise(); }
 void HelpPage::showOffline() { offline_->raise(); }
+
+access::PageRules HelpPage::accessRules() const {
+  using access::fixed;
+  return {objectName(),
+          {
+              {u8("I编辑框_帮助"), fixed(u8("帮助")), {}},
+              {u8("I超文本浏览框_帮助.*"), fixed(u8("在线帮助")), {}},
+          }};
+}
 
 }  // namespace corvanta::ui

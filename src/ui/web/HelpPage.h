@@ -11,6 +11,9 @@ class Browser;
 class HelpPage : public Page {
   Q_OBJECT
  public:
+  // Names and keyboard rules of this page's controls beyond what captions and
+  // labels give.
+  access::PageRules accessRules() const override;
   explicit HelpPage(AppContext& context);
   Browser* browser() const { return browser_; }
   QPlainTextEdit* offlineText() const { return offline_; }

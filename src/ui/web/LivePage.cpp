@@ -129,4 +129,14 @@ void LivePage::closeLiveAddressEditor() {
 
 void LivePage::showLiveMessage(const QString& text) { message_->show(text, 5000); }
 
+access::PageRules LivePage::accessRules() const {
+  using access::fixed;
+  return {objectName(),
+          {
+              {u8("B超文本浏览框4.*"), fixed(u8("开奖直播网页")), {}},
+              {u8("B超文本浏览框[123].*"), fixed(u8("开奖直播网页")), {}},
+              {u8("B超文本浏览框(_view)?"), fixed(u8("合作伙伴网页")), {}},
+          }};
+}
+
 }  // namespace corvanta::ui

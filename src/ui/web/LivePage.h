@@ -20,6 +20,9 @@ class Browser;
 class LivePage : public Page {
   Q_OBJECT
  public:
+  // Names and keyboard rules of this page's controls beyond what captions and
+  // labels give.
+  access::PageRules accessRules() const override;
   explicit LivePage(AppContext& context);
   Browser* mainBrowser() const { return main_; }                 // B超文本浏览框4, the resting page
   Browser* partnerBrowser() const { return partner_; }           // B超文本浏览框
